@@ -43,6 +43,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnComponentAttached(Component* c) {
+    components_.push_back(c);
     if (buildDepth_ > 0)
         pendingWake_.push_back(c);
     else if (c->gameObject()->activeInHierarchy())
@@ -145,6 +146,7 @@ void Scene::FlushDestroyed() {
             }
         }
     }
+    std::erase_if(components_, [](Component* c) { return c->gameObject()->tornDown_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; });
 }
 
@@ -166,6 +168,7 @@ const ScenePath* Scene::path(const std::string& name) const {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    std::erase_if(components_, [object](Component* c) { return c->gameObject() == object; });
     for (auto& o : objects_)
         if (o.get() == object) {
             auto owned = std::move(o);
@@ -177,6 +180,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    for (auto& c : object->components_) components_.push_back(c.get());
     objects_.push_back(std::move(object));
 }
 

@@ -87,6 +87,7 @@ private:
     int buildIndex_;
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // every component of the scene, in creation order
     std::vector<Component*> pendingWake_;
     std::vector<Weak<Component>> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
@@ -104,16 +105,12 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 
 template <class Fn>
 void Scene::ForEachActiveComponent(Fn&& fn) {
-    const size_t n = objects_.size();
+    // `enabledCalled_` is exactly "awake, enabled and on an active object": OnEnable has run and
+    // OnDisable has not. Components added during the loop wait for the next one.
+    const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
-        GameObject* o = objects_[i].get();
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        const auto& comps = o->components();
-        for (size_t k = 0; k < comps.size(); ++k) {
-            Component* c = comps[k].get();
-            if (c->enabled() && !c->destroyed()) fn(c);
-            if (o->destroyed() || !o->activeInHierarchy()) break;
-        }
+        Component* c = components_[i];
+        if (c->enabledCalled_ && !c->destroyed()) fn(c);
     }
 }
 

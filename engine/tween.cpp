@@ -57,8 +57,8 @@ struct Polyline {
         for (size_t i = 1; i < pts.size(); ++i) cum[i] = cum[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
     }
     float length() const { return cum.empty() ? 0 : cum.back(); }
-    // Position and heading (degrees) at distance d.
-    std::pair<Vec3, float> At(float d) const {
+    // Position and heading (degrees, only when asked for) at distance d.
+    std::pair<Vec3, float> At(float d, bool heading = false) const {
         if (pts.empty()) return {{}, 0};
         if (pts.size() == 1) return {pts[0], 0};
         d = std::clamp(d, 0.0f, length());
@@ -67,8 +67,8 @@ struct Polyline {
         float seg = cum[i] - cum[i - 1];
         float u = seg > 0 ? (d - cum[i - 1]) / seg : 1;
         Vec3 a = pts[i - 1], b = pts[i];
-        float heading = std::atan2(b.y - a.y, b.x - a.x) * 180.0f / std::numbers::pi_v<float>;
-        return {Vec3::Lerp(a, b, u), heading};
+        float deg = heading ? std::atan2(b.y - a.y, b.x - a.x) * 180.0f / std::numbers::pi_v<float> : 0.0f;
+        return {Vec3::Lerp(a, b, u), deg};
     }
 };
 
@@ -101,7 +101,7 @@ TaskHandle Tweens::MoveAlong(GameObject* obj, std::vector<Vec3> points, float sp
     };
     t->durationFromStart = [line, speed] { return speed > 0 ? line->length() / speed : 0.0; };
     t->apply = [line, obj, orientToPath](float e) {
-        auto [pos, heading] = line->At(e * line->length());
+        auto [pos, heading] = line->At(e * line->length(), orientToPath);
         obj->transform.SetPosition(pos);
         if (orientToPath) obj->transform.SetRotation(heading);
     };

@@ -33,6 +33,8 @@ struct TimedCase {
     Vec3 endScale;
 };
 
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenTimingTest : public TweenTest, public ::testing::WithParamInterface<TimedCase> {};
 
 // Each tween lands exactly on its end value within one frame of its time being up.
