@@ -1,43 +1,24 @@
 #include "game/scenes.hpp"
 
 #include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "game/first_scene.hpp"
+#include "game/home_layout.hpp"
 
 namespace game {
 namespace {
 
-// A lap runner for the road, until the real monsters fly.
-struct DemoFlyer : engine::Component {
-    int laps = 0;
-    void Start() override { Lap(); }
-    void Lap() {
-        engine::TweenOptions opt;
-        opt.onComplete = [this] {
-            ++laps;
-            engine().audio().PlayOneShot(engine().resources().LoadAudio("Coin"), 1);
-            Lap();
-        };
-        engine().tweens().MoveAlongPath(gameObject(), *scene(), "Road", 4.0f, true, opt);
-    }
-};
-
-void BuildFirstScene(engine::Scene& s) {
-    engine::GameObject* canvas = s.CreateObject("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* play = s.CreateObject("PlayButton", canvas);
-    play->transform.localPosition = {640, 460, 0};
-    auto* b = play->AddComponent<engine::UIButton>();
-    b->size = {260, 100};
-    b->AddListener([&s] { s.engine().LoadScene(kHomeSceneIndex); });
-}
-
 void BuildHomeScene(engine::Scene& s) {
-    s.RegisterPath("Road", engine::ScenePath{{{-6, -2.5f, 0}, {-1.5f, -2.5f, 0}, {-1.5f, 2.5f, 0}, {-6, 2.5f, 0}},
-                                             true});
-    engine::GameObject* flyer = s.CreateObject("DemoFlyer");
-    flyer->transform.localPosition = {-6, -2.5f, 0};
-    flyer->AddComponent<engine::SpriteRenderer>()->sortingOrder = 5;
-    flyer->AddComponent<DemoFlyer>();
+    HomeLayout layout = BuildHomeLayout(s);
+    // Until the board lays out its own places, the four places of a new player stand in the grid.
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* place = s.Instantiate(layout.placeTemplate, layout.board);
+        place->transform.localPosition = {(i % 2 - 0.5f) * 1.2f, (0.5f - i / 2) * 1.2f, 0};
+    }
+    // And until the battle slots manage themselves, the two of a new player.
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* slot = s.Instantiate(layout.slotTemplate, layout.slotManager);
+        slot->transform.localPosition = {0, (i - 0.5f) * 0.2f, 0};
+    }
 }
 
 }  // namespace
@@ -47,6 +28,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene(kHomeSceneIndex, "Home", BuildHomeScene);
 }
 
-void PrepareFromFirstScene(engine::Engine& engine) { engine.clock().targetFrameRate = 60; }
+void PrepareFromFirstScene(engine::Engine& engine) {
+    engine.clock().targetFrameRate = 60;
+    // The encrypted preference store switches its cipher on here, before anything is stored,
+    // once the framework's store exists.
+}
 
 }  // namespace game
