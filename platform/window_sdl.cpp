@@ -25,8 +25,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
         return fail("cannot open the window");
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+    const Uint32 kind = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, kind | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!w->renderer_) {
         engine::Log().info("No accelerated drawing ({}); drawing in software", SDL_GetError());
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -145,21 +145,66 @@ void SdlWindow::ToggleFullscreen() {
         engine::Log().warn("Cannot switch full screen: {}", SDL_GetError());
 }
 
-void SdlWindow::PushClick(engine::Vec2 logical) const {
-    const engine::Vec2 p = LogicalToWindow(logical);
+void SdlWindow::Simulate(const Gesture& g) const {
+    using Kind = Gesture::Kind;
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
-    e.button.windowID = SDL_GetWindowID(window_);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(p.x));
-    e.button.y = static_cast<Sint32>(std::lround(p.y));
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.state = SDL_PRESSED;
+    const Uint32 id = SDL_GetWindowID(window_);
+    switch (g.kind) {
+        case Kind::MouseDown:
+        case Kind::MouseUp:
+            e.type = g.kind == Kind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = id;
+            e.button.which = g.touchMouse ? SDL_TOUCH_MOUSEID : 0;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = g.kind == Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(std::lround(g.at.x));
+            e.button.y = static_cast<Sint32>(std::lround(g.at.y));
+            break;
+        case Kind::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = id;
+            e.motion.which = g.touchMouse ? SDL_TOUCH_MOUSEID : 0;
+            e.motion.x = static_cast<Sint32>(std::lround(g.at.x));
+            e.motion.y = static_cast<Sint32>(std::lround(g.at.y));
+            break;
+        case Kind::FingerDown:
+        case Kind::FingerMove:
+        case Kind::FingerUp:
+            e.type = g.kind == Kind::FingerDown ? SDL_FINGERDOWN
+                     : g.kind == Kind::FingerMove ? SDL_FINGERMOTION
+                                                  : SDL_FINGERUP;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = g.finger;
+            e.tfinger.x = g.at.x;
+            e.tfinger.y = g.at.y;
+            e.tfinger.pressure = 1;
+            e.tfinger.windowID = id;
+            break;
+        case Kind::Key:
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = g.key == engine::Key::Space ? SDLK_SPACE
+                               : g.key == engine::Key::Back ? SDLK_ESCAPE
+                                                            : SDLK_F11;
+            break;
+        case Kind::Quit: e.type = SDL_QUIT; break;
+        case Kind::Minimize:
+        case Kind::Restore:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = id;
+            e.window.event = g.kind == Kind::Minimize ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+            break;
+    }
     SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+}
+
+void SdlWindow::PushClick(engine::Vec2 logical) const {
+    const engine::Vec2 p = LogicalToWindow(logical);
+    Simulate({Gesture::Kind::MouseDown, p});
+    Simulate({Gesture::Kind::MouseUp, p});
 }
 
 std::optional<engine::Image> SdlWindow::ReadPixels() const {

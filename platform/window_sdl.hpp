@@ -30,6 +30,7 @@ public:
         std::string title = "Mergelings";
         int width = 1280, height = 720;
         bool vsync = true;
+        bool software = false;  // draw without the graphics card (tests)
     };
     // Null (and `error` says why) when there is no display to open a window on.
     static std::unique_ptr<SdlWindow> Open(const Options& options, std::string* error);
@@ -50,8 +51,18 @@ public:
     engine::Vec2 LogicalToWindow(engine::Vec2 logical) const;
     Letterbox letterbox() const;
 
-    // Puts a left-button press and release at a logical point into the event queue, as a
-    // person's click would arrive.
+    // What a person does, put into the event queue as the system would: for drivers that play
+    // the game through the window (the window tests) and for testing the window itself.
+    struct Gesture {
+        enum class Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, Key, Quit, Minimize, Restore };
+        Kind kind = Kind::MouseDown;
+        engine::Vec2 at;          // window points for the mouse; 0..1 across the window for a finger
+        long long finger = 0;
+        engine::Key key = engine::Key::Space;
+        bool touchMouse = false;  // a mouse event that the system made up from a touch
+    };
+    void Simulate(const Gesture& gesture) const;
+    // A left-button press and release at a logical point.
     void PushClick(engine::Vec2 logical) const;
     // The frame drawn so far (before Present), as RGBA pixels.
     std::optional<engine::Image> ReadPixels() const;
