@@ -139,7 +139,10 @@ T GetEncryptedNumber(const std::string& key, T defaultValue) {
 
 }  // namespace
 
-void CPlayerPrefs::SetStore(engine::PreferenceStore* store) { S().store = store; }
+void CPlayerPrefs::SetStore(engine::PreferenceStore* store) {
+    S().store = store;
+    S().warnedKeys.clear();  // warnings are about one store's values
+}
 
 engine::PreferenceStore& CPlayerPrefs::Store() {
     State& s = S();
@@ -151,7 +154,7 @@ engine::PreferenceStore& CPlayerPrefs::Store() {
     return *s.fallbackStore;
 }
 
-void CPlayerPrefs::SetCipherSettings(const PrefsCipherSettings& settings) {
+void CPlayerPrefs::SetCipherSettings(const std::optional<PrefsCipherSettings>& settings) {
     State& s = S();
     s.settings = settings;
     s.settingsFailed = false;

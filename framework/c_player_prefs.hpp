@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/prefs_store.hpp"
@@ -18,10 +19,11 @@ public:
     static void SetStore(engine::PreferenceStore* store);
     static engine::PreferenceStore& Store();
 
-    // The cipher's fixed values (the `salt` mixed into every key's password among them). When none were given, the shipped game_config.json is read on first
-    // need; if that fails, encrypted values can be neither read nor written (errors logged).
-    // Setting them drops every cipher built so far.
-    static void SetCipherSettings(const PrefsCipherSettings& settings);
+    // The cipher's fixed values (the `salt` mixed into every key's password among them). Without
+    // them (nullopt, the start), the shipped game_config.json is read on first need; if that fails,
+    // encrypted values can be neither read nor written (errors logged). Setting them drops every
+    // cipher built so far.
+    static void SetCipherSettings(const std::optional<PrefsCipherSettings>& settings);
 
     static void useRijndael(bool on);
     static bool IsRijndaelOn() { return _useRijndael; }
