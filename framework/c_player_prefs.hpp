@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/prefs_store.hpp"
@@ -12,16 +13,17 @@
 // (damaged Base64, wrong padding, text that does not parse) reads as the caller's default and logs
 // one warning naming the key, never the value. Main thread only.
 class CPlayerPrefs {
-public:
+  public:
     // The store everything goes to; not owned. Without one, an in-memory store is used (and a
     // warning logged), so that nothing is written anywhere by accident.
     static void SetStore(engine::PreferenceStore* store);
     static engine::PreferenceStore& Store();
 
-    // The cipher's fixed values (the `salt` mixed into every key's password among them). When none were given, the shipped game_config.json is read on first
-    // need; if that fails, encrypted values can be neither read nor written (errors logged).
-    // Setting them drops every cipher built so far.
-    static void SetCipherSettings(const PrefsCipherSettings& settings);
+    // The cipher's fixed values (the `salt` mixed into every key's password among them). Without
+    // them (nullopt, the start), the shipped game_config.json is read on first need; if that fails,
+    // encrypted values can be neither read nor written (errors logged). Setting them drops every
+    // cipher built so far.
+    static void SetCipherSettings(const std::optional<PrefsCipherSettings>& settings);
 
     static void useRijndael(bool on);
     static bool IsRijndaelOn() { return _useRijndael; }
@@ -52,6 +54,6 @@ public:
     // How many key ciphers have been derived in this run (derivation is the costly step).
     static std::size_t DerivationCount();
 
-private:
+  private:
     static bool _useRijndael;
 };
