@@ -3,8 +3,8 @@
 std::string ConfigError::ToString() const {
     std::string out = file;
     if (line > 0) {
-        out += ':' + std::to_string(line);
-        if (column > 0) out += ':' + std::to_string(column);
+        out.append(":").append(std::to_string(line));
+        if (column > 0) out.append(":").append(std::to_string(column));
     }
     out += ": ";
     out += message;
