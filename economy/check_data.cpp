@@ -10,6 +10,10 @@ int RunCheckData(const std::string& dataDir, std::ostream& out, std::ostream& er
     std::error_code ec;
     const std::filesystem::path tablesDir =
         std::filesystem::is_directory(dir / "tables", ec) ? dir / "tables" : dir;
+    if (!std::filesystem::is_directory(tablesDir, ec)) {
+        err << tablesDir.string() << ": there is no such folder\n";
+        return 2;
+    }
     const ConfigLoad load = LoadConfigTables(tablesDir.string(), DefaultAirlineColors().size());
     if (!load.result.Ok()) {
         for (const ConfigError& e : load.result.errors) err << e.ToString() << '\n';

@@ -22,7 +22,9 @@ TEST(CheckData, AcceptsTheDataFolderOrTheTablesFolder) {
     TableFiles files;
     std::ostringstream out, err;
     EXPECT_EQ(RunCheckData(files.Dir().string(), out, err), 0) << err.str();
-    EXPECT_EQ(RunCheckData(files.Dir().parent_path().string() + "/does-not-exist", out, err), 2);
+    const std::string nowhere = (files.Dir() / "does-not-exist").string();
+    EXPECT_EQ(RunCheckData(nowhere, out, err), 2);
+    EXPECT_EQ(err.str(), nowhere + ": there is no such folder\n");
 }
 
 TEST(CheckData, BrokenTablesExitWithTwoAndOneLinePerProblem) {
