@@ -1,19 +1,25 @@
-// Cost of the stored state against bare SQLite on the same file settings (WAL, synchronous=FULL):
-// an encrypted int read or write with its cipher cached against one SQLite read or write of that
-// key, and saving the board (about 4 KB of JSON, encrypted, stored and flushed) against one bare
-// commit. Each pair ends with the ratio; the target is at most 2x. The references talk to SQLite
-// directly on purpose: they are what the store is measured against.
+// Cost of the stored state against bare SQLite on the same file settings (WAL, synchronous=FULL).
+// Per call: an encrypted int read or write, cipher cached, against one SQLite read or write of the
+// same key. Per save, bound by the disk's flush: a set and Save() against one bare commit, and the
+// board (about 4 KB of JSON, encrypted, stored and flushed) against one bare commit, and, to show
+// where its time goes, against bare commits of the plain JSON and of a text as long as the stored
+// board. The target is at most 2x. The save pairs run in turns within one benchmark, so that the
+// machine's changing load weighs on both sides alike; their ratios are the counters. The
+// references talk to SQLite directly on purpose: they are what the store is measured against.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/prefs_store_sqlite.hpp"
 #include "framework/c_player_prefs.hpp"
@@ -89,6 +95,19 @@ struct BareSqlite {
         sqlite3_step(write);
         sqlite3_reset(write);
     }
+    void Write(const char* key, const std::string& text) {
+        sqlite3_bind_text(write, 1, key, -1, SQLITE_STATIC);
+        sqlite3_bind_text(write, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+    }
+    // One write in a transaction of its own.
+    template <typename Value>
+    void Commit(const char* key, const Value& value) {
+        Exec("BEGIN IMMEDIATE");
+        Write(key, value);
+        Exec("COMMIT");
+    }
 };
 
 // A board of a full grid, as its saved JSON text.
@@ -130,78 +149,90 @@ void SqliteWrite(benchmark::State& state) {
     db.Exec("COMMIT");
 }
 
-void EncryptedSetIntAndSave(benchmark::State& state) {
-    EncryptedFixture f;
-    int i = 0;
+// Runs `ours` and each reference in turns, timing each, and reports the time of ours per call and
+// ours / reference as counters.
+void InTurns(benchmark::State& state, const std::function<void()>& ours,
+             const std::vector<std::pair<const char*, std::function<void()>>>& references) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::duration> spent(references.size() + 1);
+    auto timed = [](const std::function<void()>& f, Clock::duration& total) {
+        const auto start = Clock::now();
+        f();
+        total += Clock::now() - start;
+    };
     for (auto _ : state) {
-        CPlayerPrefs::SetInt("coins", ++i);
-        CPlayerPrefs::Save();
+        timed(ours, spent[0]);
+        for (std::size_t i = 0; i < references.size(); ++i) timed(references[i].second, spent[i + 1]);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(spent[0]).count() / n;
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        state.counters[std::string("x_") + references[i].first] =
+            std::chrono::duration<double>(spent[0]) / std::chrono::duration<double>(spent[i + 1]);
     }
 }
 
-void SqliteWriteAndCommit(benchmark::State& state) {
-    BareSqlite db;
+void SetIntAndSave(benchmark::State& state) {
+    EncryptedFixture f;
+    BareSqlite bare;
     int i = 0;
-    for (auto _ : state) {
-        db.Exec("BEGIN IMMEDIATE");
-        db.Write("coins", ++i);
-        db.Exec("COMMIT");
-    }
+    InTurns(state,
+            [&] {
+                CPlayerPrefs::SetInt("coins", ++i);
+                CPlayerPrefs::Save();
+            },
+            {{"bare_commit", [&] { bare.Commit("coins", i); }}});
 }
 
 void SaveBoard(benchmark::State& state) {
     EncryptedFixture f;
     const std::string board = BoardJson();
+    // The board as it is stored: UTF-16, padded to whole AES blocks, in Base64.
+    const std::size_t cipherBytes = (board.size() * 2 / 16 + 1) * 16;
+    std::string storedSize = board;
+    storedSize.resize(4 * ((cipherBytes + 2) / 3), 'x');
+    BareSqlite small, plain, sized;
+    int i = 0;
+    InTurns(state,
+            [&] {
+                CPlayerPrefs::SetString("saved_list_planes", board);
+                if (!CPlayerPrefs::Save()) state.SkipWithError("save failed");
+            },
+            {{"bare_commit", [&] { small.Commit("coins", ++i); }},
+             {"plain_json_commit", [&] { plain.Commit("board", board); }},
+             {"stored_size_commit", [&] { sized.Commit("board", storedSize); }}});
     state.counters["json_bytes"] = static_cast<double>(board.size());
-    for (auto _ : state) {
-        CPlayerPrefs::SetString("saved_list_planes", board);
-        if (!CPlayerPrefs::Save()) state.SkipWithError("save failed");
-    }
-}
-
-void SqliteBareCommit(benchmark::State& state) {
-    SqliteWriteAndCommit(state);
 }
 
 BENCHMARK(EncryptedGetInt);
 BENCHMARK(SqliteRead);
 BENCHMARK(EncryptedSetInt);
 BENCHMARK(SqliteWrite);
-BENCHMARK(EncryptedSetIntAndSave)->MinTime(1.0);
-BENCHMARK(SqliteWriteAndCommit)->MinTime(1.0);
-BENCHMARK(SaveBoard)->MinTime(1.0);
-BENCHMARK(SqliteBareCommit)->MinTime(1.0);
+BENCHMARK(SetIntAndSave)->MinTime(2.0);
+BENCHMARK(SaveBoard)->MinTime(3.0);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
+// Keeps each run's time per call so that the per-call ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) nanos_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
+        for (const Run& run : runs) nanos_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatios() const {
-        const std::pair<const char*, const char*> pairs[] = {
-            {"EncryptedGetInt", "SqliteRead"},
-            {"EncryptedSetInt", "SqliteWrite"},
-            {"EncryptedSetIntAndSave", "SqliteWriteAndCommit"},
-            {"SaveBoard", "SqliteBareCommit"}};
-        std::printf("\nratio to the bare SQLite reference (target <= 2.00):\n");
+        const std::pair<const char*, const char*> pairs[] = {{"EncryptedGetInt", "SqliteRead"},
+                                                             {"EncryptedSetInt", "SqliteWrite"}};
+        std::printf("\nper call, ratio to bare SQLite (target <= 2.00):\n");
         for (auto [ours, reference] : pairs) {
-            const auto a = Find(ours);
-            const auto b = Find(reference);
-            if (a > 0 && b > 0) std::printf("  %-24s / %-22s = %.2f\n", ours, reference, a / b);
+            const auto a = nanos_.find(ours);
+            const auto b = nanos_.find(reference);
+            if (a != nanos_.end() && b != nanos_.end()) {
+                std::printf("  %-16s / %-11s = %.2f\n", ours, reference, a->second / b->second);
+            }
         }
+        std::printf("per save: see the x_ counters above (target <= 2.00 against bare_commit)\n");
     }
 
   private:
-    double Find(const std::string& prefix) const {
-        for (const auto& [name, nanos] : nanos_) {
-            if (name == prefix || name.rfind(prefix + "/", 0) == 0) return nanos;
-        }
-        return 0;
-    }
     std::map<std::string, double> nanos_;
 };
 

@@ -12,22 +12,18 @@ namespace {
 
 // Explicitly fetched algorithms are looked up once; the implicit lookup behind EVP_md5() and friends
 // would repeat that search on every call.
+// Kept for the whole run and never freed: the library's own exit clean-up may already have run when
+// static objects are destroyed.
 struct Algorithms {
     EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
     EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     EVP_CIPHER* aes256cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-    ~Algorithms() {
-        EVP_MD_free(md5);
-        EVP_MD_free(sha1);
-        EVP_MD_free(sha256);
-        EVP_CIPHER_free(aes256cbc);
-    }
 };
 
 const Algorithms& Algos() {
-    static const Algorithms algorithms;
-    return algorithms;
+    static const Algorithms* algorithms = new Algorithms;
+    return *algorithms;
 }
 
 template <typename T>

@@ -27,9 +27,10 @@ struct State {
     std::size_t derivations = 0;
 };
 
+// Never destroyed: the ciphers must not be freed after the crypto library's own exit clean-up.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 template <typename T>

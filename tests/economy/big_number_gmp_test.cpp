@@ -122,7 +122,11 @@ class BigNumberVsGmp : public testing::Test {
     }
 
     static std::string PartText(const BigPartNumber& p) {
-        return "(" + std::to_string(p.value) + "," + std::to_string(p.thousand) + ")";
+        std::string text = "(";
+        return text.append(std::to_string(p.value))
+            .append(",")
+            .append(std::to_string(p.thousand))
+            .append(")");
     }
 
     std::mt19937_64 rng_{20240611};

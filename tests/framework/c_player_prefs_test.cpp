@@ -74,6 +74,12 @@ TEST_F(EncryptedPrefs, EveryTypeReadsBackWhatWasStored) {
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
 }
 
+TEST_F(EncryptedPrefs, TextThatIsNoUtf8IsStoredWithReplacementCharactersAndAWarning) {
+    CPlayerPrefs::SetString("name", "\xff ok \xc3");
+    EXPECT_EQ(CPlayerPrefs::GetString("name"), "\xef\xbf\xbd ok \xef\xbf\xbd");
+    EXPECT_EQ(log.Count(spdlog::level::warn), 1);
+}
+
 TEST_F(EncryptedPrefs, MissingKeysGiveDefaultsAndStoreNothing) {
     EXPECT_EQ(CPlayerPrefs::GetInt("k", 7), 7);
     EXPECT_FALSE(CPlayerPrefs::HasKey("k"));
