@@ -1,21 +1,82 @@
 #include "app/game_session.hpp"
 
+#include <cstdlib>
+
 #include "engine/log.hpp"
+#include "engine/prefs_store_sqlite.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/c_utils.hpp"
+#include "framework/framework_objects.hpp"
+#include "framework/game_config.hpp"
 #include "game/scenes.hpp"
+#include "platform/obscured_store_sqlite.hpp"
+#include "platform/trusted_clock_local.hpp"
 
 namespace app {
 
+std::filesystem::path DataFolder() {
+    if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
+    return MERGELINGS_DATA_DIR;
+}
+
 GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderBackend> renderer,
                          std::unique_ptr<engine::AudioBackend> audio, engine::SystemDeviceClock* deviceClock)
-    : options_(std::move(options)),
-      engine_(std::make_unique<engine::Engine>(std::move(renderer), std::move(audio))),
-      deviceClock_(deviceClock) {
+    : options_(std::move(options)), deviceClock_(deviceClock) {
+    OpenStores();
+    engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
+    InstallServices();
     game::RegisterGameScenes(*engine_);
+}
+
+void GameSession::OpenStores() {
+    // Everything that can refuse to start is checked before the first byte is written.
+    std::string error;
+    auto config = LoadGameConfigFile(DataFolder() / "game_config.json", &error);
+    if (!config) throw SessionError(kExitBadData, error);
+
+    std::optional<std::filesystem::path> explicitDir;
+    if (!options_.saveDir.empty()) explicitDir = options_.saveDir;
+    auto folder = engine::ResolveSaveFolder(explicitDir);
+    if (!folder) throw SessionError(kExitNoSaveFolder, "Cannot find a folder to keep the game's progress in.");
+    saveFolder_ = *folder;
+    if (!engine::CreateSaveFolder(saveFolder_, &error))
+        throw SessionError(kExitNoSaveFolder, "Cannot use the save folder " + saveFolder_.string() + ": " + error);
+
+    engine::SaveFolderLock::Failure why{};
+    lock_ = engine::SaveFolderLock::TryLock(saveFolder_, &why, &error);
+    if (!lock_) {
+        if (why == engine::SaveFolderLock::Failure::AlreadyLocked)
+            throw SessionError(kExitAlreadyRunning,
+                               "Mergelings is already running (save folder " + saveFolder_.string() + ").");
+        throw SessionError(kExitNoSaveFolder, "Cannot lock the save folder " + saveFolder_.string() + ": " + error);
+    }
+
+    auto store = engine::OpenSqlitePreferenceStore(saveFolder_, {platform::SqliteObscuredStore::kTable});
+    if (!store)
+        throw SessionError(kExitNoSaveFolder, "Cannot open the saved game in " + saveFolder_.string() +
+                                                  "; it was left as it is.");
+    obscured_ = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey);
+    prefs_ = std::move(store);
+    trusted_ = std::make_unique<platform::LocalTrustedClock>(*deviceClock_, saveFolder_);
+    CPlayerPrefs::SetCipherSettings(config->prefsCipher);
+}
+
+void GameSession::InstallServices() {
+    CPlayerPrefs::SetStore(prefs_.get());
+    CUtils::SetDeviceClock(deviceClock_);
+}
+
+void GameSession::RemoveServices() {
+    CPlayerPrefs::SetStore(nullptr);
+    CUtils::SetDeviceClock(nullptr);
 }
 
 GameSession::~GameSession() {
     if (!quit_) Quit();
+    engine_.reset();  // components go first, while the stores they write to still stand
+    if (!abandoned_ && prefs_) prefs_->Save();
+    RemoveServices();
 }
 
 void GameSession::Start() {
@@ -25,12 +86,15 @@ void GameSession::Start() {
     } else {
         engine_->LoadScene(game::kFirstSceneIndex);
     }
+    // The run-long players and dialogs: made once, they move along with every scene change.
+    if (engine_->scene()) FrameworkObjects::Build(*engine_->scene());
 }
 
 void GameSession::Quit() {
     if (quit_) return;
     quit_ = true;
     engine_->Quit();
+    prefs_->Save();
 }
 
 }  // namespace app

@@ -329,11 +329,20 @@ int ScenarioRunner::RunText(const std::string& text) {
         std::error_code ec;
         std::filesystem::remove_all(options_.saveDir, ec);
     }
-    StartSession();
+    try {
+        StartSession();
+    } catch (const SessionError& e) {
+        std::cerr << "mergelings: " << e.what() << "\n";
+        return e.status;
+    }
     for (const Step& s : steps) {
         line_ = s.line;
         try {
             commands_.at(s.name).run(*this, s.args);
+        } catch (const SessionError& e) {
+            std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
+                      << "): " << e.what() << "\n";
+            return e.status;
         } catch (const ExpectationFailed& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << e.what() << "\n";
             EndSession();
