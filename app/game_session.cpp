@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "economy/game_configs.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store_sqlite.hpp"
 #include "framework/c_player_prefs.hpp"
@@ -32,6 +33,13 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
 void GameSession::OpenStores() {
     // Everything that can refuse to start is checked before the first byte is written.
     std::string error;
+    configs_ = std::make_unique<GameConfigs>((DataFolder() / "tables").string());
+    if (!configs_->IsLoaded()) {
+        std::string all = "The game's data tables are broken; nothing was changed:";
+        for (const auto& e : configs_->LoadResult().errors) all += "\n  " + e.ToString();
+        throw SessionError(kExitBadData, all);
+    }
+    if (options_.seed) configs_->SetSeed(options_.seed);
     auto config = LoadGameConfigFile(DataFolder() / "game_config.json", &error);
     if (!config) throw SessionError(kExitBadData, error);
 
@@ -77,6 +85,7 @@ GameSession::~GameSession() {
     engine_.reset();  // components go first, while the stores they write to still stand
     if (!abandoned_ && prefs_) prefs_->Save();
     RemoveServices();
+    configs_.reset();
 }
 
 void GameSession::Start() {

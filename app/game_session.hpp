@@ -13,6 +13,8 @@
 #include "engine/save_folder.hpp"
 #include "engine/trusted_clock.hpp"
 
+class GameConfigs;
+
 namespace app {
 
 struct SessionOptions {
@@ -60,6 +62,7 @@ public:
     engine::PreferenceStore& prefs() { return *prefs_; }
     engine::ObscuredStore& obscured() { return *obscured_; }
     engine::TrustedClock& trustedClock() { return *trusted_; }
+    GameConfigs& configs() { return *configs_; }
 
 private:
     void OpenStores();
@@ -68,6 +71,7 @@ private:
 
     SessionOptions options_;
     engine::SystemDeviceClock* deviceClock_;
+    std::unique_ptr<GameConfigs> configs_;
     std::filesystem::path saveFolder_;
     std::optional<engine::SaveFolderLock> lock_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
