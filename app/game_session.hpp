@@ -49,7 +49,7 @@ public:
     // Enters the first scene (window) or, headless, the home scene as if play had been pressed.
     void Start();
     void Frame(double dt) { engine_->Frame(dt); }
-    void Pause(bool paused) { engine_->Pause(paused); }
+    void Pause(bool paused);
     // The app closes: every component hears it, then the stores are flushed.
     void Quit();
     // Ends without the quit report: nothing more is saved (a scenario stopped on an error).
