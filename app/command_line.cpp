@@ -6,6 +6,7 @@
 
 #include "app/scenario_runner.hpp"
 #include "app/window_main.hpp"
+#include "economy/check_data.hpp"
 
 namespace app {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 const char* kUsage =
     "usage: mergelings [--save-dir DIR] [--seed N]            play in a window\n"
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
+    "       mergelings --check-data [DIR]                       check the data tables\n"
     "       mergelings --help\n";
 
 std::optional<std::uint32_t> ParseSeed(const std::string& s) {
@@ -40,6 +42,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--check-data") {
+            std::string dir = i + 1 < args.size() ? args[i + 1] : DataFolder().string();
+            return RunCheckData(dir, std::cout, std::cerr);
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--fresh") {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
@@ -29,6 +30,7 @@ void DumpDialogs(ScenarioRunner&, nlohmann::json& j, bool) {
 void RegisterGameCommands(ScenarioRunner& runner) {
     runner.AddDumpMember(DumpToasts);
     runner.AddDumpMember(DumpDialogs);
+    AddProgressDumpMembers(runner);
 }
 
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "economy/currency_controller.hpp"
+#include "economy/economy_services.hpp"
+#include "economy/game_configs.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store_sqlite.hpp"
 #include "framework/c_player_prefs.hpp"
@@ -32,6 +35,13 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
 void GameSession::OpenStores() {
     // Everything that can refuse to start is checked before the first byte is written.
     std::string error;
+    configs_ = std::make_unique<GameConfigs>((DataFolder() / "tables").string());
+    if (!configs_->IsLoaded()) {
+        std::string all = "The game's data tables are broken; nothing was changed:";
+        for (const auto& e : configs_->LoadResult().errors) all += "\n  " + e.ToString();
+        throw SessionError(kExitBadData, all);
+    }
+    if (options_.seed) configs_->SetSeed(options_.seed);
     auto config = LoadGameConfigFile(DataFolder() / "game_config.json", &error);
     if (!config) throw SessionError(kExitBadData, error);
 
@@ -65,22 +75,40 @@ void GameSession::OpenStores() {
 void GameSession::InstallServices() {
     CPlayerPrefs::SetStore(prefs_.get());
     CUtils::SetDeviceClock(deviceClock_);
+    EconomyServices::SetObscuredStore(obscured_.get());
+    EconomyServices::SetTrustedClock(trusted_.get());
+    EconomyServices::SetEngine(engine_.get());
 }
 
 void GameSession::RemoveServices() {
-    CPlayerPrefs::SetStore(nullptr);
+    EconomyServices::SetEngine(nullptr);
+    EconomyServices::SetTrustedClock(nullptr);
+    EconomyServices::SetObscuredStore(nullptr);
     CUtils::SetDeviceClock(nullptr);
+    CPlayerPrefs::SetStore(nullptr);
+}
+
+void GameSession::Pause(bool paused) {
+    // Coins still waiting for their paced save are written before the game flushes the store.
+    if (paused) CurrencyController::SavePendingCoin();
+    engine_->Pause(paused);
 }
 
 GameSession::~GameSession() {
     if (!quit_) Quit();
     engine_.reset();  // components go first, while the stores they write to still stand
-    if (!abandoned_ && prefs_) prefs_->Save();
+    if (!abandoned_ && prefs_) {
+        CurrencyController::SavePendingCoin();
+        prefs_->Save();
+    }
     RemoveServices();
+    configs_.reset();
 }
 
 void GameSession::Start() {
     if (options_.headless) {
+        // What the first scene's controller does on creation, before anything is stored.
+        CPlayerPrefs::useRijndael(true);
         game::PrepareFromFirstScene(*engine_);
         engine_->LoadScene(game::kHomeSceneIndex);
     } else {
@@ -94,6 +122,7 @@ void GameSession::Quit() {
     if (quit_) return;
     quit_ = true;
     engine_->Quit();
+    CurrencyController::SavePendingCoin();
     prefs_->Save();
 }
 

@@ -13,6 +13,8 @@
 #include "engine/save_folder.hpp"
 #include "engine/trusted_clock.hpp"
 
+class GameConfigs;
+
 namespace app {
 
 struct SessionOptions {
@@ -47,7 +49,7 @@ public:
     // Enters the first scene (window) or, headless, the home scene as if play had been pressed.
     void Start();
     void Frame(double dt) { engine_->Frame(dt); }
-    void Pause(bool paused) { engine_->Pause(paused); }
+    void Pause(bool paused);
     // The app closes: every component hears it, then the stores are flushed.
     void Quit();
     // Ends without the quit report: nothing more is saved (a scenario stopped on an error).
@@ -60,6 +62,7 @@ public:
     engine::PreferenceStore& prefs() { return *prefs_; }
     engine::ObscuredStore& obscured() { return *obscured_; }
     engine::TrustedClock& trustedClock() { return *trusted_; }
+    GameConfigs& configs() { return *configs_; }
 
 private:
     void OpenStores();
@@ -68,6 +71,7 @@ private:
 
     SessionOptions options_;
     engine::SystemDeviceClock* deviceClock_;
+    std::unique_ptr<GameConfigs> configs_;
     std::filesystem::path saveFolder_;
     std::optional<engine::SaveFolderLock> lock_;
     std::unique_ptr<engine::PreferenceStore> prefs_;

@@ -64,10 +64,12 @@ TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {
 
 TEST(ScenarioRunnerTest, FailedExpectationExitsWithOne) {
     std::string dir = TempFolder("expect");
-    std::string script = WriteFile(dir, "s.scn", "wait 1\nexpect frame == 60\nexpect scene == Home\nexpect time > 3\n");
+    std::string script = WriteFile(dir, "s.scn",
+                                   "wait 1\nexpect frame == 60\nexpect scene == Home\nexpect scene == \"Home\"\n"
+                                   "expect frame != \"60\"\nexpect time > 3\n");
     auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("line 4: expectation failed: time > 3, but it is 1.0"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 6: expectation failed: time > 3, but it is 1.0"), std::string::npos) << r.err;
 }
 
 TEST(ScenarioRunnerTest, QuitEndsTheGameAndRestartBringsItBack) {
@@ -94,6 +96,9 @@ TEST(ScenarioRunnerTest, SplitsWordsQuotesAndComments) {
               (std::vector<std::string>{"expect", "toasts.0.text", "==", "Not enough coins!"}));
     EXPECT_EQ(SplitScriptLine("expect a == \"#hash\""), (std::vector<std::string>{"expect", "a", "==", "#hash"}));
     EXPECT_TRUE(SplitScriptLine("# only a comment").empty());
+    std::vector<bool> quoted;
+    SplitScriptLine("expect coins == \"1,000\"", &quoted);
+    EXPECT_EQ(quoted, (std::vector<bool>{false, false, false, true}));
 }
 
 TEST(CommandLineTest, RejectsUnknownOptionsAndBadSeeds) {
