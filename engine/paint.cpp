@@ -12,7 +12,7 @@ float Clamp01(float v) {
 }
 
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+    return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
 }
 
 Color ReadPixel(const std::uint8_t* px) {
@@ -162,6 +162,10 @@ Color Paint::At(Vec2 p) const {
 void Painter::BlendPixel(std::uint8_t* px, const Color& c, float coverage, Blend blend) {
     const float sa = Clamp01(c.a * coverage);
     if (sa <= 0.0f) return;
+    if (sa >= 1.0f && blend == Blend::Over) {  // the common case: solid paint replaces what is there
+        WritePixel(px, c.WithAlpha(1.0f));
+        return;
+    }
     WritePixel(px, BlendColors(ReadPixel(px), c, sa, blend));
 }
 
@@ -171,12 +175,28 @@ void Painter::Fill(const Shape& shape, const Paint& paint, const FillStyle& styl
     const PixelRange r = Clip(shape.Bounds().Grown(feather + 1.5f), img_);
     if (r.Empty()) return;
     const float edge = 1.0f + 2.0f * feather;
+    const float reach = 0.5f * edge;  // coverage is partial only within this distance of the edge
     for (int y = r.y0; y < r.y1; ++y) {
+        int solidUntil = r.x0;  // pixels known to be fully inside, no distance needed
         for (int x = r.x0; x < r.x1; ++x) {
             const Vec2 p{x + 0.5f, y + 0.5f};
-            float cov = Clamp01(0.5f - shape.Distance(p) / edge);
-            if (cov <= 0.0f) continue;
-            if (feather > 0.0f) cov = cov * cov * (3.0f - 2.0f * cov);
+            float cov = 1.0f;
+            if (x >= solidUntil) {
+                // Distances never overstate how far the edge is, so a pixel d away from the edge has
+                // the next d - reach pixels on the same side of it: skip or fill them without asking.
+                const float d = shape.Distance(p);
+                const float room = float(r.x1 - x);
+                if (d >= reach) {
+                    x += std::max(0, int(std::min(d - reach, room)) - 1);
+                    continue;
+                }
+                if (d <= -reach) {
+                    solidUntil = x + std::max(1, int(std::min(-d - reach, room)));
+                } else {
+                    cov = Clamp01(0.5f - d / edge);
+                    if (feather > 0.0f) cov = cov * cov * (3.0f - 2.0f * cov);
+                }
+            }
             BlendPixel(img_.pixel(x, y), paint.At(p), cov * style.opacity, style.blend);
         }
     }
@@ -264,6 +284,9 @@ Image Silhouette(const Image& src, float radius, const Color& color) {
             if (wgt > 0.0f) taps.push_back({dx, dy, wgt});
         }
     }
+    // Heaviest taps first: inside the picture the first one already gives full cover.
+    std::stable_sort(taps.begin(), taps.end(),
+                     [](const Tap& a, const Tap& b) { return a.weight > b.weight; });
     for (int y = 0; y < src.height; ++y) {
         for (int x = 0; x < src.width; ++x) {
             float a = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -50,17 +51,48 @@ class CircleNode final : public Shape::Node {
     float r_;
 };
 
-// Close to the true distance near the edge, which is where anti-aliasing needs it.
+// The exact distance (a closed-form solution of the nearest-point cubic). Exactness matters: the
+// painter skips runs of pixels on the strength of a distance, which only a true distance allows.
+double EllipseDistance(double px, double py, double a, double b) {
+    px = std::fabs(px);
+    py = std::fabs(py);
+    if (std::fabs(a - b) < 1e-3 * std::max(a, b)) return std::sqrt(px * px + py * py) - 0.5 * (a + b);
+    if (px > py) {
+        std::swap(px, py);
+        std::swap(a, b);
+    }
+    const double l = b * b - a * a;
+    const double m = a * px / l, m2 = m * m;
+    const double n = b * py / l, n2 = n * n;
+    const double c = (m2 + n2 - 1.0) / 3.0, c3 = c * c * c;
+    const double q = c3 + m2 * n2 * 2.0;
+    const double d = c3 + m2 * n2;
+    const double g = m + m * n2;
+    double co;
+    if (d < 0.0) {
+        const double h = std::acos(std::clamp(q / c3, -1.0, 1.0)) / 3.0;
+        const double s = std::cos(h), t = std::sin(h) * std::sqrt(3.0);
+        const double rx = std::sqrt(std::max(0.0, -c * (s + t + 2.0) + m2));
+        const double ry = std::sqrt(std::max(0.0, -c * (s - t + 2.0) + m2));
+        co = (ry + (l > 0 ? rx : -rx) + std::fabs(g) / std::max(rx * ry, 1e-12) - m) / 2.0;
+    } else {
+        const double h = 2.0 * m * n * std::sqrt(d);
+        const double s = std::cbrt(q + h), u = std::cbrt(q - h);
+        const double rx = -s - u - c * 4.0 + 2.0 * m2;
+        const double ry = (s - u) * std::sqrt(3.0);
+        const double rm = std::sqrt(rx * rx + ry * ry);
+        co = (ry / std::sqrt(std::max(rm - rx, 1e-12)) + 2.0 * g / std::max(rm, 1e-12) - m) / 2.0;
+    }
+    co = std::clamp(co, 0.0, 1.0);
+    const double ex = a * co, ey = b * std::sqrt(1.0 - co * co);
+    const double dist = std::sqrt((ex - px) * (ex - px) + (ey - py) * (ey - py));
+    return py < ey ? -dist : dist;
+}
+
 class EllipseNode final : public Shape::Node {
   public:
     EllipseNode(Vec2 c, float rx, float ry) : c_(c), rx_(std::max(rx, 0.01f)), ry_(std::max(ry, 0.01f)) {}
-    float Distance(Vec2 p) const override {
-        const Vec2 q = p - c_;
-        const float k0 = Length({q.x / rx_, q.y / ry_});
-        const float k1 = Length({q.x / (rx_ * rx_), q.y / (ry_ * ry_)});
-        if (k1 < 1e-6f) return -std::min(rx_, ry_);
-        return k0 * (k0 - 1.0f) / k1;
-    }
+    float Distance(Vec2 p) const override { return float(EllipseDistance(p.x - c_.x, p.y - c_.y, rx_, ry_)); }
     Box Bounds() const override { return {c_.x - rx_, c_.y - ry_, c_.x + rx_, c_.y + ry_}; }
 
   private:

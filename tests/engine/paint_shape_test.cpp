@@ -86,6 +86,32 @@ TEST(Shape, EdgesAreAntiAliasedAndTheInsideIsSolid) {
     EXPECT_EQ(img.pixel(48, 20)[3], 0);
 }
 
+// The painter skips pixels on the strength of a distance, so no shape may claim its edge is
+// further away than it is: between any two points the distance changes by at most their spacing.
+TEST(Shape, DistancesNeverOverstateHowFarTheEdgeIs) {
+    const Shape shapes[] = {Shape::Ellipse({48, 48}, 40, 9),
+                            Shape::Ellipse({48, 48}, 6, 30),
+                            Shape::Ellipse({48, 48}, 20, 19.99f),
+                            kRect.Subtract(Shape::Ellipse({30, 35}, 14, 5)),
+                            Shape::Circle({30, 48}, 12).SmoothUnion(Shape::Ellipse({66, 48}, 20, 8), 10),
+                            Shape::Capsule({20, 20}, {70, 60}, 12, 3).Rotated(0.4f, {48, 48})};
+    for (const Shape& s : shapes) {
+        for (float y = 0.25f; y < 96; y += 1.5f) {
+            for (float x = 0.25f; x < 96; x += 1.5f) {
+                const float d = s.Distance({x, y});
+                for (engine::Vec2 step :
+                     {engine::Vec2{1.5f, 0}, engine::Vec2{0, 1.5f}, engine::Vec2{1.06f, 1.06f}})
+                    ASSERT_LE(std::fabs(s.Distance({x + step.x, y + step.y}) - d), 1.5f * 1.001f + 1e-3f)
+                        << "at " << x << "," << y;
+            }
+        }
+    }
+    // and the ellipse is exact on its axes
+    EXPECT_NEAR(Shape::Ellipse({0, 0}, 40, 10).Distance({0, 30}), 20.0f, 1e-3f);
+    EXPECT_NEAR(Shape::Ellipse({0, 0}, 40, 10).Distance({50, 0}), 10.0f, 1e-3f);
+    EXPECT_NEAR(Shape::Ellipse({0, 0}, 40, 10).Distance({0, 0}), -10.0f, 1e-3f);
+}
+
 TEST(Shape, TransformsMoveTheShapeWhereTheySay) {
     // A thin bar along x, turned a quarter clockwise around its left end, points down.
     const Shape bar = Shape::RoundRect(48, 46, 30, 4, 0).Rotated(kPi / 2, {48, 48});
