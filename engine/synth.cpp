@@ -42,7 +42,7 @@ class Oscillator {
                 break;
             case Wave::Square: {
                 float shifted = phase_ + 1.0f - duty_;
-                shifted -= std::floor(shifted);
+                if (shifted >= 1.0f) shifted -= 1.0f;
                 out = (phase_ < duty_ ? 1.0f : -1.0f) + PolyBlep(phase_, dt) - PolyBlep(shifted, dt);
                 break;
             }
@@ -55,7 +55,7 @@ class Oscillator {
             }
         }
         phase_ += dt;
-        phase_ -= std::floor(phase_);
+        if (phase_ >= 1.0f) phase_ -= 1.0f;
         return out;
     }
 
@@ -108,6 +108,35 @@ float Envelope::At(float t, float held) const {
     return x <= 0.0f ? 0.0f : holding(held) * x * x;
 }
 
+const SoundBuffer& ToneCache::Render(const Tone& t, int sampleRate) {
+    const std::vector<float> key = {float(t.wave),
+                                    t.freq,
+                                    t.freqEnd,
+                                    t.duration,
+                                    t.gain,
+                                    t.env.attack,
+                                    t.env.decay,
+                                    t.env.sustain,
+                                    t.env.release,
+                                    t.duty,
+                                    t.vibratoHz,
+                                    t.vibratoDepth,
+                                    t.detuneCents,
+                                    t.cutoff,
+                                    t.cutoffEnd,
+                                    t.resonance,
+                                    float(t.seed & 0xffffff),
+                                    float(t.seed >> 24),
+                                    float(sampleRate)};
+    for (const auto& [k, buffer] : renders_)
+        if (k == key) return *buffer;
+    auto buffer =
+        std::make_unique<SoundBuffer>(double(int(t.Length() * sampleRate) + 1) / sampleRate, sampleRate, 1);
+    buffer->AddTone(t, 0.0);
+    renders_.emplace_back(key, std::move(buffer));
+    return *renders_.back().second;
+}
+
 float NoteHz(float semitonesFromA4) {
     return 440.0f * std::exp2(semitonesFromA4 / 12.0f);
 }
@@ -120,13 +149,30 @@ SoundBuffer::SoundBuffer(double seconds, int sampleRate, int channels)
 
 void SoundBuffer::AddTone(const Tone& tone, double start, float pan, bool wrap) {
     if (frames_ == 0 || tone.duration <= 0.0f) return;
-    const float rate = float(rate_);
-    const int count = int(tone.Length() * rate) + 1;
     const long first = long(std::floor(start * rate_));
     const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.785398163f;
     const float gains[2] = {channels_ == 1 ? 1.0f : std::cos(angle) * 1.41421356f,
                             channels_ == 1 ? 1.0f : std::sin(angle) * 1.41421356f};
+    if (cache_) {
+        Place(cache_->Render(tone, rate_), first, gains, wrap);
+    } else {
+        Render(tone, first, gains, wrap);
+    }
+}
 
+void SoundBuffer::Place(const SoundBuffer& mono, long first, const float gains[2], bool wrap) {
+    long frame = wrap ? ((first % frames_) + frames_) % frames_ : first;
+    for (int i = 0; i < mono.frames_; ++i, ++frame) {
+        if (wrap && frame >= frames_) frame = 0;
+        if (frame < 0 || frame >= frames_) continue;
+        float* out = &data_[size_t(frame) * channels_];
+        for (int c = 0; c < channels_; ++c) out[c] += mono.data_[size_t(i)] * gains[c];
+    }
+}
+
+void SoundBuffer::Render(const Tone& tone, long first, const float gains[2], bool wrap) {
+    const float rate = float(rate_);
+    const int count = int(tone.Length() * rate) + 1;
     Oscillator main(tone.wave, tone.duty, tone.seed), second(tone.wave, tone.duty, tone.seed * 7919u + 1u);
     const float detune = std::exp2(tone.detuneCents / 1200.0f);
     const bool gliding = tone.freqEnd > 0.0f;
@@ -139,7 +185,8 @@ void SoundBuffer::AddTone(const Tone& tone, double start, float pan, bool wrap) 
                             : 1.0f;
     float freq = tone.freq, cutoff = tone.cutoff;
     const int held = int(tone.duration * rate);
-    for (int i = 0; i < count; ++i) {
+    long frame = wrap ? ((first % frames_) + frames_) % frames_ : first;
+    for (int i = 0; i < count; ++i, ++frame) {
         const float t = float(i) / rate;
         if (filtered && i % 16 == 0) filter.SetCutoff(cutoff);
         float f = freq;
@@ -152,11 +199,8 @@ void SoundBuffer::AddTone(const Tone& tone, double start, float pan, bool wrap) 
         if (gliding && i < held) freq *= glidePerSample;
         cutoff *= sweep;
 
-        long frame = first + i;
-        if (wrap)
-            frame = ((frame % frames_) + frames_) % frames_;
-        else if (frame < 0 || frame >= frames_)
-            continue;
+        if (wrap && frame >= frames_) frame = 0;
+        if (frame < 0 || frame >= frames_) continue;
         float* out = &data_[size_t(frame) * channels_];
         for (int c = 0; c < channels_; ++c) out[c] += v * gains[c];
     }
@@ -223,6 +267,21 @@ void SoundBuffer::HighPass(float hz) {
             s -= low;
         }
     }
+}
+
+void SoundBuffer::FadeOut(double seconds) {
+    const double span = seconds * rate_;
+    const int n = std::min(frames_, int(span));
+    for (int i = 0; i < n; ++i) {
+        const float k = float(i / span);  // 0 at the very end
+        for (int c = 0; c < channels_; ++c) data_[size_t(frames_ - 1 - i) * channels_ + c] *= k * k;
+    }
+}
+
+void SoundBuffer::Saturate(float drive) {
+    if (drive <= 0.0f) return;
+    const float norm = 1.0f / std::tanh(drive);
+    for (float& v : data_) v = std::tanh(drive * v) * norm;
 }
 
 float SoundBuffer::Peak() const {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/audio_clip.hpp"
@@ -42,6 +44,19 @@ struct Tone {
     float Length() const { return duration + env.release; }
 };
 
+class SoundBuffer;
+
+// Music plays the same notes over and over: a cache renders each distinct note once and lends the
+// samples out again. Keyed by every field of the note and the sample rate.
+class ToneCache {
+  public:
+    const SoundBuffer& Render(const Tone& tone, int sampleRate);
+    size_t Size() const { return renders_.size(); }
+
+  private:
+    std::vector<std::pair<std::vector<float>, std::unique_ptr<SoundBuffer>>> renders_;
+};
+
 // Semitones from A4 (440 Hz) to a frequency: Note(3) is C5.
 float NoteHz(float semitonesFromA4);
 
@@ -59,12 +74,19 @@ class SoundBuffer {
     // Adds a note starting at `start` seconds, panned from -1 (left) to 1 (right). With wrap, what
     // runs past the end comes in again at the start, so that a loop has no seam.
     void AddTone(const Tone& tone, double start, float pan = 0.0f, bool wrap = false);
+    // From now on notes are rendered through this cache (which must outlive the calls).
+    void RenderThrough(ToneCache* cache) { cache_ = cache; }
     // Adds another buffer (same rate) at `start` seconds, scaled by gain.
     void Mix(const SoundBuffer& other, double start, float gain = 1.0f, bool wrap = false);
     // A feedback echo: each repeat `delay` seconds later, `feedback` as loud; `mix` of it is added.
     void Echo(double delay, float feedback, float mix, bool wrap = false);
     void LowPass(float hz);
     void HighPass(float hz);
+    // Fades the last `seconds` out to silence, so that a cut-off tail never clicks.
+    void FadeOut(double seconds);
+    // Warm saturation: loud parts are rounded off, quiet ones lifted; drive 1 is gentle, 4 is hot.
+    // Keeps full scale at full scale.
+    void Saturate(float drive);
     // Scales everything so that the loudest sample reaches `peak` (nothing happens to silence).
     void Normalize(float peak);
     float Peak() const;
@@ -73,10 +95,14 @@ class SoundBuffer {
     AudioClipData ToClip() const;
 
   private:
+    void Render(const Tone& tone, long first, const float gains[2], bool wrap);
+    void Place(const SoundBuffer& mono, long first, const float gains[2], bool wrap);
+
     int rate_;
     int channels_;
     int frames_;
     std::vector<float> data_;
+    ToneCache* cache_ = nullptr;
 };
 
 }  // namespace engine

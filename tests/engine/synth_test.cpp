@@ -156,6 +156,48 @@ TEST(Synth, ClipsAreClampedNeverWrapped) {
     EXPECT_EQ(silent.Peak(), 0.0f);
 }
 
+TEST(Synth, FadeOutEndsInSilence) {
+    SoundBuffer b(0.5);
+    b.AddTone(Plain(Wave::Square, 300.0f, 0.5f), 0);
+    b.FadeOut(0.1);
+    EXPECT_EQ(b.Sample(b.Frames() - 1, 0), 0.0f);
+    EXPECT_LT(Rms(b, 0.45, 0.5), Rms(b, 0.0, 0.3) * 0.5);
+    EXPECT_NEAR(Rms(b, 0.0, 0.3), 0.5, 0.01);  // the rest untouched
+    b.FadeOut(10.0);                           // longer than the sound: all of it fades
+    EXPECT_LT(Rms(b, 0.0, 0.05), 0.01);
+}
+
+TEST(Synth, SaturationLiftsTheQuietAndKeepsTheTop) {
+    SoundBuffer b(0.2);
+    Tone t = Plain(Wave::Sine, 200.0f, 0.2f);
+    t.gain = 1.0f;
+    b.AddTone(t, 0);
+    const double before = Rms(b);
+    b.Saturate(3.0f);
+    EXPECT_GT(Rms(b), before * 1.2);
+    EXPECT_LE(b.Peak(), 1.0f);
+    EXPECT_GT(b.Peak(), 0.99f);
+}
+
+TEST(Synth, ACacheGivesTheSameSamplesAsRenderingAfresh) {
+    engine::ToneCache cache;
+    SoundBuffer plain(1.0, 44100, 2), cached(1.0, 44100, 2);
+    cached.RenderThrough(&cache);
+    Tone t = Plain(Wave::Saw, 330.0f, 0.3f);
+    t.cutoff = 2000;
+    t.cutoffEnd = 300;
+    for (double at : {0.0, 0.4, 0.8}) {  // the last one wraps
+        plain.AddTone(t, at, -0.3f, true);
+        cached.AddTone(t, at, -0.3f, true);
+    }
+    EXPECT_EQ(cache.Size(), 1u);
+    for (int i = 0; i < plain.Frames(); ++i)
+        for (int c = 0; c < 2; ++c) ASSERT_NEAR(plain.Sample(i, c), cached.Sample(i, c), 1e-6f) << i;
+    t.freq = 331.0f;
+    cached.AddTone(t, 0.0);
+    EXPECT_EQ(cache.Size(), 2u);
+}
+
 TEST(Synth, DegenerateInputStaysSilentAndSafe) {
     SoundBuffer empty(0.0);
     empty.AddTone(Plain(Wave::Sine, 440, 1), 0, 0, true);
