@@ -162,11 +162,32 @@ void SoundBuffer::AddTone(const Tone& tone, double start, float pan, bool wrap) 
 
 void SoundBuffer::Place(const SoundBuffer& mono, long first, const float gains[2], bool wrap) {
     long frame = wrap ? ((first % frames_) + frames_) % frames_ : first;
-    for (int i = 0; i < mono.frames_; ++i, ++frame) {
-        if (wrap && frame >= frames_) frame = 0;
-        if (frame < 0 || frame >= frames_) continue;
+    int i = 0;
+    // In runs that need no bounds test inside: this is the inner loop of all the music.
+    while (i < mono.frames_) {
+        if (frame >= frames_) {
+            if (!wrap) return;
+            frame = 0;
+        }
+        if (frame < 0) {
+            const long skip = std::min<long>(-frame, mono.frames_ - i);
+            i += int(skip);
+            frame += skip;
+            continue;
+        }
+        const int run = int(std::min<long>(mono.frames_ - i, frames_ - frame));
+        const float* in = &mono.data_[size_t(i)];
         float* out = &data_[size_t(frame) * channels_];
-        for (int c = 0; c < channels_; ++c) out[c] += mono.data_[size_t(i)] * gains[c];
+        if (channels_ == 2) {
+            for (int k = 0; k < run; ++k) {
+                out[2 * k] += in[k] * gains[0];
+                out[2 * k + 1] += in[k] * gains[1];
+            }
+        } else {
+            for (int k = 0; k < run; ++k) out[k] += in[k] * gains[0];
+        }
+        i += run;
+        frame += run;
     }
 }
 
@@ -226,7 +247,7 @@ void SoundBuffer::Echo(double delay, float feedback, float mix, bool wrap) {
     const long d = long(delay * rate_);
     if (d <= 0 || frames_ == 0) return;
     feedback = std::clamp(feedback, 0.0f, 0.95f);
-    const std::vector<float> dry = data_;
+    const std::vector<float>& dry = data_;  // untouched until the wet signal is added at the end
     std::vector<float> wet(data_.size(), 0.0f);
     // A looping buffer goes round twice, so that the echoes of its end sound at its start.
     for (int pass = 0; pass < (wrap ? 2 : 1); ++pass) {

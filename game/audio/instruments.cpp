@@ -16,9 +16,10 @@ Tone MakeTone(Wave wave, float hz, float seconds, float gain, engine::Envelope e
 
 namespace {
 
-// Drum noise needs a fresh seed per hit, or every hit would sound machine-identical.
+// Drum noise takes one of a few seeds by the hit's time: enough variety not to sound machine-stamped,
+// few enough that a note cache renders each drum only a handful of times.
 std::uint32_t HitSeed(double at, std::uint32_t salt) {
-    return std::uint32_t(at * 1000.0 + 0.5) * 2654435761u + salt;
+    return salt * 7919u + std::uint32_t(at * 1000.0 + 0.5) % 4u + 1u;
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ Pictures PaintAll(const ArtCatalog& catalog, std::string_view onlyPrefix = "") {
     return out;
 }
 
+std::uint64_t Hash(const engine::Image& img) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : img.rgba) h = (h ^ b) * 1099511628211ull;
+    return h ^ (std::uint64_t(img.width) << 32) ^ std::uint64_t(img.height);
+}
+
 double Coverage(const engine::Image& img) {
     double sum = 0;
     for (size_t i = 3; i < img.rgba.size(); i += 4) sum += img.rgba[i] / 255.0;
@@ -64,13 +70,15 @@ TEST(GameSprites, EveryListedPathPaintsItsOwnPicture) {
           "World/road", "World/background", "Slots/empty/6",     "Slots/full/1",       "Goal/6",
           "Boss/5"})
         EXPECT_TRUE(all.count(must)) << must;
-    std::map<std::vector<std::uint8_t>, std::string> seen;
+    std::map<std::uint64_t, std::string> seen;  // by a hash of the pixels; equal hashes are compared
     for (const auto& [path, img] : all) {
         ASSERT_FALSE(img.empty()) << path;
         ASSERT_EQ(img.rgba.size(), size_t(img.width) * img.height * 4) << path;
         EXPECT_GT(Coverage(img), 0.02) << path << " is (nearly) blank";
-        auto [it, fresh] = seen.emplace(img.rgba, path);
-        EXPECT_TRUE(fresh) << path << " is the same picture as " << it->second;
+        auto [it, fresh] = seen.emplace(Hash(img), path);
+        if (!fresh) {
+            EXPECT_NE(img.rgba, all.at(it->second).rgba) << path << " is the same picture as " << it->second;
+        }
         if (StartsWith(path, "Monsters/")) {
             EXPECT_EQ(img.width, 128) << path;
             EXPECT_EQ(img.height, 128) << path;
