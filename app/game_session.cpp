@@ -28,6 +28,10 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     OpenStores();
     engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
+    // Nobody listens to a headless run: its clips keep their names and skip their samples. Its
+    // pictures are made on worker threads while it starts (the window asks for them itself).
+    engine_->resources().SetSoundSamplesEnabled(!options_.headless);
+    if (options_.headless) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
     InstallServices();
     game::RegisterGameScenes(*engine_);
 }
@@ -103,6 +107,7 @@ GameSession::~GameSession() {
     }
     RemoveServices();
     configs_.reset();
+    game::WaitForAssetsMadeAhead();
 }
 
 void GameSession::Start() {

@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/ui.hpp"
 #include "game/home_layout.hpp"
+#include "game/scenes.hpp"
 #include "platform/audio_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_sdl.hpp"
@@ -68,11 +69,14 @@ private:
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
+    // Pictures and sounds take shape on other threads while the window opens.
+    game::StartMakingAssetsAhead(game::AssetsAhead::FirstScreen);
     std::string error;
     auto window = platform::SdlWindow::Open({}, &error);
     if (!window) {
         std::cerr << "mergelings: " << error << "\n"
                   << "(without a display, play a scenario: mergelings --headless --script FILE)\n";
+        game::WaitForAssetsMadeAhead();
         return 1;
     }
     auto renderer = std::make_unique<platform::SdlRenderer>(window->renderer());
@@ -84,7 +88,15 @@ int RunWindow(const WindowOptions& options) {
     so.seed = options.seed;
     so.headless = false;
     engine::SystemDeviceClock deviceClock;
-    GameSession session(so, std::move(renderer), platform::OpenAudioOrHeadless(), &deviceClock);
+    std::unique_ptr<GameSession> made;
+    try {
+        made = std::make_unique<GameSession>(so, std::move(renderer), platform::OpenAudioOrHeadless(), &deviceClock);
+    } catch (const SessionError& e) {
+        std::cerr << "mergelings: " << e.what() << "\n";
+        game::WaitForAssetsMadeAhead();
+        return e.status;
+    }
+    GameSession& session = *made;
     session.Start();
     engine::Engine& e = session.engine();
 
@@ -114,6 +126,7 @@ int RunWindow(const WindowOptions& options) {
             }
         }
         window->Present();
+        if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
         if (options.reportFirstFrame) {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
             std::cout << "first-frame-ns " << ns.count() << std::endl;

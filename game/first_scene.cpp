@@ -123,14 +123,14 @@ void BuildFirstScene(engine::Scene& s) {
     s.CreateObject("FirstSceneController")->AddComponent<FirstSceneController>();
     AddBackground(s);
 
-    // Three monsters of the game on parade: a middling one, a grand one and a little one.
-    const int tiers[] = {4, 9, 1};
-    const float heights[] = {1.9f, 2.5f, 1.6f};
+    // Three monsters of the game on parade: a middling one, a grand one and a baby.
+    const int tiers[] = {14, 30, 1};
+    const float heights[] = {2.6f, 3.4f, 2.2f};
     for (int i = 0; i < 3; ++i) {
         const int id = FaceOfTier(tiers[i]);
         if (id == 0) continue;
         engine::GameObject* m = s.CreateObject("Monster" + std::to_string(i + 1));
-        m->transform.localPosition = {-4.2f + 4.2f * i, i == 1 ? -0.5f : -0.9f, 0};
+        m->transform.localPosition = {-4.4f + 4.4f * i, i == 1 ? -0.35f : -0.75f, 0};
         auto* sr = m->AddComponent<engine::SpriteRenderer>();
         sr->sprite = s.engine().resources().LoadSprite("Monsters/" + std::to_string(id));
         sr->sortingOrder = 10;

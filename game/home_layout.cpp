@@ -16,7 +16,9 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 
-// The painted lane's centre line, in units of the road picture (before kRoadScale).
+// The centre line of the lane painted on "World/road" (the art's RoadLayout), in units of the road
+// picture before kRoadScale. RoadLayout's header brings the painter's own Vec2, which cannot meet
+// ours in one file, so its numbers are repeated here; the window test checks that they agree.
 constexpr float kHalfLoopX = 2.45f, kHalfLoopY = 1.95f, kCornerRadius = 1.1f;
 constexpr int kRoadNodes = 64;
 
@@ -69,11 +71,11 @@ engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& fe
 // A round button with an icon on it and its name under it.
 engine::UIButton* AddRoundButton(Scene& s, GameObject* bar, const std::string& feature, const std::string& icon,
                                  const std::string& caption, float x) {
-    engine::UIButton* b = AddHomeButton(s, bar, feature, "UI/round_button", {x, 662}, {74, 74});
+    engine::UIButton* b = AddHomeButton(s, bar, feature, "UI/round_button", {x, 652}, {70, 70});
     b->slice = 0;
     engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", icon, {0, -2}, {42, 42});
     i->preserveAspect = true;
-    engine::UIText* t = AddText(s, b->gameObject(), "Caption", caption, {0, 47}, 17, true);
+    engine::UIText* t = AddText(s, b->gameObject(), "Caption", caption, {0, 44}, 16, true);
     t->outline = 2;
     t->outlineColor = kInk;
     return b;
@@ -95,7 +97,8 @@ engine::UIButton* AddWideButton(Scene& s, GameObject* bar, const std::string& fe
 
 void BuildWorld(Scene& s, HomeLayout& l) {
     auto& res = s.engine().resources();
-    // Slot markers are small lights, one above the other, 0.2 units apart.
+    // Slot lamps stand one above the other, 0.2 of the manager's units apart; at this size and
+    // the manager's scale they just touch.
     res.SetPixelsPerUnit("Slots/", 160);
 
     l.background = AddBackground(s);
@@ -117,6 +120,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
 
     l.slotManager = s.CreateObject("RunSlotManager");
     l.slotManager->transform.localPosition = home::kSlotManagerPosition;
+    l.slotManager->transform.localScale = {home::kSlotManagerScale, home::kSlotManagerScale, 1};
     l.slotTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
         return AddSprite(scene, parent, "RunSlot", "Slots/empty/1", {}, home::kSlotOrder, 0)->gameObject();
     };
@@ -164,6 +168,9 @@ void BuildTopBar(Scene& s, HomeLayout& l) {
 
 void BuildBottomBar(Scene& s, HomeLayout& l) {
     GameObject* bar = s.CreateObject("BottomBar", l.canvas);
+    engine::UIImage* strip = AddImage(s, bar, "Strip", "", {640, 670}, {1268, 92});
+    strip->color = Color::Rgba8(35, 34, 74, 90);
+    strip->cornerRadius = 26;
     HomeButtons& b = l.buttons;
     b.settings = AddRoundButton(s, bar, "settings", "Icons/settings", "Settings", 54);
     b.career = AddRoundButton(s, bar, "career", "Icons/career", "Career", 144);

@@ -16,6 +16,7 @@ constexpr engine::Vec3 kRoadCentre{-3.9f, -0.05f, 0};
 constexpr float kRoadScale = 1.2f;
 constexpr engine::Vec3 kBossPosition{-3.9f, 0.15f, 0};
 constexpr engine::Vec3 kSlotManagerPosition{0.45f, -0.05f, 0};
+constexpr float kSlotManagerScale = 1.5f;
 constexpr engine::Vec3 kBoardPosition{4.35f, 0.05f, 0};
 constexpr engine::Vec3 kDeleteBinPosition{7.15f, -2.6f, 0};
 
@@ -77,7 +78,8 @@ struct HomeLayout {
 HomeLayout BuildHomeLayout(engine::Scene& scene);
 
 // The road's lane as path nodes in world units, anticlockwise, starting beside the battle slots;
-// the goal stands on it three quarters of the way round.
+// the goal stands on it three quarters of the way round. The lane is the one painted on
+// "World/road" (RoadLayout of the art), placed and scaled as the road picture is.
 engine::ScenePath RoadPath();
 engine::Vec3 GoalPosition();
 

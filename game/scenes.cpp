@@ -1,11 +1,115 @@
 #include "game/scenes.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "economy/game_configs.hpp"
 #include "framework/c_player_prefs.hpp"
+#include "framework/sound.hpp"
+#include "game/art/game_sprites.hpp"
+#include "game/audio/game_sounds.hpp"
 #include "game/first_scene.hpp"
 #include "game/home_layout.hpp"
 
 namespace game {
 namespace {
+
+// Generated pictures and sounds, made once per process: every session after the first (a restart,
+// the next test) finds them ready. Each is made by the first thread that waits for it: the scene
+// that needs it, or a worker that was asked to make a batch of them ahead. The generators depend
+// on their arguments only, so any thread may make any of them.
+template <class T>
+class MadeOnce {
+public:
+    using Result = std::shared_future<std::optional<T>>;
+    Result Get(const std::string& key, std::function<std::optional<T>()> make) {
+        std::lock_guard lock(mutex_);
+        auto it = made_.find(key);
+        if (it != made_.end()) return it->second;
+        Result r = std::async(std::launch::deferred, std::move(make)).share();
+        made_.emplace(key, r);
+        return r;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, Result> made_;
+};
+
+// The workers making things ahead.
+struct Workers {
+    std::mutex mutex;
+    std::vector<std::future<void>> running;
+};
+Workers& AheadWorkers() {
+    static Workers w;
+    return w;
+}
+
+// Makes `batch` one after the other on a worker thread of its own.
+template <class R>
+void MakeAhead(std::vector<R> batch) {
+    Workers& w = AheadWorkers();
+    std::lock_guard lock(w.mutex);
+    w.running.push_back(std::async(std::launch::async, [batch = std::move(batch)] {
+        for (const R& r : batch) r.wait();
+    }));
+}
+
+MadeOnce<engine::Image>& Pictures() {
+    static MadeOnce<engine::Image> m;
+    return m;
+}
+MadeOnce<engine::AudioClipData>& Sounds() {
+    static MadeOnce<engine::AudioClipData> m;
+    return m;
+}
+
+// Pictures that look the same whatever the tables say; the others are kept per catalog.
+bool DependsOnCatalog(std::string_view path) {
+    for (std::string_view p : {"Monsters/", "Boss/", "Goal/", "Slots/"})
+        if (path.substr(0, p.size()) == p) return true;
+    return false;
+}
+
+std::string Fingerprint(const ArtCatalog& c) {
+    std::string s = std::to_string(c.tierCount) + '/' + std::to_string(c.airlineLevels) + '/' + std::to_string(c.bossCount);
+    for (const auto& m : c.monsters) s += ',' + std::to_string(m.id) + ':' + std::to_string(m.tier);
+    return std::to_string(std::hash<std::string>{}(s)) + '|';
+}
+
+MadeOnce<engine::Image>::Result Picture(const std::string& path, const ArtCatalog& catalog,
+                                        const std::string& fingerprint) {
+    const std::string key = DependsOnCatalog(path) ? fingerprint + path : path;
+    return Pictures().Get(key, [path, catalog] { return GenerateGameSprite(path, catalog); });
+}
+
+MadeOnce<engine::AudioClipData>::Result GameSound(std::string_view name) {
+    // The sound player calls the click by the button's name.
+    if (name == Sound::ClipName(Sound::Button::Default)) name = kButtonClickSound;
+    const std::string key(name);
+    return Sounds().Get(key, [key] { return GenerateGameSound(key); });
+}
+
+template <class List>
+std::vector<MadeOnce<engine::Image>::Result> PicturesOf(const List& paths) {
+    const ArtCatalog none;
+    std::vector<MadeOnce<engine::Image>::Result> out;
+    for (const char* path : paths) out.push_back(Picture(path, none, ""));
+    return out;
+}
+
+// The pictures that do not depend on the tables: the first screen's, then the home screen's.
+const char* const kFirstScreenPictures[] = {"World/background", "UI/button"};
+const char* const kHomeScreenPictures[] = {
+    "World/road",  "World/place",  "UI/button_blue", "UI/button_pink", "UI/round_button", "UI/counter",
+    "UI/bar_bg",   "UI/bar_fill",  "UI/bin",         "Badges/blue",    "Icons/coin",      "Icons/ruby",
+    "Icons/speed", "Icons/settings", "Icons/career", "Icons/airline",  "Icons/shop",      "Icons/plus"};
 
 void BuildHomeScene(engine::Scene& s) {
     HomeLayout layout = BuildHomeLayout(s);
@@ -23,7 +127,50 @@ void BuildHomeScene(engine::Scene& s) {
 
 }  // namespace
 
+void StartMakingAssetsAhead(AssetsAhead which) {
+    if (which == AssetsAhead::Screens) {
+        MakeAhead(PicturesOf(kFirstScreenPictures));
+        MakeAhead(PicturesOf(kHomeScreenPictures));
+        return;
+    }
+    // Each music loop takes longest, so each has a worker; the effects share one.
+    std::vector<MadeOnce<engine::AudioClipData>::Result> effects;
+    for (std::string_view name : GameSoundNames()) {
+        if (IsGameMusic(name))
+            MakeAhead(std::vector{GameSound(name)});
+        else
+            effects.push_back(GameSound(name));
+    }
+    MakeAhead(PicturesOf(kFirstScreenPictures));
+    MakeAhead(std::move(effects));
+}
+
+void WaitForAssetsMadeAhead() {
+    Workers& w = AheadWorkers();
+    std::vector<std::future<void>> done;
+    {
+        std::lock_guard lock(w.mutex);
+        done.swap(w.running);
+    }
+    for (auto& f : done) f.wait();
+}
+
+void InstallGameArtAndSound(engine::Engine& engine) {
+    ArtCatalog catalog;
+    if (const GameConfigs* c = GameConfigs::intance) {
+        for (const auto& m : c->monsterConfig.dataArray) catalog.monsters.push_back({m.id, m.tier});
+        catalog.tierCount = std::max(1, c->MaxTier());
+        catalog.airlineLevels = std::clamp(static_cast<int>(c->shopAirlineLvConfig.dataArray.size()) + 1, 1, 6);
+    }
+    auto& res = engine.resources();
+    res.SetImageGenerator([catalog, print = Fingerprint(catalog)](std::string_view path) {
+        return Picture(std::string(path), catalog, print).get();
+    });
+    res.SetSoundGenerator([](std::string_view name) { return GameSound(name).get(); });
+}
+
 void RegisterGameScenes(engine::Engine& engine) {
+    InstallGameArtAndSound(engine);
     engine.RegisterScene(kFirstSceneIndex, "First", BuildFirstScene);
     engine.RegisterScene(kHomeSceneIndex, "Home", BuildHomeScene);
 }

@@ -30,8 +30,11 @@ engine::Image SdlTextures::Prepare(const engine::Image& image, bool grey) {
                 p[0] = p[1] = p[2] = v;
             }
     }
-    // Two passes of bleeding reach as far as smooth scaling samples at the sizes we draw.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Two passes of bleeding reach as far as smooth scaling samples at the sizes we draw. An
+    // opaque picture (the background) has nothing to bleed into.
+    bool seeThrough = false;
+    for (size_t i = 3; i < out.rgba.size() && !seeThrough; i += 4) seeThrough = out.rgba[i] == 0;
+    for (int pass = 0; pass < 2 && seeThrough; ++pass) {
         const engine::Image src = out;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
