@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 // Drives the window test: presses play the way a person would (a click through the window's
 // event queue), waits for the home screen to settle, keeps a picture of it and ends the run.
 class TestShot {
-public:
+  public:
     TestShot(std::string file, platform::SdlWindow& window) : file_(std::move(file)), window_(window) {}
 
     // After each frame is drawn and before it is shown. Returns the exit status once done.
@@ -58,7 +58,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::string file_;
     platform::SdlWindow& window_;
     Clock::time_point started_ = Clock::now();
@@ -90,7 +90,8 @@ int RunWindow(const WindowOptions& options) {
     engine::SystemDeviceClock deviceClock;
     std::unique_ptr<GameSession> made;
     try {
-        made = std::make_unique<GameSession>(so, std::move(renderer), platform::OpenAudioOrHeadless(), &deviceClock);
+        made = std::make_unique<GameSession>(so, std::move(renderer), platform::OpenAudioOrHeadless(),
+                                             &deviceClock);
     } catch (const SessionError& e) {
         std::cerr << "mergelings: " << e.what() << "\n";
         game::WaitForAssetsMadeAhead();
@@ -128,7 +129,8 @@ int RunWindow(const WindowOptions& options) {
         window->Present();
         if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
         if (options.reportFirstFrame) {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+            const auto ns =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
             std::cout << "first-frame-ns " << ns.count() << std::endl;
             break;
         }

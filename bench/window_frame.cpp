@@ -53,8 +53,8 @@ int Face(int tier) {
     return it == by.end() || it->second.empty() ? 0 : it->second[0].id;
 }
 
-engine::SpriteRenderer* Sprite(engine::Scene& s, engine::GameObject* parent, const std::string& path, engine::Vec3 at,
-                               int order, float height) {
+engine::SpriteRenderer* Sprite(engine::Scene& s, engine::GameObject* parent, const std::string& path,
+                               engine::Vec3 at, int order, float height) {
     engine::GameObject* o = s.CreateObject(path, parent);
     o->transform.localPosition = at;
     auto* sr = o->AddComponent<engine::SpriteRenderer>();
@@ -95,7 +95,8 @@ void FillBoard(engine::Scene& s) {
 
 void BM_HomeFrame(benchmark::State& state) {
     Run& run = Shared();
-    const auto save = std::filesystem::temp_directory_path() / ("mergelings-bench-" + std::to_string(::getpid()));
+    const auto save =
+        std::filesystem::temp_directory_path() / ("mergelings-bench-" + std::to_string(::getpid()));
     {
         app::SessionOptions o;
         o.saveDir = save.string();

@@ -18,13 +18,20 @@ extern char** environ;
 
 namespace {
 
-std::filesystem::path Here() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+std::filesystem::path Here() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
 // The game binary of the same build (build/<preset>/app/mergelings) and the bare program beside us.
-std::filesystem::path Game() { return Here().parent_path() / "app" / "mergelings"; }
-std::filesystem::path Bare() { return Here() / "bare_sdl_first_frame"; }
+std::filesystem::path Game() {
+    return Here().parent_path() / "app" / "mergelings";
+}
+std::filesystem::path Bare() {
+    return Here() / "bare_sdl_first_frame";
+}
 
 long long SteadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

@@ -7,7 +7,7 @@ namespace game {
 // The controller of the first scene, the title screen with the play button.
 // The back key quits the game, unless one of the framework's dialogs is up (it closes that instead).
 class FirstSceneController : public engine::Component {
-public:
+  public:
     static FirstSceneController* instance;
 
     void Awake() override;
@@ -18,7 +18,7 @@ public:
 // The first scene's play button: clicks, then goes to the scene at `gotoIndex`, behind a fade of
 // the screen when `useScreenFader`.
 class ButtonPlay : public MyButton {
-public:
+  public:
     int gotoIndex = 1;
     bool useScreenFader = true;
 

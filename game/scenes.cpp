@@ -25,7 +25,7 @@ namespace {
 // on their arguments only, so any thread may make any of them.
 template <class T>
 class MadeOnce {
-public:
+  public:
     using Result = std::shared_future<std::optional<T>>;
     Result Get(const std::string& key, std::function<std::optional<T>()> make) {
         std::lock_guard lock(mutex_);
@@ -36,7 +36,7 @@ public:
         return r;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::map<std::string, Result> made_;
 };
@@ -78,7 +78,8 @@ bool DependsOnCatalog(std::string_view path) {
 }
 
 std::string Fingerprint(const ArtCatalog& c) {
-    std::string s = std::to_string(c.tierCount) + '/' + std::to_string(c.airlineLevels) + '/' + std::to_string(c.bossCount);
+    std::string s = std::to_string(c.tierCount) + '/' + std::to_string(c.airlineLevels) + '/' +
+                    std::to_string(c.bossCount);
     for (const auto& m : c.monsters) s += ',' + std::to_string(m.id) + ':' + std::to_string(m.tier);
     return std::to_string(std::hash<std::string>{}(s)) + '|';
 }
@@ -107,9 +108,9 @@ std::vector<MadeOnce<engine::Image>::Result> PicturesOf(const List& paths) {
 // The pictures that do not depend on the tables: the first screen's, then the home screen's.
 const char* const kFirstScreenPictures[] = {"World/background", "UI/button"};
 const char* const kHomeScreenPictures[] = {
-    "World/road",  "World/place",  "UI/button_blue", "UI/button_pink", "UI/round_button", "UI/counter",
-    "UI/bar_bg",   "UI/bar_fill",  "UI/bin",         "Badges/blue",    "Icons/coin",      "Icons/ruby",
-    "Icons/speed", "Icons/settings", "Icons/career", "Icons/airline",  "Icons/shop",      "Icons/plus"};
+    "World/road",  "World/place",    "UI/button_blue", "UI/button_pink", "UI/round_button", "UI/counter",
+    "UI/bar_bg",   "UI/bar_fill",    "UI/bin",         "Badges/blue",    "Icons/coin",      "Icons/ruby",
+    "Icons/speed", "Icons/settings", "Icons/career",   "Icons/airline",  "Icons/shop",      "Icons/plus"};
 
 void BuildHomeScene(engine::Scene& s) {
     HomeLayout layout = BuildHomeLayout(s);
@@ -160,7 +161,8 @@ void InstallGameArtAndSound(engine::Engine& engine) {
     if (const GameConfigs* c = GameConfigs::intance) {
         for (const auto& m : c->monsterConfig.dataArray) catalog.monsters.push_back({m.id, m.tier});
         catalog.tierCount = std::max(1, c->MaxTier());
-        catalog.airlineLevels = std::clamp(static_cast<int>(c->shopAirlineLvConfig.dataArray.size()) + 1, 1, 6);
+        catalog.airlineLevels =
+            std::clamp(static_cast<int>(c->shopAirlineLvConfig.dataArray.size()) + 1, 1, 6);
     }
     auto& res = engine.resources();
     res.SetImageGenerator([catalog, print = Fingerprint(catalog)](std::string_view path) {

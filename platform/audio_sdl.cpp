@@ -23,7 +23,8 @@ float Sample(const engine::AudioClipData& c, size_t frame, int channel) {
 int AudioMixer::Add(std::shared_ptr<const engine::AudioClipData> clip, bool loop, float volume) {
     const int id = nextId_++;
     if (nextId_ <= 0) nextId_ = 1;
-    if (!clip || clip->channels <= 0 || clip->sampleRate <= 0 || clip->samples.size() < size_t(clip->channels))
+    if (!clip || clip->channels <= 0 || clip->sampleRate <= 0 ||
+        clip->samples.size() < size_t(clip->channels))
         return id;
     if (voices_.size() >= kMaxVoices) {
         // Too many at once: the oldest effect makes room; looping voices (music) stay.
@@ -109,7 +110,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     want.callback = &SdlAudio::Callback;
     std::unique_ptr<SdlAudio> audio(new SdlAudio(0, want.freq));
     want.userdata = audio.get();
-    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID dev =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev == 0) {
         engine::Log().info("No sound: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -11,7 +11,7 @@ namespace platform {
 // Mixes the voices that play into interleaved stereo floats at the output's rate. Volume changes
 // and stops glide over a few milliseconds, so they never click. Not locked: its owner locks.
 class AudioMixer {
-public:
+  public:
     static constexpr size_t kMaxVoices = 32;
 
     explicit AudioMixer(int outputRate) : rate_(outputRate > 0 ? outputRate : 48000) {}
@@ -28,7 +28,7 @@ public:
     size_t voices() const { return voices_.size(); }
     int rate() const { return rate_; }
 
-private:
+  private:
     struct Voice {
         int id;
         std::shared_ptr<const engine::AudioClipData> clip;
@@ -49,7 +49,7 @@ private:
 // Sound through SDL's default audio output: one-shot effects and looping voices (the music),
 // mixed on SDL's audio thread.
 class SdlAudio final : public engine::AudioBackend {
-public:
+  public:
     // Null when there is no audio output to open.
     static std::unique_ptr<SdlAudio> Open();
     ~SdlAudio() override;
@@ -63,7 +63,7 @@ public:
     bool IsPlaying(int voice) const override;
     int rate() const { return mixer_.rate(); }
 
-private:
+  private:
     SdlAudio(std::uint32_t device, int rate) : device_(device), mixer_(rate) {}
     static void Callback(void* self, std::uint8_t* stream, int bytes);
 

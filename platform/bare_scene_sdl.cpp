@@ -29,7 +29,8 @@ BareScene::BareScene(SDL_Renderer* renderer, int sprites, float side, int texts)
                 const Uint32 a = d < 60 ? 255 : d < 64 ? Uint32((64 - d) * 63) : 0;
                 px[y * 128 + x] = a << 24 | Uint32(i * 37 % 256) << 16 | Uint32(x * 2) << 8 | Uint32(y * 2);
             }
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
         SDL_UpdateTexture(t, nullptr, px.data(), 128 * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         impl_->sprites.push_back(t);
@@ -38,12 +39,13 @@ BareScene::BareScene(SDL_Renderer* renderer, int sprites, float side, int texts)
     SdlFonts fonts;
     for (int i = 0; i < texts; ++i) {
         TTF_Font* font = fonts.Get(24 + i % 3 * 4, i % 2 == 0);
-        SDL_Surface* s =
-            font ? TTF_RenderUTF8_Blended(font, ("Text " + std::to_string(i * 1234)).c_str(), {255, 255, 255, 255})
-                 : nullptr;
+        SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, ("Text " + std::to_string(i * 1234)).c_str(),
+                                                       {255, 255, 255, 255})
+                              : nullptr;
         if (!s) continue;
         impl_->texts.push_back(SDL_CreateTextureFromSurface(renderer, s));
-        impl_->textAt.push_back({float(20 + i * 131 % 1100), float(10 + i * 53 % 690), float(s->w), float(s->h)});
+        impl_->textAt.push_back(
+            {float(20 + i * 131 % 1100), float(10 + i * 53 % 690), float(s->w), float(s->h)});
         SDL_FreeSurface(s);
     }
 }
@@ -65,7 +67,8 @@ void BareScene::Frame() {
         SDL_SetTextureColorMod(impl_->sprites[i], 255, 255, 255);
         SDL_SetTextureAlphaMod(impl_->sprites[i], 255);
         if (i % 4 == 0)  // some of them turn, as flying monsters do
-            SDL_RenderCopyExF(r, impl_->sprites[i], nullptr, &impl_->spriteAt[i], impl_->turn, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(r, impl_->sprites[i], nullptr, &impl_->spriteAt[i], impl_->turn, nullptr,
+                              SDL_FLIP_NONE);
         else
             SDL_RenderCopyF(r, impl_->sprites[i], nullptr, &impl_->spriteAt[i]);
     }

@@ -12,7 +12,7 @@ namespace platform {
 // texture, see-through at the edges, blended) and `texts` pieces of text rendered once with
 // SDL2_ttf, then presents.
 class BareScene {
-public:
+  public:
     BareScene(SDL_Renderer* renderer, int sprites, float spriteSide, int texts);
     ~BareScene();
     BareScene(const BareScene&) = delete;
@@ -20,7 +20,7 @@ public:
 
     void Frame();  // events, clear, draw, present
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

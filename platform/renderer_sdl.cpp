@@ -22,7 +22,7 @@ using engine::Vec2;
 // What a pressed or disabled button passes down to everything drawn on it: a uniform scale
 // about a point (canvas pixels), a darkening and the grey of a disabled control.
 struct UiStyle {
-    float a = 1;      // canvas point p is drawn at a * p + b
+    float a = 1;  // canvas point p is drawn at a * p + b
     Vec2 b{0, 0};
     float tint = 1;
     bool grey = false;
@@ -47,7 +47,9 @@ struct UiStyle {
 constexpr float kPressedScale = 0.93f;
 constexpr float kPressedTint = 0.82f;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 void Tint(SDL_Texture* t, Color c) {
     SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
@@ -98,7 +100,8 @@ struct SdlRenderer::Impl {
         stats.area += double(dst.w) * dst.h;
     }
     SDL_FRect Out(Rect r) const {
-        return {box.offsetX + r.x * box.scale, box.offsetY + r.y * box.scale, r.w * box.scale, r.h * box.scale};
+        return {box.offsetX + r.x * box.scale, box.offsetY + r.y * box.scale, r.w * box.scale,
+                r.h * box.scale};
     }
     const LaidOutText& Layout(const engine::UIText& t, float pixelScale);
 
@@ -258,8 +261,8 @@ void SdlRenderer::Impl::DrawImage(const engine::UIImage& img, const UiStyle& sty
     Count(stats.images, dst);
 }
 
-void SdlRenderer::Impl::DrawNine(SDL_Texture* t, int sw, int sh, float sourceBorder, SDL_FRect d, float border,
-                                 Color c) {
+void SdlRenderer::Impl::DrawNine(SDL_Texture* t, int sw, int sh, float sourceBorder, SDL_FRect d,
+                                 float border, Color c) {
     // Whole pixels, so the nine pieces meet without seams.
     const float x0 = std::round(d.x), y0 = std::round(d.y);
     const float x3 = std::round(d.x + d.w), y3 = std::round(d.y + d.h);
@@ -300,12 +303,13 @@ void SdlRenderer::Impl::DrawBox(SDL_FRect r, float radius, Color c) {
         return;
     }
     if (SDL_Texture* disc = textures.Disc())
-        DrawNine(disc, 2 * SdlTextures::kDiscRadius, 2 * SdlTextures::kDiscRadius, SdlTextures::kDiscRadius, r,
-                 radius, c);
+        DrawNine(disc, 2 * SdlTextures::kDiscRadius, 2 * SdlTextures::kDiscRadius, SdlTextures::kDiscRadius,
+                 r, radius, c);
 }
 
 const LaidOutText& SdlRenderer::Impl::Layout(const engine::UIText& t, float pixelScale) {
-    std::string key = std::to_string(t.fontSize) + '/' + std::to_string(pixelScale) + (t.bold ? "b|" : "r|") + t.text;
+    std::string key =
+        std::to_string(t.fontSize) + '/' + std::to_string(pixelScale) + (t.bold ? "b|" : "r|") + t.text;
     auto it = layouts.find(key);
     if (it == layouts.end()) {
         LaidOutText l;
@@ -325,7 +329,8 @@ void SdlRenderer::Impl::DrawText(const engine::UIText& t, const UiStyle& style) 
     const TextLayout& l = laid.layout;
     const SDL_FRect area = Out(style.Apply(t.CanvasRect()));
     const float top = std::round(area.y + (area.h - l.height) / 2);
-    const int outline = t.outline > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * pixelScale))) : 0;
+    const int outline =
+        t.outline > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * pixelScale))) : 0;
     for (size_t i = 0; i < l.runs.size(); ++i) {
         const PlacedRun& p = l.runs[i];
         const float lineW = l.lineWidths[l.lineOfRun[i]];
@@ -338,7 +343,8 @@ void SdlRenderer::Impl::DrawText(const engine::UIText& t, const UiStyle& style) 
             auto sprite = engine->resources().LoadSprite(icons[p.run->icon]);
             SDL_Texture* tex = textures.For(sprite, style.grey);
             if (!tex || !sprite->image) continue;
-            const float iw = static_cast<float>(sprite->image->width), ih = static_cast<float>(sprite->image->height);
+            const float iw = static_cast<float>(sprite->image->width),
+                        ih = static_cast<float>(sprite->image->height);
             const float k = std::min(p.w / iw, p.h / ih);
             const SDL_FRect dst{x + (p.w - iw * k) / 2, y + (p.h - ih * k) / 2, iw * k, ih * k};
             DrawTexture(tex, dst, style.Shade({1, 1, 1, t.color.a}));
@@ -352,7 +358,8 @@ void SdlRenderer::Impl::DrawText(const engine::UIText& t, const UiStyle& style) 
             if (o.texture) {
                 Color oc = t.outlineColor;
                 oc.a *= c.a;
-                const SDL_FRect dst{x - outline, y - outline, static_cast<float>(o.w), static_cast<float>(o.h)};
+                const SDL_FRect dst{x - outline, y - outline, static_cast<float>(o.w),
+                                    static_cast<float>(o.h)};
                 DrawTexture(o.texture, dst, style.Shade(oc));
                 Count(stats.texts, dst);
             }
@@ -373,12 +380,26 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontFi
 
 SdlRenderer::~SdlRenderer() = default;
 
-void SdlRenderer::Render(engine::Engine& engine) { impl_->Frame(engine); }
-const engine::TextMeasurer& SdlRenderer::textMeasurer() const { return impl_->measurer; }
-void SdlRenderer::SetInlineIcons(std::vector<std::string> spritePaths) { impl_->icons = std::move(spritePaths); }
-void SdlRenderer::SetClearColor(engine::Color color) { impl_->clear = color; }
-const RenderStats& SdlRenderer::stats() const { return impl_->stats; }
-Letterbox SdlRenderer::letterbox() const { return impl_->box; }
-bool SdlRenderer::fontsReady() const { return impl_->fonts.ok(); }
+void SdlRenderer::Render(engine::Engine& engine) {
+    impl_->Frame(engine);
+}
+const engine::TextMeasurer& SdlRenderer::textMeasurer() const {
+    return impl_->measurer;
+}
+void SdlRenderer::SetInlineIcons(std::vector<std::string> spritePaths) {
+    impl_->icons = std::move(spritePaths);
+}
+void SdlRenderer::SetClearColor(engine::Color color) {
+    impl_->clear = color;
+}
+const RenderStats& SdlRenderer::stats() const {
+    return impl_->stats;
+}
+Letterbox SdlRenderer::letterbox() const {
+    return impl_->box;
+}
+bool SdlRenderer::fontsReady() const {
+    return impl_->fonts.ok();
+}
 
 }  // namespace platform

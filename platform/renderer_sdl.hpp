@@ -41,7 +41,7 @@ struct RenderStats {
 // widgets depth first. Draws into the renderer's target; presenting is the caller's business, so
 // a frame can be read back before it is shown.
 class SdlRenderer final : public engine::RenderBackend {
-public:
+  public:
     // `fontFiles`: the regular and bold faces (empty: Debian's DejaVu Sans).
     explicit SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontFiles = {});
     ~SdlRenderer() override;
@@ -59,7 +59,7 @@ public:
     Letterbox letterbox() const;
     bool fontsReady() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -60,8 +60,8 @@ std::vector<RichLine> ParseRichText(std::string_view text, bool bold) {
         Style s = style();
         RichLine& line = lines.back();
         // Neighbours in the same style join, so a line is as few textures as it can be.
-        if (!line.empty() && line.back().icon < 0 && line.back().size == s.size && line.back().bold == s.bold &&
-            line.back().color == s.color)
+        if (!line.empty() && line.back().icon < 0 && line.back().size == s.size &&
+            line.back().bold == s.bold && line.back().color == s.color)
             line.back().text += pending;
         else
             line.push_back(RichRun{pending, -1, s.size, s.bold, s.color});
@@ -141,7 +141,8 @@ std::vector<RichLine> ParseRichText(std::string_view text, bool bold) {
 SdlFonts::SdlFonts(const std::string& regularFile, const std::string& boldFile)
     : regular_(ReadFile(regularFile)), bold_(ReadFile(boldFile)) {
     if (!ok()) {
-        engine::Log().error("Cannot read the fonts '{}' and '{}'; texts will not show", regularFile, boldFile);
+        engine::Log().error("Cannot read the fonts '{}' and '{}'; texts will not show", regularFile,
+                            boldFile);
         return;
     }
     if (TTF_Init() != 0) {
@@ -164,7 +165,8 @@ TTF_Font* SdlFonts::Get(int pixels, bool bold, int outline) {
     auto key = std::make_tuple(pixels, bold, outline);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     const auto& face = bold ? bold_ : regular_;
-    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(face.data(), static_cast<int>(face.size())), 1, pixels);
+    TTF_Font* font =
+        TTF_OpenFontRW(SDL_RWFromConstMem(face.data(), static_cast<int>(face.size())), 1, pixels);
     if (!font)
         engine::Log().error("Cannot open the font at {} pixels: {}", pixels, TTF_GetError());
     else if (outline > 0)
@@ -195,7 +197,8 @@ TextLayout LayoutRichText(SdlFonts& fonts, const std::vector<RichLine>& lines, f
             if (run.icon >= 0) {
                 const int edge = static_cast<int>(std::lround(px * 1.1f));
                 const float gap = std::round(px * 0.08f);
-                out.runs.push_back({&run, x + gap, 0, static_cast<float>(edge), static_cast<float>(edge), edge});
+                out.runs.push_back(
+                    {&run, x + gap, 0, static_cast<float>(edge), static_cast<float>(edge), edge});
                 x += edge + 2 * gap;
                 height = std::max(height, static_cast<float>(edge));
                 continue;

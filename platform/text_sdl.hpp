@@ -19,10 +19,10 @@ namespace platform {
 
 // One stretch of a line of rich text in one style, or one inline icon.
 struct RichRun {
-    std::string text;  // empty for an icon
-    int icon = -1;     // <sprite=N>
-    float size = 1;    // times the base font size (<size=P%>)
-    bool bold = false;  // <b>
+    std::string text;                    // empty for an icon
+    int icon = -1;                       // <sprite=N>
+    float size = 1;                      // times the base font size (<size=P%>)
+    bool bold = false;                   // <b>
     std::optional<engine::Color> color;  // <color=#rrggbb>; none: the widget's colour
 };
 using RichLine = std::vector<RichRun>;
@@ -33,7 +33,7 @@ std::vector<RichLine> ParseRichText(std::string_view text, bool bold = false);
 
 // The two DejaVu faces, read once, opened at each pixel size (and outline) that is asked for.
 class SdlFonts {
-public:
+  public:
     static constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -46,7 +46,7 @@ public:
     // Null when the faces could not be read.
     _TTF_Font* Get(int pixels, bool bold, int outline = 0);
 
-private:
+  private:
     std::vector<unsigned char> regular_, bold_;
     std::map<std::tuple<int, bool, int>, _TTF_Font*> open_;
     bool ttfStarted_ = false;
@@ -71,18 +71,18 @@ TextLayout LayoutRichText(SdlFonts& fonts, const std::vector<RichLine>& lines, f
 
 // The widget text measurer with the real font's metrics.
 class SdlTextMeasurer final : public engine::TextMeasurer {
-public:
+  public:
     explicit SdlTextMeasurer(SdlFonts& fonts) : fonts_(fonts) {}
     engine::Vec2 Measure(const std::string& richText, float fontSize) const override;
 
-private:
+  private:
     SdlFonts& fonts_;
 };
 
 // Rendered text, white on transparent (tinted when drawn), kept while it is in use. Texts that
 // change every frame (a running balance) are dropped a few seconds after their last use.
 class SdlTextCache {
-public:
+  public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -98,7 +98,7 @@ public:
     void EndFrame();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     SDL_Renderer* renderer_;
     SdlFonts& fonts_;
     std::unordered_map<std::string, Entry> entries_;

@@ -59,8 +59,8 @@ engine::Image SdlTextures::Prepare(const engine::Image& image, bool grey) {
 }
 
 SDL_Texture* SdlTextures::Upload(const engine::Image& image) {
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
     if (!t) {
         engine::Log().error("Cannot make a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return nullptr;

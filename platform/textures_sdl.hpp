@@ -13,7 +13,7 @@ namespace platform {
 // One texture per sprite, made on first draw and kept while the sprite lives; a grey twin for
 // disabled buttons is made when first asked for.
 class SdlTextures {
-public:
+  public:
     explicit SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
@@ -31,7 +31,7 @@ public:
     // smooth scaling does not draw dark fringes; `grey` turns the picture grey.
     static engine::Image Prepare(const engine::Image& image, bool grey);
 
-private:
+  private:
     SDL_Texture* Upload(const engine::Image& image);
     struct Entry {
         std::weak_ptr<const engine::Sprite> sprite;

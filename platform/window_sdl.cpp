@@ -16,10 +16,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     };
     // Touch reaches us as fingers; a mouse is not also a finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display to open a window on");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail("no display to open a window on");
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail("cannot open the window");
@@ -80,9 +82,15 @@ WindowEvents SdlWindow::PumpEvents(engine::Input& input) {
 void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEvents& out) {
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: out.quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: out.pause = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: out.pause = false; break;
+        case SDL_APP_TERMINATING:
+            out.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.pause = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.pause = false;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.pause = true;
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) out.pause = false;
@@ -95,7 +103,8 @@ void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEven
                 input.QueueKeyDown(engine::Key::Back);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0)
+                break;
             mouseHeld_ = true;
             input.QueuePointerDown(WindowToLogical({float(e.button.x), float(e.button.y)}));
             break;
@@ -104,7 +113,8 @@ void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEven
             input.QueuePointerMove(WindowToLogical({float(e.motion.x), float(e.motion.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_)
+                break;
             mouseHeld_ = false;
             input.QueuePointerUp(WindowToLogical({float(e.button.x), float(e.button.y)}));
             break;
@@ -130,11 +140,14 @@ void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEven
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
-void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+void SdlWindow::Present() {
+    SDL_RenderPresent(renderer_);
+}
 
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -172,7 +185,7 @@ void SdlWindow::Simulate(const Gesture& g) const {
         case Kind::FingerDown:
         case Kind::FingerMove:
         case Kind::FingerUp:
-            e.type = g.kind == Kind::FingerDown ? SDL_FINGERDOWN
+            e.type = g.kind == Kind::FingerDown   ? SDL_FINGERDOWN
                      : g.kind == Kind::FingerMove ? SDL_FINGERMOTION
                                                   : SDL_FINGERUP;
             e.tfinger.touchId = 1;
@@ -186,11 +199,13 @@ void SdlWindow::Simulate(const Gesture& g) const {
             e.type = SDL_KEYDOWN;
             e.key.windowID = id;
             e.key.state = SDL_PRESSED;
-            e.key.keysym.sym = g.key == engine::Key::Space ? SDLK_SPACE
+            e.key.keysym.sym = g.key == engine::Key::Space  ? SDLK_SPACE
                                : g.key == engine::Key::Back ? SDLK_ESCAPE
                                                             : SDLK_F11;
             break;
-        case Kind::Quit: e.type = SDL_QUIT; break;
+        case Kind::Quit:
+            e.type = SDL_QUIT;
+            break;
         case Kind::Minimize:
         case Kind::Restore:
             e.type = SDL_WINDOWEVENT;
@@ -221,8 +236,9 @@ std::optional<engine::Image> SdlWindow::ReadPixels() const {
 
 bool SaveImageBmp(const engine::Image& image, const std::string& file) {
     if (image.empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     const bool ok = SDL_SaveBMP(s, file.c_str()) == 0;
     SDL_FreeSurface(s);

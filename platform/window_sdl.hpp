@@ -25,7 +25,7 @@ struct WindowEvents {
 // drawn at the screen's real pixel density. F11 toggles full screen. Mouse and touch reach the
 // game as one pointer in logical pixels; Space and Escape (or a phone's back key) as keys.
 class SdlWindow {
-public:
+  public:
     struct Options {
         std::string title = "Mergelings";
         int width = 1280, height = 720;
@@ -54,9 +54,20 @@ public:
     // What a person does, put into the event queue as the system would: for drivers that play
     // the game through the window (the window tests) and for testing the window itself.
     struct Gesture {
-        enum class Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, Key, Quit, Minimize, Restore };
+        enum class Kind {
+            MouseDown,
+            MouseMove,
+            MouseUp,
+            FingerDown,
+            FingerMove,
+            FingerUp,
+            Key,
+            Quit,
+            Minimize,
+            Restore
+        };
         Kind kind = Kind::MouseDown;
-        engine::Vec2 at;          // window points for the mouse; 0..1 across the window for a finger
+        engine::Vec2 at;  // window points for the mouse; 0..1 across the window for a finger
         long long finger = 0;
         engine::Key key = engine::Key::Space;
         bool touchMouse = false;  // a mouse event that the system made up from a touch
@@ -67,7 +78,7 @@ public:
     // The frame drawn so far (before Present), as RGBA pixels.
     std::optional<engine::Image> ReadPixels() const;
 
-private:
+  private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

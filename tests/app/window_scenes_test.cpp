@@ -20,7 +20,7 @@ namespace {
 
 // The game as the window runs it (first scene first), with the headless backends.
 class WindowScenesTest : public ::testing::Test {
-protected:
+  protected:
     WindowScenesTest() {
         app::SessionOptions o;
         o.saveDir = (dir / "save").string();
@@ -28,8 +28,8 @@ protected:
         o.headless = false;
         auto a = std::make_unique<engine::HeadlessAudio>();
         audio = a.get();
-        session = std::make_unique<app::GameSession>(o, std::make_unique<engine::HeadlessRenderer>(), std::move(a),
-                                                     &clock);
+        session = std::make_unique<app::GameSession>(o, std::make_unique<engine::HeadlessRenderer>(),
+                                                     std::move(a), &clock);
         session->Start();
         Frames(1);
     }
@@ -139,7 +139,8 @@ TEST_P(HomeButtonTest, ClicksAndSaysComingSoon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, HomeButtonTest,
-                         ::testing::Values("buy", "shop", "career", "speed", "exchange", "ruby-shop", "settings"),
+                         ::testing::Values("buy", "shop", "career", "speed", "exchange", "ruby-shop",
+                                           "settings"),
                          [](const auto& info) {
                              std::string n = info.param;
                              std::replace(n.begin(), n.end(), '-', '_');
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, HomeButtonTest,
 
 // Where the layout puts things is what the board, the battle and the bin rely on.
 class HomeLayoutTest : public ::testing::Test {
-protected:
+  protected:
     HomeLayoutTest() : engine(nullptr, nullptr) {
         engine.RegisterScene(0, "Home", [this](engine::Scene& s) { layout = game::BuildHomeLayout(s); });
         engine.LoadScene(0);
@@ -165,7 +166,8 @@ TEST_F(HomeLayoutTest, ExposesEveryPieceAndNamesTheButtons) {
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->sprite);
     }
-    for (auto* t : {layout.levelText, layout.coinText, layout.rubyText, layout.earningPerSecTxt, layout.buyPrice})
+    for (auto* t :
+         {layout.levelText, layout.coinText, layout.rubyText, layout.earningPerSecTxt, layout.buyPrice})
         ASSERT_NE(t, nullptr);
     EXPECT_EQ(layout.earningPerSecTxt->text, "0/second");
     EXPECT_NE(layout.buyPrice->text.find("<sprite=1>"), std::string::npos);
@@ -184,14 +186,15 @@ TEST_F(HomeLayoutTest, TheBattleLineSeparatesRoadFromBoardAndBin) {
     ASSERT_GE(road->nodes.size(), 16u);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (auto& n : road->nodes) {
-        minX = std::min(minX, n.x), maxX = std::max(maxX, n.x), minY = std::min(minY, n.y), maxY = std::max(maxY, n.y);
+        minX = std::min(minX, n.x), maxX = std::max(maxX, n.x), minY = std::min(minY, n.y),
+        maxY = std::max(maxY, n.y);
         EXPECT_LT(n.x, line);
         EXPECT_GT(n.x, -8);
         EXPECT_LT(std::abs(n.y), 3.4f);  // between the top and bottom bars
     }
     const engine::Vec3 boss = layout.boss->transform().position();
     EXPECT_TRUE(boss.x > minX && boss.x < maxX && boss.y > minY && boss.y < maxY);  // the loop goes round it
-    EXPECT_GT(layout.board->transform.position().x - 1.2f - 0.5f, line);          // three columns and a monster
+    EXPECT_GT(layout.board->transform.position().x - 1.2f - 0.5f, line);  // three columns and a monster
     EXPECT_GT(layout.deleteBin->transform.position().x, line);
 
     // No place of a full board (15 places, three columns) lies within the bin's reach.
@@ -208,7 +211,9 @@ TEST_F(HomeLayoutTest, TheBattleLineSeparatesRoadFromBoardAndBin) {
 // A lap of the road crosses the finish line once, near the end of the lap.
 struct LapCounter : engine::Component {
     int goals = 0;
-    void OnTriggerEnter(engine::Collider2D* other) override { goals += other->gameObject()->tag == "FinishGoal"; }
+    void OnTriggerEnter(engine::Collider2D* other) override {
+        goals += other->gameObject()->tag == "FinishGoal";
+    }
 };
 
 TEST_F(HomeLayoutTest, EveryLapCrossesTheFinishLineOnce) {

@@ -18,7 +18,8 @@ namespace {
 
 // Xvfb's GL stack (Mesa's JIT) and the session bus keep a few allocations until the process ends,
 // which the leak checker would report as ours; everything else of the sanitizers stays on.
-const char* kEnvironment = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+const char* kEnvironment =
+    "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
 
 std::string XvfbRun() {
     for (const char* p : {"/usr/bin/xvfb-run", "/usr/local/bin/xvfb-run"})
@@ -61,7 +62,8 @@ double Distance(const Look& a, const Look& b) {
 
 TEST(WindowShotTest, PlayLeadsToAHomeScreenWithBoardRoadAndTopBar) {
     const std::string xvfb = XvfbRun();
-    ASSERT_FALSE(xvfb.empty()) << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
+    ASSERT_FALSE(xvfb.empty())
+        << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
     const std::string folder = std::string(MERGELINGS_BUILD_DIR) + "/window-test";
     std::filesystem::create_directories(folder);
     const std::string shot = folder + "/home.bmp";
@@ -69,7 +71,8 @@ TEST(WindowShotTest, PlayLeadsToAHomeScreenWithBoardRoadAndTopBar) {
     const std::string save = TempFolder("window-shot");
 
     auto r = RunGame(xvfb, "-a -s '-screen 0 1280x720x24' env " + std::string(kEnvironment) + " '" +
-                               MERGELINGS_BINARY + "' --window-test-shot '" + shot + "' --save-dir '" + save + "'");
+                               MERGELINGS_BINARY + "' --window-test-shot '" + shot + "' --save-dir '" + save +
+                               "'");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("screenshot"), std::string::npos) << r.out;
 
@@ -78,13 +81,15 @@ TEST(WindowShotTest, PlayLeadsToAHomeScreenWithBoardRoadAndTopBar) {
     ASSERT_EQ(img->width, 1280);
     ASSERT_EQ(img->height, 720);
 
-    const Region board{"board", 830, 110, 1160, 560}, road{"road", 60, 110, 600, 560}, top{"top bar", 0, 0, 1280, 76};
+    const Region board{"board", 830, 110, 1160, 560}, road{"road", 60, 110, 600, 560},
+        top{"top bar", 0, 0, 1280, 76};
     const Look looks[] = {LookAt(*img, board), LookAt(*img, road), LookAt(*img, top)};
     const Region* regions[] = {&board, &road, &top};
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(looks[i].colours, 24u) << regions[i]->name << " looks blank";
         for (int j = i + 1; j < 3; ++j)
-            EXPECT_GT(Distance(looks[i], looks[j]), 8) << regions[i]->name << " and " << regions[j]->name << " look alike";
+            EXPECT_GT(Distance(looks[i], looks[j]), 8)
+                << regions[i]->name << " and " << regions[j]->name << " look alike";
     }
     const Look whole = LookAt(*img, {"screen", 0, 0, 1280, 720});
     EXPECT_GE(whole.colours, 200u);
@@ -96,22 +101,23 @@ TEST(WindowShotTest, PlayLeadsToAHomeScreenWithBoardRoadAndTopBar) {
         const engine::Vec2 at = camera.WorldToScreen(node);
         const auto* p = img->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
         EXPECT_FALSE(p[1] > p[0] + 25 && p[1] > p[2] + 25)
-            << "grass under the path at " << at.x << "," << at.y << ": " << int(p[0]) << " " << int(p[1]) << " "
-            << int(p[2]);
+            << "grass under the path at " << at.x << "," << at.y << ": " << int(p[0]) << " " << int(p[1])
+            << " " << int(p[2]);
     }
 }
 
 // Without a display the window says so and ends, while headless play needs none.
 TEST(WindowShotTest, NoDisplayIsAClearErrorAndHeadlessNeedsNone) {
     const std::string save = TempFolder("window-no-display");
-    auto r = RunGame("/usr/bin/env", "SDL_VIDEODRIVER=x11 '" + std::string(MERGELINGS_BINARY) + "' --save-dir '" + save + "'");
+    auto r = RunGame("/usr/bin/env", "SDL_VIDEODRIVER=x11 '" + std::string(MERGELINGS_BINARY) +
+                                         "' --save-dir '" + save + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 
     const std::string script = testing_support::WriteFile(save, "s.scn", "wait 1\nexpect scene == Home\n");
-    r = RunGame("/usr/bin/env", "SDL_VIDEODRIVER=x11 '" + std::string(MERGELINGS_BINARY) + "' --headless --script '" +
-                                    script + "' --save-dir '" + save + "/save'");
+    r = RunGame("/usr/bin/env", "SDL_VIDEODRIVER=x11 '" + std::string(MERGELINGS_BINARY) +
+                                    "' --headless --script '" + script + "' --save-dir '" + save + "/save'");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

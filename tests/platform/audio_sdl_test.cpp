@@ -66,7 +66,7 @@ TEST(AudioMixerTest, StopAndVolumeGlideInsteadOfClicking) {
     m.Stop(v);
     EXPECT_FALSE(m.IsPlaying(v));  // at once, for the game
     auto out = Mix(m, 48);
-    EXPECT_GT(out[0], 0.9f);        // the sound itself fades over a few milliseconds
+    EXPECT_GT(out[0], 0.9f);  // the sound itself fades over a few milliseconds
     EXPECT_LT(out[2 * 47], out[0]);
     Mix(m, 48000 / 50);
     EXPECT_EQ(m.voices(), 0u);
@@ -101,7 +101,8 @@ TEST(AudioMixerTest, CrowdedEffectsMakeRoomButTheMusicStays) {
     AudioMixer m(kRate);
     const int music = m.Add(Constant(0.1f, 100), true, 1);
     std::vector<int> effects;
-    for (size_t i = 0; i < AudioMixer::kMaxVoices + 3; ++i) effects.push_back(m.Add(Constant(0.1f, 100), false, 1));
+    for (size_t i = 0; i < AudioMixer::kMaxVoices + 3; ++i)
+        effects.push_back(m.Add(Constant(0.1f, 100), false, 1));
     EXPECT_EQ(m.voices(), AudioMixer::kMaxVoices);
     EXPECT_TRUE(m.IsPlaying(music));
     EXPECT_FALSE(m.IsPlaying(effects[0]));
@@ -112,7 +113,8 @@ TEST(AudioMixerTest, BrokenClipsGetAnIdButNeverPlay) {
     AudioMixer m(kRate);
     auto odd = std::make_shared<engine::AudioClipData>();
     odd->channels = 0;
-    for (auto clip : {std::shared_ptr<engine::AudioClipData>(), std::make_shared<engine::AudioClipData>(), odd}) {
+    for (auto clip :
+         {std::shared_ptr<engine::AudioClipData>(), std::make_shared<engine::AudioClipData>(), odd}) {
         const int id = m.Add(clip, true, 1);
         EXPECT_GT(id, 0);
         EXPECT_FALSE(m.IsPlaying(id));

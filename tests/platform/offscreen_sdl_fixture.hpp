@@ -16,12 +16,12 @@ namespace testing_support {
 // A real SDL window with no display behind it (SDL's dummy video driver, drawn in software), an
 // engine drawing into it with the SDL renderer, and one empty scene.
 class OffscreenTest : public ::testing::Test {
-public:
+  public:
     struct Rgb {
         int r, g, b;
     };
 
-protected:
+  protected:
     void Open(int width = 1280, int height = 720) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
@@ -54,7 +54,8 @@ protected:
     }
 
     // A picture of one colour, `w` x `h` pixels, `ppu` pixels to a world unit.
-    static std::shared_ptr<const engine::Sprite> Solid(engine::Color c, int w = 64, int h = 64, float ppu = 64) {
+    static std::shared_ptr<const engine::Sprite> Solid(engine::Color c, int w = 64, int h = 64,
+                                                       float ppu = 64) {
         engine::Image img(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -73,7 +74,8 @@ protected:
         return {p[0], p[1], p[2]};
     }
     static bool Near(Rgb a, Rgb b, int tolerance = 6) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
     }
 
     engine::GameObject* Canvas(int order = 0) {

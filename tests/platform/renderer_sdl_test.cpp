@@ -13,7 +13,7 @@ namespace {
 constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1}, kWhite{1, 1, 1, 1};
 
 class RendererTest : public OffscreenTest {
-protected:
+  protected:
     engine::SpriteRenderer* AddSprite(std::shared_ptr<const engine::Sprite> sprite, Vec3 at, int order = 0) {
         auto* o = scene().CreateObject("Sprite");
         o->transform.localPosition = at;
@@ -103,15 +103,15 @@ TEST_P(TurnTest, FlipsAndTurnsAboutThePivot) {
     EXPECT_TRUE(Near(At(img, c.x, c.y), c.red ? Rgb{255, 0, 0} : Rgb{0, 0, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TurnTest,
-    ::testing::Values(TurnCase{"plain", false, 1, 0, 600, 360, true}, TurnCase{"flip_x", true, 1, 0, 600, 360, false},
-                      TurnCase{"negative_scale", false, -1, 0, 600, 360, false},
-                      TurnCase{"flip_and_negative_scale", true, -1, 0, 600, 360, true},
-                      // Counter-clockwise: the left half ends up below the centre.
-                      TurnCase{"quarter_turn", false, 1, 90, 640, 400, true},
-                      TurnCase{"quarter_turn_top", false, 1, 90, 640, 320, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TurnTest,
+                         ::testing::Values(TurnCase{"plain", false, 1, 0, 600, 360, true},
+                                           TurnCase{"flip_x", true, 1, 0, 600, 360, false},
+                                           TurnCase{"negative_scale", false, -1, 0, 600, 360, false},
+                                           TurnCase{"flip_and_negative_scale", true, -1, 0, 600, 360, true},
+                                           // Counter-clockwise: the left half ends up below the centre.
+                                           TurnCase{"quarter_turn", false, 1, 90, 640, 400, true},
+                                           TurnCase{"quarter_turn_top", false, 1, 90, 640, 320, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, ColourTintsAndAlphaBlends) {
     AddSprite(Solid(kWhite), {0, 0, 0})->color = {1, 0.5f, 0, 0.5f};
@@ -169,7 +169,7 @@ TEST_F(RendererTest, PressedButtonShrinksAndDarkensDisabledOneIsGrey) {
 TEST_F(RendererTest, PlainBoxesHaveRoundedCorners) {
     AddBox(Canvas(), {640, 360}, {200, 100}, kWhite)->cornerRadius = 24;
     auto img = Draw();
-    EXPECT_TRUE(Near(At(img, 541, 311), {0, 0, 0}));    // the corner itself is cut away
+    EXPECT_TRUE(Near(At(img, 541, 311), {0, 0, 0}));        // the corner itself is cut away
     EXPECT_TRUE(Near(At(img, 541, 360), {255, 255, 255}));  // the middle of the left edge is not
     EXPECT_TRUE(Near(At(img, 640, 312), {255, 255, 255}));
     EXPECT_TRUE(Near(At(img, 560, 330), {255, 255, 255}));  // inside the corner's curve
@@ -216,7 +216,8 @@ TEST_F(RendererTest, LetterboxesIntoAnySize) {
 struct Found {
     int count = 0, left = 1 << 30, right = -1;
 };
-Found Find(const engine::Image& img, int x0, int y0, int x1, int y1, OffscreenTest::Rgb want, int tolerance = 60) {
+Found Find(const engine::Image& img, int x0, int y0, int x1, int y1, OffscreenTest::Rgb want,
+           int tolerance = 60) {
     Found f;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -231,7 +232,8 @@ Found Find(const engine::Image& img, int x0, int y0, int x1, int y1, OffscreenTe
     return f;
 }
 
-engine::UIText* AddText(engine::Scene& s, engine::GameObject* canvas, const std::string& text, engine::TextAlign align) {
+engine::UIText* AddText(engine::Scene& s, engine::GameObject* canvas, const std::string& text,
+                        engine::TextAlign align) {
     auto* o = s.CreateObject("Text", canvas);
     o->transform.localPosition = {640, 360, 0};
     auto* t = o->AddComponent<engine::UIText>();
@@ -249,7 +251,8 @@ TEST_F(RendererTest, TextShowsItsTagsColoursAndIcons) {
         return *Solid(kGreen)->image;
     });
     renderer->SetInlineIcons({"Icons/test"});
-    AddText(scene(), Canvas(), "Hi <color=#ff0000>red</color> <sprite=0> <sprite=7>", engine::TextAlign::Center);
+    AddText(scene(), Canvas(), "Hi <color=#ff0000>red</color> <sprite=0> <sprite=7>",
+            engine::TextAlign::Center);
     auto img = Draw();
     EXPECT_GT(Find(img, 240, 320, 1040, 400, {255, 255, 255}).count, 80);
     EXPECT_GT(Find(img, 240, 320, 1040, 400, {255, 0, 0}).count, 80);
@@ -282,7 +285,8 @@ TEST_P(AlignTest, TextSitsWhereItsAlignmentSays) {
 INSTANTIATE_TEST_SUITE_P(Cases, AlignTest,
                          ::testing::Values(AlignCase{"left", engine::TextAlign::Left, 240, 250, 400, 560},
                                            AlignCase{"center", engine::TextAlign::Center, 480, 580, 700, 800},
-                                           AlignCase{"right", engine::TextAlign::Right, 720, 880, 1025, 1040}),
+                                           AlignCase{"right", engine::TextAlign::Right, 720, 880, 1025,
+                                                     1040}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, OutlinedTextHasARimOfTheOutlineColour) {

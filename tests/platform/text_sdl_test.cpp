@@ -40,29 +40,30 @@ struct ParseCase {
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseTest, ReadsTheTagsTheGameUses) { EXPECT_EQ(Describe(ParseRichText(GetParam().text)), GetParam().reads); }
+TEST_P(ParseTest, ReadsTheTagsTheGameUses) {
+    EXPECT_EQ(Describe(ParseRichText(GetParam().text)), GetParam().reads);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseTest,
-    ::testing::Values(
-        ParseCase{"plain", "Coming soon", "(Coming soon)"},
-        ParseCase{"ruby_price", "<sprite=2>25", "([2])(25)"},
-        ParseCase{"watch_ads", "<size=80%><sprite=0>Watch ads", "({80}[0])({80}Watch ads)"},
-        ParseCase{"size_closes", "<size=50%>x</size>y", "({50}x)(y)"},
-        ParseCase{"nested_sizes", "<size=50%>a<size=200%>b</size>c</size>", "({50}a)({200}b)({50}c)"},
-        ParseCase{"colour", "a<color=#00ff00>g</color>", "(a)(#00ff00g)"},
-        ParseCase{"bold", "<b>big</b> deal", "(*big)( deal)"},
-        ParseCase{"lines", "one\ntwo\n", "(one)/(two)/"},
-        // Odd text shows as it stands rather than vanishing.
-        ParseCase{"unknown_tag", "<i>x</i>", "(<i>x</i>)"},
-        ParseCase{"bad_sprite", "<sprite=x>1", "(<sprite=x>1)"},
-        ParseCase{"negative_sprite", "<sprite=-1>", "(<sprite=-1>)"},
-        ParseCase{"bad_size", "<size=big%>a", "(<size=big%>a)"},
-        ParseCase{"zero_size", "<size=0%>a", "(<size=0%>a)"},
-        ParseCase{"bad_colour", "<color=red>a", "(<color=red>a)"},
-        ParseCase{"unclosed", "a < b <sprite=1", "(a < b <sprite=1)"},
-        ParseCase{"stray_closers", "</b></size></color>a", "(a)"},
-        ParseCase{"empty", "", ""}),
+    ::testing::Values(ParseCase{"plain", "Coming soon", "(Coming soon)"},
+                      ParseCase{"ruby_price", "<sprite=2>25", "([2])(25)"},
+                      ParseCase{"watch_ads", "<size=80%><sprite=0>Watch ads", "({80}[0])({80}Watch ads)"},
+                      ParseCase{"size_closes", "<size=50%>x</size>y", "({50}x)(y)"},
+                      ParseCase{"nested_sizes", "<size=50%>a<size=200%>b</size>c</size>",
+                                "({50}a)({200}b)({50}c)"},
+                      ParseCase{"colour", "a<color=#00ff00>g</color>", "(a)(#00ff00g)"},
+                      ParseCase{"bold", "<b>big</b> deal", "(*big)( deal)"},
+                      ParseCase{"lines", "one\ntwo\n", "(one)/(two)/"},
+                      // Odd text shows as it stands rather than vanishing.
+                      ParseCase{"unknown_tag", "<i>x</i>", "(<i>x</i>)"},
+                      ParseCase{"bad_sprite", "<sprite=x>1", "(<sprite=x>1)"},
+                      ParseCase{"negative_sprite", "<sprite=-1>", "(<sprite=-1>)"},
+                      ParseCase{"bad_size", "<size=big%>a", "(<size=big%>a)"},
+                      ParseCase{"zero_size", "<size=0%>a", "(<size=0%>a)"},
+                      ParseCase{"bad_colour", "<color=red>a", "(<color=red>a)"},
+                      ParseCase{"unclosed", "a < b <sprite=1", "(a < b <sprite=1)"},
+                      ParseCase{"stray_closers", "</b></size></color>a", "(a)"}, ParseCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseRichTextTest, BoldWidgetMakesEveryRunBold) {
@@ -72,7 +73,7 @@ TEST(ParseRichTextTest, BoldWidgetMakesEveryRunBold) {
 }
 
 class MeasureTest : public ::testing::Test {
-protected:
+  protected:
     platform::SdlFonts fonts;
     platform::SdlTextMeasurer measure{fonts};
     float Width(const std::string& t, float size = 30) { return measure.Measure(t, size).x; }

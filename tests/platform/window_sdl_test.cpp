@@ -47,13 +47,12 @@ TEST_P(LetterboxTest, FitsTheLogicalScreenEvenlyAndCentred) {
     EXPECT_NEAR(back.y, 45, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LetterboxTest,
-                         ::testing::Values(FitCase{"same", 1280, 720, 1, 0, 0}, FitCase{"dense", 2560, 1440, 2, 0, 0},
-                                           FitCase{"wide", 1920, 720, 1, 320, 0},
-                                           FitCase{"square", 1000, 1000, 0.78125f, 0, 218},
-                                           FitCase{"phone", 2400, 1080, 1.5f, 240, 0},
-                                           FitCase{"nothing", 0, 0, 1, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LetterboxTest,
+    ::testing::Values(FitCase{"same", 1280, 720, 1, 0, 0}, FitCase{"dense", 2560, 1440, 2, 0, 0},
+                      FitCase{"wide", 1920, 720, 1, 320, 0}, FitCase{"square", 1000, 1000, 0.78125f, 0, 218},
+                      FitCase{"phone", 2400, 1080, 1.5f, 240, 0}, FitCase{"nothing", 0, 0, 1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Notes what the game sees of the keys, frame by frame.
 struct KeyLog : engine::Component {
@@ -67,7 +66,7 @@ struct KeyLog : engine::Component {
 
 // A 640 x 480 window: the logical screen is drawn at half size with 60-pixel bars above and below.
 class WindowInputTest : public OffscreenTest {
-protected:
+  protected:
     void SetUp() override { Open(640, 480); }
     platform::WindowEvents Pump(std::initializer_list<Gesture> gestures) {
         for (const Gesture& g : gestures) window->Simulate(g);
@@ -105,7 +104,8 @@ TEST_F(WindowInputTest, TouchIsTheSamePointerFirstFingerOnly) {
     EXPECT_NEAR(input().pointerScreen().y, 360, 0.5);
 
     // Another finger and the mouse neither move nor lift the pointer.
-    Pump({G(Kind::FingerDown, {0.9f, 0.9f}, 8), G(Kind::FingerUp, {0.9f, 0.9f}, 8), G(Kind::MouseDown, {600, 400})});
+    Pump({G(Kind::FingerDown, {0.9f, 0.9f}, 8), G(Kind::FingerUp, {0.9f, 0.9f}, 8),
+          G(Kind::MouseDown, {600, 400})});
     EXPECT_TRUE(input().pointerHeld());
     EXPECT_NEAR(input().pointerScreen().x, 320, 0.5);
 
