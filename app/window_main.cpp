@@ -8,6 +8,7 @@
 #include "app/game_session.hpp"
 #include "engine/log.hpp"
 #include "engine/ui.hpp"
+#include "game/first_scene.hpp"
 #include "game/home_layout.hpp"
 #include "game/scenes.hpp"
 #include "platform/audio_sdl.hpp"
@@ -69,35 +70,48 @@ class TestShot {
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
-    // Pictures and sounds take shape on other threads while the window opens.
+    // Pictures and sounds take shape on other threads while the game loads and the window opens.
     game::StartMakingAssetsAhead(game::AssetsAhead::FirstScreen);
-    std::string error;
-    auto window = platform::SdlWindow::Open({}, &error);
-    if (!window) {
-        std::cerr << "mergelings: " << error << "\n"
-                  << "(without a display, play a scenario: mergelings --headless --script FILE)\n";
-        game::WaitForAssetsMadeAhead();
-        return 1;
-    }
-    auto renderer = std::make_unique<platform::SdlRenderer>(window->renderer());
+    auto renderer = std::make_unique<platform::SdlRenderer>(nullptr);
+    platform::SdlRenderer* draw = renderer.get();
     renderer->SetInlineIcons(game::InlineIconPaths());
     renderer->SetClearColor(engine::Color::Rgba8(96, 170, 92));
+    auto audio = platform::OpenAudioOrHeadless();
+    auto* speaker = dynamic_cast<platform::SdlAudio*>(audio.get());
 
+    // The game loads before the window opens: a game that cannot start never shows a window.
+    // The window is declared first so that it outlives the textures the game draws with.
+    std::unique_ptr<platform::SdlWindow> window;
+    std::unique_ptr<GameSession> made;
     SessionOptions so;
     so.saveDir = options.saveDir;
     so.seed = options.seed;
     so.headless = false;
     engine::SystemDeviceClock deviceClock;
-    std::unique_ptr<GameSession> made;
     try {
-        made = std::make_unique<GameSession>(so, std::move(renderer), platform::OpenAudioOrHeadless(),
-                                             &deviceClock);
+        made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);
     } catch (const SessionError& e) {
         std::cerr << "mergelings: " << e.what() << "\n";
         game::WaitForAssetsMadeAhead();
         return e.status;
     }
     GameSession& session = *made;
+    game::MakePicturesAhead(game::FirstScenePictures());
+
+    std::string error;
+    window = platform::SdlWindow::Open({}, &error);
+    if (!window) {
+        std::cerr << "mergelings: " << error << "\n"
+                  << "(without a display, play a scenario: mergelings --headless --script FILE)\n";
+        session.Abandon();  // nothing was played: nothing to save
+        return 1;
+    }
+    draw->SetTarget(window->renderer());
+    if (speaker) {
+        // The music is made after the first frame: it joins when it first plays.
+        speaker->SetLateSamples([](const std::string& name) { return game::GameSoundSamples(name); });
+        session.engine().resources().SetSoundGenerator(game::SoundsWithMusicLater());
+    }
     session.Start();
     engine::Engine& e = session.engine();
 
@@ -127,7 +141,7 @@ int RunWindow(const WindowOptions& options) {
             }
         }
         window->Present();
-        if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
+        if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::ScreensAndMusic);
         if (options.reportFirstFrame) {
             const auto ns =
                 std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "economy/game_configs.hpp"
 #include "engine/ui.hpp"
@@ -119,23 +120,29 @@ void ButtonPlay::OnButtonClick() {
     GoToScene(engine(), *scene(), gotoIndex, useScreenFader);
 }
 
+std::vector<std::string> FirstScenePictures() {
+    std::vector<std::string> out;
+    for (int tier : {14, 30, 1})
+        if (const int id = FaceOfTier(tier)) out.push_back("Monsters/" + std::to_string(id));
+    return out;
+}
+
 void BuildFirstScene(engine::Scene& s) {
     s.CreateObject("FirstSceneController")->AddComponent<FirstSceneController>();
     AddBackground(s);
 
     // Three monsters of the game on parade: a middling one, a grand one and a baby.
-    const int tiers[] = {14, 30, 1};
     const float heights[] = {2.6f, 3.4f, 2.2f};
-    for (int i = 0; i < 3; ++i) {
-        const int id = FaceOfTier(tiers[i]);
-        if (id == 0) continue;
+    const std::vector<std::string> pictures = FirstScenePictures();
+    MakePicturesAhead(pictures);  // side by side, unless the window asked for them already
+    for (size_t i = 0; i < pictures.size() && i < 3; ++i) {
         engine::GameObject* m = s.CreateObject("Monster" + std::to_string(i + 1));
         m->transform.localPosition = {-4.4f + 4.4f * i, i == 1 ? -0.35f : -0.75f, 0};
         auto* sr = m->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = s.engine().resources().LoadSprite("Monsters/" + std::to_string(id));
+        sr->sprite = s.engine().resources().LoadSprite(pictures[i]);
         sr->sortingOrder = 10;
         SetWorldHeight(m, sr->sprite, heights[i]);
-        m->AddComponent<Bob>()->phase = 1.9f * i;
+        m->AddComponent<Bob>()->phase = 1.9f * static_cast<float>(i);
     }
 
     engine::GameObject* canvas = s.CreateObject("Canvas");

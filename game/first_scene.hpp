@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/engine.hpp"
 #include "framework/my_button.hpp"
 
@@ -31,5 +34,7 @@ void GoToScene(engine::Engine& engine, engine::Scene& from, int buildIndex, bool
 
 // Builds the first scene: background, title, a few monsters, the play button "ButtonPlay".
 void BuildFirstScene(engine::Scene& scene);
+// The pictures of the monsters it shows (from the loaded tables), to be made ahead.
+std::vector<std::string> FirstScenePictures();
 
 }  // namespace game

@@ -105,6 +105,17 @@ std::vector<MadeOnce<engine::Image>::Result> PicturesOf(const List& paths) {
     return out;
 }
 
+// The catalog of the tables that were loaded last, for pictures asked for ahead.
+struct Installed {
+    std::mutex mutex;
+    ArtCatalog catalog;
+    std::string fingerprint;
+};
+Installed& Current() {
+    static Installed i;
+    return i;
+}
+
 // The pictures that do not depend on the tables: the first screen's, then the home screen's.
 const char* const kFirstScreenPictures[] = {"World/background", "UI/button"};
 const char* const kHomeScreenPictures[] = {
@@ -129,21 +140,26 @@ void BuildHomeScene(engine::Scene& s) {
 }  // namespace
 
 void StartMakingAssetsAhead(AssetsAhead which) {
-    if (which == AssetsAhead::Screens) {
+    if (which == AssetsAhead::FirstScreen) {
+        // The effects are all loaded as the first scene starts; the music only plays later.
+        std::vector<MadeOnce<engine::AudioClipData>::Result> effects;
+        for (std::string_view name : GameSoundNames())
+            if (!IsGameMusic(name)) effects.push_back(GameSound(name));
         MakeAhead(PicturesOf(kFirstScreenPictures));
-        MakeAhead(PicturesOf(kHomeScreenPictures));
+        MakeAhead(std::move(effects));
         return;
     }
-    // Each music loop takes longest, so each has a worker; the effects share one.
-    std::vector<MadeOnce<engine::AudioClipData>::Result> effects;
-    for (std::string_view name : GameSoundNames()) {
-        if (IsGameMusic(name))
-            MakeAhead(std::vector{GameSound(name)});
-        else
-            effects.push_back(GameSound(name));
-    }
     MakeAhead(PicturesOf(kFirstScreenPictures));
-    MakeAhead(std::move(effects));
+    MakeAhead(PicturesOf(kHomeScreenPictures));
+    if (which == AssetsAhead::ScreensAndMusic)
+        for (std::string_view name : GameSoundNames())
+            if (IsGameMusic(name)) MakeAhead(std::vector{GameSound(name)});  // each loop has a worker
+}
+
+void MakePicturesAhead(const std::vector<std::string>& paths) {
+    Installed& now = Current();
+    std::lock_guard lock(now.mutex);
+    for (const std::string& path : paths) MakeAhead(std::vector{Picture(path, now.catalog, now.fingerprint)});
 }
 
 void WaitForAssetsMadeAhead() {
@@ -156,6 +172,25 @@ void WaitForAssetsMadeAhead() {
     for (auto& f : done) f.wait();
 }
 
+engine::Resources::SoundGenerator SoundsWithMusicLater() {
+    return [](std::string_view name) -> std::optional<engine::AudioClipData> {
+        if (!IsGameMusic(name)) return GameSound(name).get();
+        GameSound(name);  // made by a worker if one was asked to, else when it first plays
+        return engine::AudioClipData{};
+    };
+}
+
+std::shared_ptr<const engine::AudioClipData> GameSoundSamples(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const engine::AudioClipData>> shared;
+    std::lock_guard lock(mutex);
+    auto& s = shared[name];
+    if (!s)
+        if (const auto& made = GameSound(name).get())
+            s = std::make_shared<const engine::AudioClipData>(*made);
+    return s;
+}
+
 void InstallGameArtAndSound(engine::Engine& engine) {
     ArtCatalog catalog;
     if (const GameConfigs* c = GameConfigs::intance) {
@@ -163,6 +198,12 @@ void InstallGameArtAndSound(engine::Engine& engine) {
         catalog.tierCount = std::max(1, c->MaxTier());
         catalog.airlineLevels =
             std::clamp(static_cast<int>(c->shopAirlineLvConfig.dataArray.size()) + 1, 1, 6);
+    }
+    {
+        Installed& now = Current();
+        std::lock_guard lock(now.mutex);
+        now.catalog = catalog;
+        now.fingerprint = Fingerprint(catalog);
     }
     auto& res = engine.resources();
     res.SetImageGenerator([catalog, print = Fingerprint(catalog)](std::string_view path) {

@@ -136,15 +136,24 @@ void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {
     a->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
 }
 
+std::shared_ptr<const engine::AudioClipData> SdlAudio::SamplesOf(const engine::AudioClip& clip) {
+    if ((clip.data && !clip.data->samples.empty()) || !late_) return clip.data;
+    auto& found = lateFound_[clip.name];
+    if (!found) found = late_(clip.name);  // before the lock: this may wait
+    return found ? found : clip.data;
+}
+
 void SdlAudio::PlayOneShot(const engine::AudioClip& clip, float volume) {
     if (volume <= 0) return;
+    auto samples = SamplesOf(clip);
     std::lock_guard lock(mutex_);
-    mixer_.Add(clip.data, false, volume);
+    mixer_.Add(std::move(samples), false, volume);
 }
 
 int SdlAudio::Play(const engine::AudioClip& clip, bool loop, float volume) {
+    auto samples = SamplesOf(clip);
     std::lock_guard lock(mutex_);
-    return mixer_.Add(clip.data, loop, volume);
+    return mixer_.Add(std::move(samples), loop, volume);
 }
 
 void SdlAudio::Stop(int voice) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio.hpp"
@@ -56,6 +59,11 @@ class SdlAudio final : public engine::AudioBackend {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
+    // Where the samples of a clip that came without them are found when it first plays (music
+    // that is made while the game starts). May wait until they are made; null: none.
+    using LateSamples = std::function<std::shared_ptr<const engine::AudioClipData>(const std::string& name)>;
+    void SetLateSamples(LateSamples late) { late_ = std::move(late); }
+
     void PlayOneShot(const engine::AudioClip& clip, float volume) override;
     int Play(const engine::AudioClip& clip, bool loop, float volume) override;
     void Stop(int voice) override;
@@ -66,10 +74,13 @@ class SdlAudio final : public engine::AudioBackend {
   private:
     SdlAudio(std::uint32_t device, int rate) : device_(device), mixer_(rate) {}
     static void Callback(void* self, std::uint8_t* stream, int bytes);
+    std::shared_ptr<const engine::AudioClipData> SamplesOf(const engine::AudioClip& clip);
 
     std::uint32_t device_ = 0;
     mutable std::mutex mutex_;
     AudioMixer mixer_;
+    LateSamples late_;  // the game's thread only, like everything but the mixer
+    std::map<std::string, std::shared_ptr<const engine::AudioClipData>> lateFound_;
 };
 
 // The SDL output when there is one; otherwise, quietly, the headless backend (CI, a test display).

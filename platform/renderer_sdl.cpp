@@ -381,7 +381,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontFi
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Render(engine::Engine& engine) {
-    impl_->Frame(engine);
+    if (impl_->renderer) impl_->Frame(engine);
+}
+
+void SdlRenderer::SetTarget(SDL_Renderer* renderer) {
+    if (impl_->renderer) return;
+    impl_->renderer = renderer;
+    impl_->textures.SetRenderer(renderer);
+    impl_->texts.SetRenderer(renderer);
 }
 const engine::TextMeasurer& SdlRenderer::textMeasurer() const {
     return impl_->measurer;

@@ -42,8 +42,11 @@ struct RenderStats {
 // a frame can be read back before it is shown.
 class SdlRenderer final : public engine::RenderBackend {
   public:
-    // `fontFiles`: the regular and bold faces (empty: Debian's DejaVu Sans).
+    // `fontFiles`: the regular and bold faces (empty: Debian's DejaVu Sans). Without a renderer it
+    // measures text but draws nothing until it gets one.
     explicit SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontFiles = {});
+    // The renderer to draw with, given once (for a game that loads while its window opens).
+    void SetTarget(SDL_Renderer* renderer);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

@@ -89,6 +89,8 @@ class SdlTextCache {
         long long lastUsed = 0;
     };
     SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    // Before the first text is drawn.
+    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;

@@ -17,7 +17,11 @@ SdlTextures::~SdlTextures() {
     if (disc_) SDL_DestroyTexture(disc_);
 }
 
-engine::Image SdlTextures::Prepare(const engine::Image& image, bool grey) {
+std::optional<engine::Image> SdlTextures::Prepare(const engine::Image& image, bool grey) {
+    // Only see-through pixels take a bled colour; an opaque picture (the background) has none.
+    bool seeThrough = false;
+    for (size_t i = 3; i < image.rgba.size() && !seeThrough; i += 4) seeThrough = image.rgba[i] == 0;
+    if (!seeThrough && !grey) return std::nullopt;
     engine::Image out = image;
     const int w = out.width, h = out.height;
     if (grey) {
@@ -30,10 +34,7 @@ engine::Image SdlTextures::Prepare(const engine::Image& image, bool grey) {
                 p[0] = p[1] = p[2] = v;
             }
     }
-    // Two passes of bleeding reach as far as smooth scaling samples at the sizes we draw. An
-    // opaque picture (the background) has nothing to bleed into.
-    bool seeThrough = false;
-    for (size_t i = 3; i < out.rgba.size() && !seeThrough; i += 4) seeThrough = out.rgba[i] == 0;
+    // Two passes of bleeding reach as far as smooth scaling samples at the sizes we draw.
     for (int pass = 0; pass < 2 && seeThrough; ++pass) {
         const engine::Image src = out;
         for (int y = 0; y < h; ++y)
@@ -81,7 +82,10 @@ SDL_Texture* SdlTextures::For(const std::shared_ptr<const engine::Sprite>& sprit
     }
     e.sprite = sprite;
     SDL_Texture*& slot = grey ? e.grey : e.texture;
-    if (!slot) slot = Upload(Prepare(*sprite->image, grey));
+    if (!slot) {
+        const auto prepared = Prepare(*sprite->image, grey);
+        slot = Upload(prepared ? *prepared : *sprite->image);
+    }
     return slot;
 }
 

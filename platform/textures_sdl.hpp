@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/image.hpp"
@@ -15,6 +16,8 @@ namespace platform {
 class SdlTextures {
   public:
     explicit SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // Before the first texture is made.
+    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
@@ -28,8 +31,9 @@ class SdlTextures {
     size_t size() const { return entries_.size(); }
 
     // Pixels ready to upload: colours bled into the see-through pixels next to opaque ones, so
-    // smooth scaling does not draw dark fringes; `grey` turns the picture grey.
-    static engine::Image Prepare(const engine::Image& image, bool grey);
+    // smooth scaling does not draw dark fringes; `grey` turns the picture grey. Nothing when the
+    // picture can go up as it is (opaque, and not to be greyed).
+    static std::optional<engine::Image> Prepare(const engine::Image& image, bool grey);
 
   private:
     SDL_Texture* Upload(const engine::Image& image);

@@ -152,6 +152,20 @@ TEST(SdlAudioTest, PlaysThroughTheOutputThreadAndFallsBackWithoutOne) {
     EXPECT_TRUE(sdl->IsPlaying(music));
     sdl->Stop(music);
     EXPECT_FALSE(sdl->IsPlaying(music));
+
+    // Music made while the game starts comes without samples; the output asks for them once.
+    int asked = 0;
+    sdl->SetLateSamples([&](const std::string& name) -> std::shared_ptr<const engine::AudioClipData> {
+        ++asked;
+        return name == "MainMusic" ? Constant(0.1f, 4800, 48000) : nullptr;
+    });
+    const auto none = std::make_shared<engine::AudioClipData>();
+    const int late = sdl->Play(engine::AudioClip{"MainMusic", none}, true, 1);
+    EXPECT_TRUE(sdl->IsPlaying(late));
+    sdl->Stop(late);
+    EXPECT_TRUE(sdl->IsPlaying(sdl->Play(engine::AudioClip{"MainMusic", none}, true, 1)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(sdl->IsPlaying(sdl->Play(engine::AudioClip{"Unknown", nullptr}, true, 1)));
     audio.reset();
 
     setenv("SDL_AUDIODRIVER", "no-such-output", 1);

@@ -198,6 +198,21 @@ TEST_F(RendererTest, NineSliceKeepsTheBorderSize) {
     EXPECT_TRUE(Near(At(img, 480 + 24, 500), {255, 0, 0}, 20));
 }
 
+// A renderer made before its window measures text at once and draws once it has a target.
+TEST_F(RendererTest, DrawsNothingUntilItHasATarget) {
+    auto* box = AddBox(Canvas(), {640, 360}, {200, 200}, kRed);
+    box->gameObject()->SetActive(false);
+    platform::SdlRenderer late(nullptr);
+    EXPECT_GT(late.textMeasurer().Measure("Wide", 30).x, late.textMeasurer().Measure("i", 30).x * 3);
+    Draw();  // the fixture's renderer, without the box
+    box->gameObject()->SetActive(true);
+    late.Render(*engine);
+    EXPECT_TRUE(Near(At(*window->ReadPixels(), 640, 360), {0, 0, 0}));
+    late.SetTarget(window->renderer());
+    late.Render(*engine);
+    EXPECT_TRUE(Near(At(*window->ReadPixels(), 640, 360), {255, 0, 0}));
+}
+
 TEST_F(RendererTest, LetterboxesIntoAnySize) {
     TearDown();
     Open(640, 640);
