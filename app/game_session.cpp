@@ -11,6 +11,7 @@
 #include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
+#include "game/game_resources.hpp"
 #include "game/scenes.hpp"
 #include "platform/obscured_store_sqlite.hpp"
 #include "platform/trusted_clock_local.hpp"
@@ -28,6 +29,8 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     OpenStores();
     engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
+    game::InstallGameResources(engine_->resources(), *configs_, (DataFolder() / "sprites").string(),
+                               !options_.headless);
     InstallServices();
     game::RegisterGameScenes(*engine_);
 }
