@@ -1,0 +1,353 @@
+#include "app/scenario_runner.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/log.hpp"
+
+namespace app {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+std::optional<double> Number(const std::string& s) {
+    try {
+        size_t used = 0;
+        double v = std::stod(s, &used);
+        if (used != s.size() || !std::isfinite(v)) return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> Numbers(const ScenarioRunner::Args& a, size_t from = 0) {
+    for (size_t i = from; i < a.size(); ++i)
+        if (!Number(a[i])) return "'" + a[i] + "' is not a number";
+    return std::nullopt;
+}
+
+std::optional<std::string> NonNegative(const ScenarioRunner::Args& a) {
+    if (auto bad = Numbers(a)) return bad;
+    if (*Number(a[0]) < 0) return "'" + a[0] + "' is negative";
+    return std::nullopt;
+}
+
+engine::Vec2 ScreenOf(ScenarioRunner& r, const ScenarioRunner::Args& a) {
+    float x = static_cast<float>(*Number(a[0])), y = static_cast<float>(*Number(a[1]));
+    return r.session().engine().camera().WorldToScreen({x, y, 0});
+}
+
+// Reads a dump member by "/a/0/b" (JSON pointer) or "a.0.b".
+const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& path) {
+    std::string ptr = path;
+    if (ptr.empty() || ptr[0] != '/') {
+        ptr = "/" + ptr;
+        for (auto& c : ptr)
+            if (c == '.') c = '/';
+    }
+    try {
+        return &root.at(nlohmann::json::json_pointer(ptr));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+nlohmann::json Literal(const std::string& text) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    return j.is_discarded() ? nlohmann::json(text) : j;
+}
+
+bool Compare(const nlohmann::json& have, const std::string& op, const nlohmann::json& want) {
+    if (op == "==") return have == want;
+    if (op == "!=") return have != want;
+    if (op == "contains") {
+        if (have.is_array()) {
+            for (auto& e : have)
+                if (e == want) return true;
+            return false;
+        }
+        return have.is_string() && want.is_string() &&
+               have.get<std::string>().find(want.get<std::string>()) != std::string::npos;
+    }
+    if (op == "length") return (have.is_array() || have.is_object()) && want.is_number() && have.size() == want.get<size_t>();
+    if (!have.is_number() || !want.is_number()) return false;
+    double a = have.get<double>(), b = want.get<double>();
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == "~=") return std::fabs(a - b) <= 1e-3 * std::max(1.0, std::fabs(b));
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitScriptLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, have = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '"') quoted = false;
+            else cur += c;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            quoted = have = true;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (have) words.push_back(cur);
+            cur.clear();
+            have = false;
+            continue;
+        }
+        cur += c;
+        have = true;
+    }
+    if (have) words.push_back(cur);
+    return words;
+}
+
+ScenarioRunner::ScenarioRunner(RunnerOptions options) : options_(std::move(options)) {
+    RegisterCore();
+    RegisterGameCommands(*this);
+}
+
+ScenarioRunner::~ScenarioRunner() { EndSession(); }
+
+GameSession& ScenarioRunner::session() {
+    if (!session_) throw ScenarioError("the game is not running (it has quit; use `restart`)");
+    return *session_;
+}
+
+void ScenarioRunner::StartSession() {
+    auto audio = std::make_unique<engine::HeadlessAudio>();
+    audio_ = audio.get();
+    SessionOptions so;
+    so.saveDir = options_.saveDir;
+    so.seed = options_.seed;
+    so.headless = true;
+    session_ = std::make_unique<GameSession>(so, std::make_unique<engine::HeadlessRenderer>(), std::move(audio),
+                                             &deviceClock_);
+    session_->Start();
+}
+
+void ScenarioRunner::EndSession() {
+    if (!session_) return;
+    session_->Quit();
+    if (audio_) {
+        auto more = audio_->TakePlayed();
+        sounds_.insert(sounds_.end(), more.begin(), more.end());
+    }
+    session_.reset();
+    audio_ = nullptr;
+}
+
+void ScenarioRunner::AdvanceFrames(long long n) {
+    for (long long i = 0; i < n; ++i) {
+        session().Frame(kFrame);
+        if (session_->engine().quitRequested()) {
+            // The game asked to close (the back key on the first scene, say).
+            EndSession();
+            return;
+        }
+    }
+}
+
+nlohmann::json ScenarioRunner::Dump(bool consume) {
+    nlohmann::json j = nlohmann::json::object();
+    if (audio_) {
+        auto more = audio_->TakePlayed();
+        sounds_.insert(sounds_.end(), more.begin(), more.end());
+    }
+    auto errs = engine::TakeLoggedErrors();
+    errors_.insert(errors_.end(), errs.begin(), errs.end());
+
+    if (session_) {
+        auto& e = session_->engine();
+        j["time"] = std::round(e.time() * 1e6) / 1e6;
+        j["frame"] = e.clock().frame;
+        j["scene"] = e.scene() ? e.scene()->name() : "";
+        j["music"] = audio_ ? audio_->CurrentLoop() : "";
+    } else {
+        j["time"] = nullptr;
+        j["frame"] = nullptr;
+        j["scene"] = "";
+        j["music"] = "";
+    }
+    j["running"] = session_ != nullptr;
+    nlohmann::json sounds = nlohmann::json::array();
+    for (auto& s : sounds_)
+        if (!s.loop && s.volume > 0) sounds.push_back(s.name);
+    j["sounds"] = sounds;
+    j["log_errors"] = errors_;
+    for (auto& m : dumpMembers_) m(*this, j, consume);
+    if (consume) {
+        sounds_.clear();
+        errors_.clear();
+    }
+    return j;
+}
+
+void ScenarioRunner::RegisterCore() {
+    auto frames = [](ScenarioRunner& r, const Args& a) {
+        r.AdvanceFrames(static_cast<long long>(std::llround(*Number(a[0]))));
+    };
+    AddCommand("wait", {1, 1, "wait SECONDS", NonNegative, [](ScenarioRunner& r, const Args& a) {
+                            r.AdvanceFrames(static_cast<long long>(std::llround(*Number(a[0]) / kFrame)));
+                        }});
+    AddCommand("frames", {1, 1, "frames N", NonNegative, frames});
+    AddCommand("press", {2, 2, "press X Y", [](const Args& a) { return Numbers(a); },
+                         [](ScenarioRunner& r, const Args& a) {
+                             r.session().engine().input().QueuePointerDown(ScreenOf(r, a));
+                             r.AdvanceFrames(1);
+                         }});
+    AddCommand("move", {2, 2, "move X Y", [](const Args& a) { return Numbers(a); },
+                        [](ScenarioRunner& r, const Args& a) {
+                            r.session().engine().input().QueuePointerMove(ScreenOf(r, a));
+                            r.AdvanceFrames(1);
+                        }});
+    AddCommand("release", {0, 0, "release", nullptr, [](ScenarioRunner& r, const Args&) {
+                               auto& in = r.session().engine().input();
+                               in.QueuePointerUp(in.pointerScreen());
+                               r.AdvanceFrames(1);
+                           }});
+    AddCommand("tap", {2, 2, "tap X Y", [](const Args& a) { return Numbers(a); },
+                       [](ScenarioRunner& r, const Args& a) {
+                           auto& in = r.session().engine().input();
+                           in.QueuePointerDown(ScreenOf(r, a));
+                           r.AdvanceFrames(1);
+                           in.QueuePointerUp(ScreenOf(r, a));
+                           r.AdvanceFrames(1);
+                       }});
+    AddCommand("key", {1, 1, "key space|back",
+                       [](const Args& a) -> std::optional<std::string> {
+                           if (a[0] != "space" && a[0] != "back") return "unknown key '" + a[0] + "'";
+                           return std::nullopt;
+                       },
+                       [](ScenarioRunner& r, const Args& a) {
+                           r.session().engine().input().QueueKeyDown(a[0] == "space" ? engine::Key::Space
+                                                                                     : engine::Key::Back);
+                           r.AdvanceFrames(1);
+                       }});
+    AddCommand("pause", {0, 0, "pause", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(true); }});
+    AddCommand("resume", {0, 0, "resume", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(false); }});
+    AddCommand("quit", {0, 0, "quit", nullptr, [](ScenarioRunner& r, const Args&) {
+                            r.session();
+                            r.EndSession();
+                        }});
+    AddCommand("restart", {0, 0, "restart", nullptr, [](ScenarioRunner& r, const Args&) {
+                               r.EndSession();
+                               r.StartSession();
+                           }});
+    AddCommand("clock", {1, 1, "clock +S | clock -S",
+                         [](const Args& a) -> std::optional<std::string> {
+                             if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') || !Number(a[0].substr(1)))
+                                 return "expected +SECONDS or -SECONDS, got '" + a[0] + "'";
+                             return std::nullopt;
+                         },
+                         [](ScenarioRunner& r, const Args& a) { r.deviceClock_.Shift(*Number(a[0])); }});
+    AddCommand("dump", {0, 1, "dump [FILE]", nullptr, [](ScenarioRunner& r, const Args& a) {
+                            const std::string text = r.Dump(true).dump();
+                            const std::string file = a.empty() ? r.options_.dumpFile : a[0];
+                            if (file.empty()) {
+                                std::cout << text << std::endl;
+                                return;
+                            }
+                            std::ofstream out(file);
+                            out << text << '\n';
+                            if (!out) throw ScenarioError("cannot write the dump to '" + file + "'");
+                        }});
+    AddCommand("expect", {3, 3, "expect PATH OP VALUE",
+                          [](const Args& a) -> std::optional<std::string> {
+                              static const std::vector<std::string> ops = {"==", "!=", ">",  ">=",      "<",
+                                                                           "<=", "~=", "contains", "length"};
+                              if (std::find(ops.begin(), ops.end(), a[1]) == ops.end())
+                                  return "unknown comparison '" + a[1] + "'";
+                              return std::nullopt;
+                          },
+                          [](ScenarioRunner& r, const Args& a) {
+                              nlohmann::json state = r.Dump(false);
+                              const nlohmann::json* have = Lookup(state, a[0]);
+                              nlohmann::json want = Literal(a[2]);
+                              if (!have || !Compare(*have, a[1], want)) {
+                                  std::ostringstream msg;
+                                  msg << "expectation failed: " << a[0] << " " << a[1] << " " << want.dump()
+                                      << ", but it is " << (have ? have->dump() : std::string("missing"));
+                                  throw ExpectationFailed(msg.str());
+                              }
+                          }});
+}
+
+std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
+    for (const Step& s : steps) {
+        auto it = commands_.find(s.name);
+        std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
+        if (it == commands_.end()) return "line " + std::to_string(s.line) + ": unknown command '" + s.name + "'";
+        const Command& c = it->second;
+        const int n = static_cast<int>(s.args.size());
+        if (n < c.minArgs || n > c.maxArgs) return where + "expected `" + c.usage + "`";
+        if (c.check)
+            if (auto err = c.check(s.args)) return where + *err + " (usage: `" + c.usage + "`)";
+    }
+    return "";
+}
+
+int ScenarioRunner::Run() {
+    std::ifstream in(options_.script);
+    if (!in) {
+        std::cerr << "mergelings: cannot read the script '" << options_.script << "'\n";
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return RunText(ss.str());
+}
+
+int ScenarioRunner::RunText(const std::string& text) {
+    std::vector<Step> steps;
+    std::istringstream lines(text);
+    std::string raw;
+    int n = 0;
+    while (std::getline(lines, raw)) {
+        ++n;
+        auto words = SplitScriptLine(raw);
+        if (words.empty()) continue;
+        steps.push_back({n, words[0], Args(words.begin() + 1, words.end())});
+    }
+    if (std::string err = Validate(steps); !err.empty()) {
+        std::cerr << "mergelings: " << options_.script << ": " << err << "\n";
+        return 2;
+    }
+    if (options_.fresh && !options_.saveDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(options_.saveDir, ec);
+    }
+    StartSession();
+    for (const Step& s : steps) {
+        line_ = s.line;
+        try {
+            commands_.at(s.name).run(*this, s.args);
+        } catch (const ExpectationFailed& e) {
+            std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << e.what() << "\n";
+            EndSession();
+            return 1;
+        } catch (const std::exception& e) {
+            std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
+                      << "): " << e.what() << "\n";
+            if (session_) session_->Abandon();  // stop here: no quit, nothing more saved
+            session_.reset();
+            return 2;
+        }
+    }
+    EndSession();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/game_session.hpp"
+#include "engine/audio.hpp"
+
+namespace app {
+
+// A scenario step that cannot go on (a bad argument, a button that is not on screen...).
+struct ScenarioError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct RunnerOptions {
+    std::string script;
+    std::string saveDir;
+    std::string dumpFile;  // where a bare `dump` writes; standard output when empty
+    std::uint32_t seed = 0;
+    bool fresh = false;  // start from an empty save folder
+};
+
+// An `expect` that does not hold.
+struct ExpectationFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Plays a scenario script headless: one command a line, `#` starts a comment. The whole script is
+// checked before the game starts, so a script with an unknown command or a bad argument stops with
+// status 2 and nothing saved. Exit status: 0 done, 1 an `expect` failed, 2 the script is wrong.
+class ScenarioRunner {
+public:
+    using Args = std::vector<std::string>;
+    struct Command {
+        int minArgs = 0;
+        int maxArgs = 0;
+        std::string usage;
+        std::function<std::optional<std::string>(const Args&)> check;  // an error message, or nothing
+        std::function<void(ScenarioRunner&, const Args&)> run;
+    };
+    // Adds members to a state dump. `consume`: a real `dump`, after which "since the last dump"
+    // lists start again; an `expect` looks without consuming.
+    using DumpMember = std::function<void(ScenarioRunner&, nlohmann::json&, bool consume)>;
+
+    explicit ScenarioRunner(RunnerOptions options);
+    ~ScenarioRunner();
+
+    void AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+    void AddDumpMember(DumpMember member) { dumpMembers_.push_back(std::move(member)); }
+
+    int Run();
+    int RunText(const std::string& text);  // the same, on a script given as text
+
+    // For commands.
+    GameSession& session();
+    bool running() const { return session_ != nullptr; }
+    engine::HeadlessAudio& audio() { return *audio_; }
+    void AdvanceFrames(long long n);
+    nlohmann::json Dump(bool consume = true);
+    void StartSession();
+    void EndSession();
+    int line() const { return line_; }
+
+private:
+    struct Step {
+        int line;
+        std::string name;
+        Args args;
+    };
+    void RegisterCore();
+    std::string Validate(const std::vector<Step>& steps) const;
+
+    RunnerOptions options_;
+    std::map<std::string, Command> commands_;
+    std::vector<DumpMember> dumpMembers_;
+    std::unique_ptr<GameSession> session_;
+    engine::HeadlessAudio* audio_ = nullptr;
+    engine::SystemDeviceClock deviceClock_;
+    int line_ = 0;
+    std::vector<engine::HeadlessAudio::Played> sounds_;  // not yet dumped
+    std::vector<std::string> errors_;
+};
+
+// Splits a script line into words; "double quotes" keep spaces, `#` outside quotes ends the line.
+std::vector<std::string> SplitScriptLine(const std::string& line);
+
+// Hooks for the commands and dump members that each part of the game adds.
+void RegisterGameCommands(ScenarioRunner& runner);
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Reads one environment variable; nullopt when unset. Injectable so tests need not touch the real
+// environment.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> ReadEnvironment(const char* name);
+
+inline constexpr const char* kSaveDirVariable = "MERGELINGS_SAVE_DIR";
+
+// Where the player's save lives, first match wins: an explicit folder (the --save-dir option), the
+// environment variable MERGELINGS_SAVE_DIR, $XDG_DATA_HOME/mergelings, ~/.local/share/mergelings.
+// Empty values are skipped, as is a relative XDG_DATA_HOME (the XDG rules say to ignore it).
+// nullopt when none of them gives a folder.
+std::optional<std::filesystem::path> ResolveSaveFolder(const std::optional<std::filesystem::path>& explicitFolder,
+                                                       const EnvironmentLookup& env = ReadEnvironment);
+
+// Creates the folder and its parents; false (and `error` filled) when that fails.
+bool CreateSaveFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+
+// Sole use of a save folder for as long as the object lives: an exclusive flock on the folder's
+// lock file, so that a second copy of the game can tell that one is already running. The lock goes
+// with the process, so a crashed game never leaves the folder locked.
+class SaveFolderLock {
+public:
+    enum class Failure { AlreadyLocked, CannotLock };
+    static constexpr const char* kLockFileName = "mergelings.lock";
+
+    // The folder must exist. In a folder where the lock file cannot be created (read-only), the
+    // folder itself is locked instead.
+    static std::optional<SaveFolderLock> TryLock(const std::filesystem::path& folder, Failure* why = nullptr,
+                                                 std::string* error = nullptr);
+
+    SaveFolderLock(SaveFolderLock&& other) noexcept;
+    SaveFolderLock& operator=(SaveFolderLock&& other) noexcept;
+    SaveFolderLock(const SaveFolderLock&) = delete;
+    SaveFolderLock& operator=(const SaveFolderLock&) = delete;
+    ~SaveFolderLock();
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    SaveFolderLock(std::filesystem::path folder, int fd) : folder_(std::move(folder)), fd_(fd) {}
+
+    std::filesystem::path folder_;
+    int fd_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/scenario_runner.hpp"
+#include "tests/support/run_game.hpp"
+
+using testing_support::RunGame;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+namespace {
+
+struct BadScript {
+    const char* name;
+    const char* text;
+    const char* message;  // what the complaint must say
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
+
+// A wrong script stops before the game starts: status 2, the line and the command named, no save.
+TEST_P(BadScriptTest, StopsWithStatusTwoNamingTheLine) {
+    const BadScript& c = GetParam();
+    std::string dir = TempFolder(std::string("bad-") + c.name);
+    std::string script = WriteFile(dir, "s.scn", c.text);
+    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/save/prefs.db"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScriptTest,
+    ::testing::Values(BadScript{"unknown", "wait 1\n# fine\njump 3\n", "line 3: unknown command 'jump'"},
+                      BadScript{"not_a_number", "wait soon\n", "line 1 (wait): 'soon' is not a number"},
+                      BadScript{"too_many", "\n\nframes 1 2\n", "line 3 (frames): expected `frames N`"},
+                      BadScript{"negative", "dump\nwait -1\n", "line 2 (wait)"},
+                      BadScript{"bad_key", "key enter\n", "unknown key 'enter'"},
+                      BadScript{"bad_clock", "clock 5\n", "expected +SECONDS or -SECONDS"},
+                      BadScript{"bad_expect", "expect time is 1\n", "unknown comparison 'is'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {
+    std::string dir = TempFolder("dump");
+    std::string script = WriteFile(dir, "s.scn", "wait 1.5\ndump\nframes 3\ndump " + dir + "/second.json\n");
+    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto first = nlohmann::json::parse(r.out);
+    EXPECT_DOUBLE_EQ(first["time"].get<double>(), 1.5);
+    EXPECT_EQ(first["frame"], 90);
+    EXPECT_EQ(first["scene"], "Home");
+    EXPECT_TRUE(first["sounds"].is_array());
+    EXPECT_TRUE(first["log_errors"].is_array());
+    std::ifstream in(dir + "/second.json");
+    auto second = nlohmann::json::parse(in);
+    EXPECT_EQ(second["frame"], 93);
+}
+
+TEST(ScenarioRunnerTest, FailedExpectationExitsWithOne) {
+    std::string dir = TempFolder("expect");
+    std::string script = WriteFile(dir, "s.scn", "wait 1\nexpect frame == 60\nexpect scene == Home\nexpect time > 3\n");
+    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 4: expectation failed: time > 3, but it is 1.0"), std::string::npos) << r.err;
+}
+
+TEST(ScenarioRunnerTest, QuitEndsTheGameAndRestartBringsItBack) {
+    std::string dir = TempFolder("restart");
+    std::string script = WriteFile(dir, "s.scn",
+                                   "wait 1\nquit\nexpect running == false\nrestart\nexpect running == true\n"
+                                   "expect frame == 0\nwait 0.5\nexpect frame == 30\n");
+    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(ScenarioRunnerTest, CommandsAfterQuitAreAnError) {
+    std::string dir = TempFolder("after-quit");
+    std::string script = WriteFile(dir, "s.scn", "quit\nwait 1\n");
+    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2 (wait): the game is not running"), std::string::npos) << r.err;
+}
+
+TEST(ScenarioRunnerTest, SplitsWordsQuotesAndComments) {
+    using app::SplitScriptLine;
+    EXPECT_EQ(SplitScriptLine("  wait   2 # two seconds"), (std::vector<std::string>{"wait", "2"}));
+    EXPECT_EQ(SplitScriptLine("expect toasts.0.text == \"Not enough coins!\""),
+              (std::vector<std::string>{"expect", "toasts.0.text", "==", "Not enough coins!"}));
+    EXPECT_EQ(SplitScriptLine("expect a == \"#hash\""), (std::vector<std::string>{"expect", "a", "==", "#hash"}));
+    EXPECT_TRUE(SplitScriptLine("# only a comment").empty());
+}
+
+TEST(CommandLineTest, RejectsUnknownOptionsAndBadSeeds) {
+    EXPECT_EQ(RunGame(MERGELINGS_BINARY, "--fly").status, 2);
+    EXPECT_EQ(RunGame(MERGELINGS_BINARY, "--headless --script x --seed -4").status, 2);
+    EXPECT_EQ(RunGame(MERGELINGS_BINARY, "--headless").status, 2);
+    EXPECT_EQ(RunGame(MERGELINGS_BINARY, "--headless --script /no/such/file").status, 2);
+}
+
+}  // namespace

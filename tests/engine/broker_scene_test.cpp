@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Ping {
+    int value;
+};
+
+struct Listener : Component {
+    int sum = 0;
+    void Awake() override {
+        engine().broker().Subscribe<Ping>(this, [this](const Ping& p) { sum += p.value; });
+    }
+};
+
+TEST(BrokerTest, SubscriptionsEndWithTheirComponent) {
+    Engine e(nullptr, nullptr);
+    e.RegisterScene(0, "S", [](Scene&) {});
+    e.LoadScene(0);
+    auto* a = e.scene()->CreateObject("a")->AddComponent<Listener>();
+    auto* b = e.scene()->CreateObject("b")->AddComponent<Listener>();
+    e.broker().Publish(Ping{2});
+    e.scene()->Destroy(b->gameObject());
+    e.broker().Publish(Ping{3});
+    EXPECT_EQ(a->sum, 5);
+    EXPECT_EQ(e.broker().SubscriberCount<Ping>(), 1u);
+    e.Frame(1.0 / 60);
+}
+
+TEST(BrokerTest, SubscribingDuringDeliveryJoinsAfterIt) {
+    Engine e(nullptr, nullptr);
+    e.RegisterScene(0, "S", [](Scene&) {});
+    e.LoadScene(0);
+    auto* host = e.scene()->CreateObject("h")->AddComponent<Listener>();
+    int late = 0;
+    e.broker().Subscribe<Ping>(host, [&](const Ping&) {
+        e.broker().Subscribe<Ping>(host, [&](const Ping&) { ++late; });
+    });
+    e.broker().Publish(Ping{1});
+    EXPECT_EQ(late, 0);
+    e.broker().Publish(Ping{1});
+    EXPECT_EQ(late, 1);
+}
+
+struct Marker : Component {
+    static inline int destroyed = 0;
+    void OnDestroy() override { ++destroyed; }
+};
+
+TEST(SceneSwitchTest, SurvivorsComeAlongAndTheRestIsDestroyed) {
+    Engine e(nullptr, nullptr);
+    e.RegisterScene(0, "First", [](Scene& s) {
+        GameObject* master = s.CreateObject("Master");
+        master->AddComponent<Marker>();
+        s.DontDestroyOnLoad(master);
+        s.CreateObject("Child", master);
+        s.CreateObject("Local")->AddComponent<Marker>();
+    });
+    e.RegisterScene(1, "Home", [](Scene& s) { s.CreateObject("HomeThing"); });
+    e.LoadScene(0);
+    Marker::destroyed = 0;
+    e.Frame(1.0 / 60);
+    e.LoadScene(1);
+    EXPECT_EQ(e.scene()->name(), "Home");
+    EXPECT_NE(e.scene()->Find("Master"), nullptr);
+    EXPECT_NE(e.scene()->Find("Child"), nullptr);
+    EXPECT_NE(e.scene()->Find("HomeThing"), nullptr);
+    EXPECT_EQ(e.scene()->Find("Local"), nullptr);
+    EXPECT_EQ(Marker::destroyed, 1);
+    EXPECT_EQ(e.scene()->Find("Master")->scene(), e.scene());
+
+    // Asked for inside a frame, the switch waits for the frame's end.
+    struct Switcher : Component {
+        void Update() override { engine().LoadScene(0); }
+    };
+    e.scene()->CreateObject("sw")->AddComponent<Switcher>();
+    e.Frame(1.0 / 60);
+    e.Frame(1.0 / 60);
+    EXPECT_EQ(e.scene()->name(), "First");
+}
+
+}  // namespace

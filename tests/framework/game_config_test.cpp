@@ -1,0 +1,77 @@
+#include "framework/game_config.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+TEST(GameConfigFileTest, TheShippedFileLoads) {
+    std::string error;
+    const auto file = LoadGameConfigFile(DefaultGameConfigPath(), &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->adNetwork.appKey, "5be7a4c0");
+    EXPECT_EQ(file->adNetwork.userId, "zorbaLink");
+    EXPECT_GT(file->config.adPeriod, 0);
+    EXPECT_GT(file->config.rewardedVideoPeriod, 0);
+    EXPECT_GT(file->config.rewardedVideoAmount, 0);
+    EXPECT_GE(file->prefsCipher.iterations, 1000);
+    EXPECT_GE(file->obscuredMacKey.size(), 32u);
+}
+
+struct Breakage {
+    const char* name;
+    const char* pointer;  // JSON pointer of the field to replace (or remove, when value is null)
+    nlohmann::json value;
+    const char* mentioned;  // what the error must name
+};
+
+class BrokenGameConfig : public ::testing::TestWithParam<Breakage> {};
+
+TEST_P(BrokenGameConfig, IsRefusedWithAnErrorNamingTheField) {
+    std::ifstream in(DefaultGameConfigPath());
+    nlohmann::json doc = nlohmann::json::parse(in);
+    const nlohmann::json::json_pointer ptr(GetParam().pointer);
+    if (GetParam().value.is_null()) {
+        doc[ptr.parent_pointer()].erase(ptr.back());
+    } else {
+        doc[ptr] = GetParam().value;
+    }
+    testing_support::TempDir dir;
+    std::ofstream(dir / "game_config.json") << doc.dump();
+    std::string error;
+    EXPECT_FALSE(LoadGameConfigFile(dir / "game_config.json", &error));
+    EXPECT_NE(error.find(GetParam().mentioned), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BrokenGameConfig,
+    ::testing::Values(
+        Breakage{"MissingSection", "/adNetwork", nullptr, "adNetwork"},
+        Breakage{"MissingField", "/GameConfig/adPeriod", nullptr, "GameConfig.adPeriod"},
+        Breakage{"NegativePeriod", "/GameConfig/rewardedVideoPeriod", -1, "GameConfig.rewardedVideoPeriod"},
+        Breakage{"TextForNumber", "/preferenceCipher/iterations", "1000", "preferenceCipher.iterations"},
+        Breakage{"NoIterations", "/preferenceCipher/iterations", 0, "preferenceCipher.iterations"},
+        Breakage{"SaltBeyond32Bits", "/preferenceCipher/salt", 4294967296LL, "preferenceCipher.salt"},
+        Breakage{"TwelveByteSalt", "/preferenceCipher/derivationSalt", nlohmann::json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                 "derivationSalt"},
+        Breakage{"SaltByteTooBig", "/preferenceCipher/derivationSalt/4", 256, "derivationSalt"},
+        Breakage{"MacKeyNotHex", "/obscuredStore/macKey", "zz", "obscuredStore.macKey"},
+        Breakage{"MacKeyTooShort", "/obscuredStore/macKey", "00ff", "obscuredStore.macKey"},
+        Breakage{"EmptyAppKey", "/adNetwork/appKey", "", "adNetwork.appKey"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameConfigFileTest, AFileThatIsNoJsonIsRefused) {
+    testing_support::TempDir dir;
+    std::ofstream(dir / "game_config.json") << "{ \"GameConfig\": ";
+    std::string error;
+    EXPECT_FALSE(LoadGameConfigFile(dir / "game_config.json", &error));
+    EXPECT_NE(error.find("JSON"), std::string::npos);
+    EXPECT_FALSE(LoadGameConfigFile(dir / "absent.json", &error));
+    EXPECT_NE(error.find("absent.json"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+
+namespace testing_support {
+
+// Writes down what happens to it, for order-of-events checks.
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(const std::string& s) { lines.push_back(s); }
+    size_t Count(const std::string& s) const {
+        size_t n = 0;
+        for (auto& l : lines) n += l == s;
+        return n;
+    }
+};
+
+// An engine with the headless backends and one empty scene, driven at 60 frames a second.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() : engine(nullptr, nullptr) {
+        engine.RegisterScene(0, "Test", [](engine::Scene&) {});
+        engine.LoadScene(0);
+    }
+    engine::Scene& scene() { return *engine.scene(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+    Journal journal;  // outlives the engine, so goodbye hooks may still write to it
+    engine::Engine engine;
+};
+
+}  // namespace testing_support

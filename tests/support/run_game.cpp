@@ -1,0 +1,47 @@
+#include "tests/support/run_game.hpp"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+namespace {
+std::string Slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+std::string TempFolder(const std::string& name) {
+    std::filesystem::path p = std::filesystem::path(MERGELINGS_BUILD_DIR) / "test-tmp" / name;
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+std::string WriteFile(const std::string& folder, const std::string& name, const std::string& text) {
+    std::string path = folder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+GameRun RunGame(const std::string& binary, const std::string& args) {
+    static int counter = 0;
+    std::string dir = TempFolder("run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::string cmd = "env -u DISPLAY '" + binary + "' " + args + " >'" + dir + "/out' 2>'" + dir + "/err'";
+    int raw = std::system(cmd.c_str());
+    GameRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(dir + "/out");
+    r.err = Slurp(dir + "/err");
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+}  // namespace testing_support

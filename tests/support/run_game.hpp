@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace testing_support {
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the game binary with these arguments (a shell-quoted string) and collects what it says.
+GameRun RunGame(const std::string& binary, const std::string& args);
+
+// A fresh empty folder under the build tree, named after the test.
+std::string TempFolder(const std::string& name);
+
+// Writes `text` into a file in `folder` and returns its path.
+std::string WriteFile(const std::string& folder, const std::string& name, const std::string& text);
+
+}  // namespace testing_support
