@@ -5,11 +5,12 @@
 
 #include "engine/device_clock.hpp"
 #include "engine/engine.hpp"
+#include "engine/prefs_store.hpp"
 
 namespace app {
 
 struct SessionOptions {
-    std::string saveDir;  // empty: the player's usual save folder
+    std::string saveDir;     // empty: the player's usual save folder
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
 };
@@ -17,7 +18,7 @@ struct SessionOptions {
 // One run of the game, from start-up to quit: the engine with its backends, the player's stores on
 // the save folder and the game's scenes. The headless runner makes a new session on `restart`.
 class GameSession {
-public:
+  public:
     GameSession(SessionOptions options, std::unique_ptr<engine::RenderBackend> renderer,
                 std::unique_ptr<engine::AudioBackend> audio, engine::SystemDeviceClock* deviceClock);
     ~GameSession();
@@ -35,8 +36,9 @@ public:
     const SessionOptions& options() const { return options_; }
     engine::SystemDeviceClock& deviceClock() { return *deviceClock_; }
 
-private:
+  private:
     SessionOptions options_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;  // the player's store, until the session owns all stores
     std::unique_ptr<engine::Engine> engine_;
     engine::SystemDeviceClock* deviceClock_;
     bool quit_ = false;
