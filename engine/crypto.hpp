@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Raised only when the crypto library itself refuses to work (for example an algorithm disabled by
 // the system's policy); bad input is reported through return values instead.
 class CryptoError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -44,7 +44,7 @@ std::optional<Bytes> Base64Decode(std::string_view text);
 // AES-256 in CBC mode with PKCS#7 padding, for one fixed key and IV. The key schedule is built once
 // and kept, so one object serves many short texts cheaply.
 class Aes256Cbc {
-public:
+  public:
     Aes256Cbc(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t, 16> iv);
     ~Aes256Cbc();
     Aes256Cbc(Aes256Cbc&&) noexcept;
@@ -55,7 +55,7 @@ public:
     // damaged text).
     std::optional<Bytes> Decrypt(std::span<const std::uint8_t> cipher);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -12,22 +12,18 @@ namespace {
 
 // Explicitly fetched algorithms are looked up once; the implicit lookup behind EVP_md5() and friends
 // would repeat that search on every call.
+// Kept for the whole run and never freed: the library's own exit clean-up may already have run when
+// static objects are destroyed.
 struct Algorithms {
     EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
     EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     EVP_CIPHER* aes256cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-    ~Algorithms() {
-        EVP_MD_free(md5);
-        EVP_MD_free(sha1);
-        EVP_MD_free(sha256);
-        EVP_CIPHER_free(aes256cbc);
-    }
 };
 
 const Algorithms& Algos() {
-    static const Algorithms algorithms;
-    return algorithms;
+    static const Algorithms* algorithms = new Algorithms;
+    return *algorithms;
 }
 
 template <typename T>
@@ -42,8 +38,7 @@ int CheckedLength(std::size_t n) {
 }
 
 bool IsBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 }  // namespace
@@ -110,7 +105,8 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
     // checked here first: stored text must be exactly what Base64Encode wrote.
     if (text.size() % 4 != 0) return std::nullopt;
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
     for (std::size_t i = 0; i + padding < text.size(); ++i) {
         if (!IsBase64Char(text[i])) return std::nullopt;
     }

@@ -9,7 +9,7 @@ namespace engine {
 // warning), never as the edited value. It has no Save() of its own: it is flushed together with
 // the preference store.
 class ObscuredStore {
-public:
+  public:
     virtual ~ObscuredStore() = default;
 
     virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;

@@ -6,8 +6,10 @@ namespace engine {
 namespace {
 
 class MemoryPreferenceStore final : public PreferenceStore {
-public:
-    int GetInt(const std::string& key, int defaultValue) override { return CellAsInt(cells_.Find(key), defaultValue); }
+  public:
+    int GetInt(const std::string& key, int defaultValue) override {
+        return CellAsInt(cells_.Find(key), defaultValue);
+    }
     float GetFloat(const std::string& key, float defaultValue) override {
         return CellAsFloat(cells_.Find(key), defaultValue);
     }
@@ -22,12 +24,14 @@ public:
     void DeleteAll() override { cells_.Clear(); }
     bool Save() override { return true; }
 
-private:
+  private:
     CellMap cells_;
 };
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore() { return std::make_unique<MemoryPreferenceStore>(); }
+std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore() {
+    return std::make_unique<MemoryPreferenceStore>();
+}
 
 }  // namespace engine

@@ -17,16 +17,30 @@ std::string SqlitePreferenceStore::GetString(const std::string& key, const std::
     return CellAsString(table_.Find(key), defaultValue);
 }
 
-void SqlitePreferenceStore::SetInt(const std::string& key, int value) { table_.Put(key, std::int64_t{value}); }
-void SqlitePreferenceStore::SetFloat(const std::string& key, float value) { table_.Put(key, double{value}); }
-void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) { table_.Put(key, value); }
-bool SqlitePreferenceStore::HasKey(const std::string& key) { return table_.Contains(key); }
-void SqlitePreferenceStore::DeleteKey(const std::string& key) { table_.Erase(key); }
-void SqlitePreferenceStore::DeleteAll() { table_.Clear(); }
-bool SqlitePreferenceStore::Save() { return file_->Commit(); }
+void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
+    table_.Put(key, std::int64_t{value});
+}
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+    table_.Put(key, double{value});
+}
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    table_.Put(key, value);
+}
+bool SqlitePreferenceStore::HasKey(const std::string& key) {
+    return table_.Contains(key);
+}
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    table_.Erase(key);
+}
+void SqlitePreferenceStore::DeleteAll() {
+    table_.Clear();
+}
+bool SqlitePreferenceStore::Save() {
+    return file_->Commit();
+}
 
-std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& folder,
-                                                                 const std::vector<std::string>& extraTables) {
+std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(
+    const std::filesystem::path& folder, const std::vector<std::string>& extraTables) {
     std::vector<std::string> tables{SqlitePreferenceStore::kTable};
     tables.insert(tables.end(), extraTables.begin(), extraTables.end());
     auto file = SqliteSaveFile::Open(folder / SqlitePreferenceStore::kFileName, tables);

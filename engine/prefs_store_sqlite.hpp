@@ -10,7 +10,7 @@ namespace engine {
 // The player's preference store: one table of the save file. Sets live in memory until Save(),
 // which commits them (and whatever else the save file holds) in one transaction.
 class SqlitePreferenceStore final : public PreferenceStore {
-public:
+  public:
     static constexpr const char* kTable = "prefs";
     static constexpr const char* kFileName = "mergelings.db";
 
@@ -30,14 +30,14 @@ public:
 
     const std::shared_ptr<SqliteSaveFile>& File() const { return file_; }
 
-private:
+  private:
     std::shared_ptr<SqliteSaveFile> file_;
     SqliteSaveFile::Table& table_;
 };
 
 // Opens the save file in `folder` with the preference table and the extra tables given (the
 // obscured store's, for one); nullptr when the file is unreadable (already logged).
-std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& folder,
-                                                                 const std::vector<std::string>& extraTables = {});
+std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(
+    const std::filesystem::path& folder, const std::vector<std::string>& extraTables = {});
 
 }  // namespace engine

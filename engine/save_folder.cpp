@@ -18,8 +18,8 @@ std::optional<std::string> ReadEnvironment(const char* name) {
     return std::string(value);
 }
 
-std::optional<std::filesystem::path> ResolveSaveFolder(const std::optional<std::filesystem::path>& explicitFolder,
-                                                       const EnvironmentLookup& env) {
+std::optional<std::filesystem::path> ResolveSaveFolder(
+    const std::optional<std::filesystem::path>& explicitFolder, const EnvironmentLookup& env) {
     if (explicitFolder && !explicitFolder->empty()) return *explicitFolder;
     auto nonEmpty = [&](const char* name) -> std::optional<std::string> {
         auto value = env(name);

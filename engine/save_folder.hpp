@@ -17,8 +17,9 @@ inline constexpr const char* kSaveDirVariable = "MERGELINGS_SAVE_DIR";
 // environment variable MERGELINGS_SAVE_DIR, $XDG_DATA_HOME/mergelings, ~/.local/share/mergelings.
 // Empty values are skipped, as is a relative XDG_DATA_HOME (the XDG rules say to ignore it).
 // nullopt when none of them gives a folder.
-std::optional<std::filesystem::path> ResolveSaveFolder(const std::optional<std::filesystem::path>& explicitFolder,
-                                                       const EnvironmentLookup& env = ReadEnvironment);
+std::optional<std::filesystem::path> ResolveSaveFolder(
+    const std::optional<std::filesystem::path>& explicitFolder,
+    const EnvironmentLookup& env = ReadEnvironment);
 
 // Creates the folder and its parents; false (and `error` filled) when that fails.
 bool CreateSaveFolder(const std::filesystem::path& folder, std::string* error = nullptr);
@@ -27,7 +28,7 @@ bool CreateSaveFolder(const std::filesystem::path& folder, std::string* error = 
 // lock file, so that a second copy of the game can tell that one is already running. The lock goes
 // with the process, so a crashed game never leaves the folder locked.
 class SaveFolderLock {
-public:
+  public:
     enum class Failure { AlreadyLocked, CannotLock };
     static constexpr const char* kLockFileName = "mergelings.lock";
 
@@ -44,7 +45,7 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
 
-private:
+  private:
     SaveFolderLock(std::filesystem::path folder, int fd) : folder_(std::move(folder)), fd_(fd) {}
 
     std::filesystem::path folder_;

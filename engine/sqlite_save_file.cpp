@@ -29,7 +29,8 @@ Failure FailureOf(sqlite3* db, int code) {
 bool IsValidTableName(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
     }
     return true;
 }
@@ -45,8 +46,8 @@ std::string ImmutableUri(const std::filesystem::path& file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (unsigned char c : file.string()) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.' ||
-            c == '-' || c == '_' || c == '~') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '.' || c == '-' || c == '_' || c == '~') {
             uri.push_back(static_cast<char>(c));
         } else {
             uri += {'%', kHex[c >> 4], kHex[c & 0x0f]};
@@ -115,7 +116,8 @@ struct SqliteSaveFile::Connection {
         auto conn = Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
         if (!conn) return nullptr;
         if ((failure = conn->Exec("PRAGMA journal_mode=WAL"))) return nullptr;
-        if (!conn->InWalMode()) spdlog::warn("save file {} keeps a rollback journal: WAL is not available", file.string());
+        if (!conn->InWalMode())
+            spdlog::warn("save file {} keeps a rollback journal: WAL is not available", file.string());
         if ((failure = conn->Exec("PRAGMA synchronous=FULL"))) return nullptr;
         // SQLite quietly opens a file it may not write read-only; treat that as "not writable yet".
         conn->writable = sqlite3_db_readonly(conn->db, "main") == 0;
@@ -162,7 +164,8 @@ struct SqliteSaveFile::Connection {
                     break;
                 default: {  // text, or bytes someone put there: kept as text for the reader to judge
                     const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 1));
-                    table.cells_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+                    table.cells_[key] =
+                        std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
                 }
             }
         }
@@ -179,7 +182,8 @@ struct SqliteSaveFile::Connection {
                 return f;
             }
             TableStatements s;
-            if (Failure f = Prepare("INSERT OR REPLACE INTO " + quoted + " (key, value) VALUES (?1, ?2)", s.replace))
+            if (Failure f =
+                    Prepare("INSERT OR REPLACE INTO " + quoted + " (key, value) VALUES (?1, ?2)", s.replace))
                 return f;
             if (Failure f = Prepare("DELETE FROM " + quoted + " WHERE key = ?1", s.remove)) return f;
             if (Failure f = Prepare("DELETE FROM " + quoted, s.clear)) return f;
@@ -258,7 +262,9 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
     if (auto conn = Connection::OpenWritable(file, failure)) {
         failure = loadAll(*conn);
         if (!failure) {
-            if (!conn->writable) spdlog::error("save file {} is read-only; progress stays in memory until it can be written", file.string());
+            if (!conn->writable)
+                spdlog::error("save file {} is read-only; progress stays in memory until it can be written",
+                              file.string());
             save->db_ = std::move(conn);
             return save;
         }
@@ -272,8 +278,11 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
                       file.string(), failure.message);
         return save;
     }
-    // The folder will not let SQLite keep its journal beside the file: read the file as it stands.
+    // Without the journal's files SQLite can read the file only when told that nobody changes it.
+    // (Saves a crash left in the journal are read by the first attempt, which SQLite quietly turns
+    // read-only, as long as the journal's files are there.)
     Failure readOnly;
+    for (auto& table : save->tables_) table->cells_.clear();  // drop a partial load
     auto conn = Connection::Open(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, readOnly);
     if (conn && !(readOnly = loadAll(*conn))) {
         spdlog::error("save file {} cannot be written ({}); progress stays in memory until it can be",
@@ -305,7 +314,9 @@ bool SqliteSaveFile::HasUnsavedChanges() const {
     return false;
 }
 
-bool SqliteSaveFile::IsReadOnly() const { return !db_ || !db_->writable; }
+bool SqliteSaveFile::IsReadOnly() const {
+    return !db_ || !db_->writable;
+}
 
 bool SqliteSaveFile::Commit() {
     if (!HasUnsavedChanges()) return true;

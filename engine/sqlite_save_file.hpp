@@ -17,10 +17,10 @@ namespace engine {
 // file as it was and keeps the changes for the next try, so a full disk or a read-only folder costs
 // nothing but the wait. All SQLite calls of the game live in sqlite_save_file.cpp.
 class SqliteSaveFile {
-public:
+  public:
     // One table's in-memory mirror with its unsaved changes.
     class Table {
-    public:
+      public:
         const StoredCell* Find(std::string_view key) const;
         bool Contains(std::string_view key) const { return Find(key) != nullptr; }
         void Put(const std::string& key, StoredCell value);
@@ -28,7 +28,7 @@ public:
         void Clear();
         const std::string& Name() const { return name_; }
 
-    private:
+      private:
         friend class SqliteSaveFile;
         struct Hash {
             using is_transparent = void;
@@ -68,7 +68,7 @@ public:
 
     struct Connection;  // the SQLite handle and its prepared statements
 
-private:
+  private:
     explicit SqliteSaveFile(std::filesystem::path path);
 
     std::filesystem::path path_;

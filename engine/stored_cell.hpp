@@ -15,7 +15,8 @@ using StoredCell = std::variant<std::int64_t, double, std::string>;
 // as a key-value store read with a default does.
 inline int CellAsInt(const StoredCell* cell, int defaultValue) {
     const auto* v = cell ? std::get_if<std::int64_t>(cell) : nullptr;
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return defaultValue;
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return defaultValue;
     return static_cast<int>(*v);
 }
 
@@ -31,7 +32,7 @@ inline std::string CellAsString(const StoredCell* cell, const std::string& defau
 
 // A plain in-memory table of cells, for the stores' in-memory twins.
 class CellMap {
-public:
+  public:
     const StoredCell* Find(const std::string& key) const {
         auto it = cells_.find(key);
         return it == cells_.end() ? nullptr : &it->second;
@@ -41,7 +42,7 @@ public:
     void Erase(const std::string& key) { cells_.erase(key); }
     void Clear() { cells_.clear(); }
 
-private:
+  private:
     std::map<std::string, StoredCell, std::less<>> cells_;
 };
 

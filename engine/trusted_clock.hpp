@@ -8,7 +8,7 @@ namespace engine {
 // A wall clock that the player cannot wind back by changing the device's date: cool-downs that must
 // resist clock changes read "now" here instead of from the device clock.
 class TrustedClock {
-public:
+  public:
     virtual ~TrustedClock() = default;
     // Milliseconds since 1970-01-01 00:00 UTC, corrected against changes of the device clock.
     virtual std::int64_t NowUnixMillis() = 0;
@@ -19,12 +19,12 @@ public:
 // The device's own time taken as trusted, where nothing better is available; over a
 // ManualDeviceClock it is the trusted clock of unit tests.
 class DeviceTrustedClock final : public TrustedClock {
-public:
+  public:
     explicit DeviceTrustedClock(const DeviceClock& device) : device_(device) {}
     std::int64_t NowUnixMillis() override { return device_.NowUnixMillis(); }
     int LocalUtcOffsetSeconds() override { return device_.LocalUtcOffsetSeconds(); }
 
-private:
+  private:
     const DeviceClock& device_;
 };
 

@@ -27,9 +27,10 @@ struct State {
     std::size_t derivations = 0;
 };
 
+// Never destroyed: the ciphers must not be freed after the crypto library's own exit clean-up.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 template <typename T>
@@ -80,7 +81,8 @@ crypto::Aes256Cbc* CipherFor(const std::string& key) {
         crypto::Pbkdf2HmacSha1(password, settings->derivationSalt, settings->iterations, 48);
     ++s.derivations;
     const auto bytes = std::span<const std::uint8_t>(derived);
-    return &s.ciphers.emplace(key, crypto::Aes256Cbc(bytes.first<32>(), bytes.subspan<32, 16>())).first->second;
+    return &s.ciphers.emplace(key, crypto::Aes256Cbc(bytes.first<32>(), bytes.subspan<32, 16>()))
+                .first->second;
 }
 
 // Encrypts `text` and stores it under `key`; logs and stores nothing when no cipher can be had.
@@ -88,7 +90,8 @@ void PutEncrypted(const std::string& key, const std::string& text) {
     try {
         bool replaced = false;
         const crypto::Bytes plain = Utf8ToUtf16Le(text, &replaced);
-        if (replaced) spdlog::warn("preferences: the text for \"{}\" was not valid UTF-8; bad bytes replaced", key);
+        if (replaced)
+            spdlog::warn("preferences: the text for \"{}\" was not valid UTF-8; bad bytes replaced", key);
         crypto::Aes256Cbc* cipher = CipherFor(key);
         if (cipher == nullptr) {
             spdlog::error("preferences: \"{}\" not stored: no cipher", key);
@@ -161,16 +164,22 @@ void CPlayerPrefs::SetCipherSettings(const std::optional<PrefsCipherSettings>& s
     s.ciphers.clear();
 }
 
-void CPlayerPrefs::useRijndael(bool on) { _useRijndael = on; }
+void CPlayerPrefs::useRijndael(bool on) {
+    _useRijndael = on;
+}
 
-std::size_t CPlayerPrefs::DerivationCount() { return S().derivations; }
+std::size_t CPlayerPrefs::DerivationCount() {
+    return S().derivations;
+}
 
 void CPlayerPrefs::SetInt(const std::string& key, int value) {
     if (_useRijndael) return PutEncrypted(key, std::to_string(value));
     Store().SetInt(key, value);
 }
 
-void CPlayerPrefs::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+void CPlayerPrefs::SetBool(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 void CPlayerPrefs::SetLong(const std::string& key, std::int64_t value) {
     // The engine store has no 64-bit integers: without encryption the decimal text is stored.
@@ -216,7 +225,8 @@ std::int64_t CPlayerPrefs::GetLong(const std::string& key, std::int64_t defaultV
 float CPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     // The default goes through its stored text too, so that it reads exactly as a stored value would.
     if (_useRijndael) {
-        return GetEncryptedNumber<float>(key, ParseNumber<float>(FloatText(defaultValue)).value_or(defaultValue));
+        return GetEncryptedNumber<float>(key,
+                                         ParseNumber<float>(FloatText(defaultValue)).value_or(defaultValue));
     }
     return Store().GetFloat(key, defaultValue);
 }
@@ -226,7 +236,9 @@ std::string CPlayerPrefs::GetString(const std::string& key, const std::string& d
     return Store().GetString(key, defaultValue);
 }
 
-void CPlayerPrefs::SetDouble(const std::string& key, double value) { Store().SetString(key, DoubleToString(value)); }
+void CPlayerPrefs::SetDouble(const std::string& key, double value) {
+    Store().SetString(key, DoubleToString(value));
+}
 
 double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
     if (!Store().HasKey(key)) return defaultValue;
@@ -243,9 +255,13 @@ std::string CPlayerPrefs::DoubleToString(double value) {
     return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
 }
 
-double CPlayerPrefs::StringToDouble(const std::string& text) { return ParseNumber<double>(text).value_or(0.0); }
+double CPlayerPrefs::StringToDouble(const std::string& text) {
+    return ParseNumber<double>(text).value_or(0.0);
+}
 
-bool CPlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+bool CPlayerPrefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
 
 void CPlayerPrefs::DeleteKey(const std::string& key) {
     Store().DeleteKey(key);
@@ -257,4 +273,6 @@ void CPlayerPrefs::DeleteAll() {
     S().warnedKeys.clear();
 }
 
-bool CPlayerPrefs::Save() { return Store().Save(); }
+bool CPlayerPrefs::Save() {
+    return Store().Save();
+}

@@ -13,7 +13,7 @@
 // (damaged Base64, wrong padding, text that does not parse) reads as the caller's default and logs
 // one warning naming the key, never the value. Main thread only.
 class CPlayerPrefs {
-public:
+  public:
     // The store everything goes to; not owned. Without one, an in-memory store is used (and a
     // warning logged), so that nothing is written anywhere by accident.
     static void SetStore(engine::PreferenceStore* store);
@@ -54,6 +54,6 @@ public:
     // How many key ciphers have been derived in this run (derivation is the costly step).
     static std::size_t DerivationCount();
 
-private:
+  private:
     static bool _useRijndael;
 };

@@ -8,11 +8,15 @@ namespace {
 
 engine::DeviceClock* g_clock = nullptr;
 
-std::string ActionKey(const std::string& action) { return action + "_time"; }
+std::string ActionKey(const std::string& action) {
+    return action + "_time";
+}
 
 }  // namespace
 
-void CUtils::SetDeviceClock(engine::DeviceClock* clock) { g_clock = clock; }
+void CUtils::SetDeviceClock(engine::DeviceClock* clock) {
+    g_clock = clock;
+}
 
 engine::DeviceClock& CUtils::DeviceClock() {
     static engine::SystemDeviceClock systemClock;
@@ -24,13 +28,21 @@ double CUtils::GetCurrentTime() {
     return static_cast<double>(clock.NowUnixMillis()) / 1000.0 + clock.LocalUtcOffsetSeconds();
 }
 
-double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / 86400.0; }
+double CUtils::GetCurrentTimeInDays() {
+    return GetCurrentTime() / 86400.0;
+}
 
-void CUtils::SetActionTime(const std::string& action) { SetActionTime(action, GetCurrentTime()); }
+void CUtils::SetActionTime(const std::string& action) {
+    SetActionTime(action, GetCurrentTime());
+}
 
-void CUtils::SetActionTime(const std::string& action, double time) { CPlayerPrefs::SetDouble(ActionKey(action), time); }
+void CUtils::SetActionTime(const std::string& action, double time) {
+    CPlayerPrefs::SetDouble(ActionKey(action), time);
+}
 
-double CUtils::GetActionTime(const std::string& action) { return CPlayerPrefs::GetDouble(ActionKey(action), 0.0); }
+double CUtils::GetActionTime(const std::string& action) {
+    return CPlayerPrefs::GetDouble(ActionKey(action), 0.0);
+}
 
 double CUtils::GetActionDeltaTime(const std::string& action) {
     const double time = GetActionTime(action);

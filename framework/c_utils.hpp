@@ -6,7 +6,7 @@
 // Action timers and small helpers of the framework. An action's time is a point in seconds (see
 // GetCurrentTime) stored as a plain double under the action's name followed by "_time".
 class CUtils {
-public:
+  public:
     // The clock every "now" here is read from; not owned. nullptr restores the system clock.
     static void SetDeviceClock(engine::DeviceClock* clock);
     static engine::DeviceClock& DeviceClock();

@@ -14,7 +14,9 @@ struct FieldError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string Join(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
+std::string Join(const std::string& path, const char* name) {
+    return path.empty() ? name : path + "." + name;
+}
 
 const json& Field(const json& section, const std::string& path, const char* name) {
     if (!section.is_object() || !section.contains(name)) throw FieldError(Join(path, name) + " is missing");
@@ -35,7 +37,8 @@ std::int64_t Integer(const json& section, const std::string& path, const char* n
 
 std::string Text(const json& section, const std::string& path, const char* name) {
     const json& v = Field(section, path, name);
-    if (!v.is_string() || v.get<std::string>().empty()) throw FieldError(Join(path, name) + " must be a text");
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw FieldError(Join(path, name) + " must be a text");
     return v.get<std::string>();
 }
 
@@ -69,22 +72,27 @@ GameConfigFile Parse(const json& doc) {
     GameConfigFile out;
     const json& record = Field(doc, "", "GameConfig");
     out.config.adPeriod = static_cast<int>(Integer(record, "GameConfig", "adPeriod", 0, kIntMax));
-    out.config.rewardedVideoPeriod = static_cast<int>(Integer(record, "GameConfig", "rewardedVideoPeriod", 0, kIntMax));
-    out.config.rewardedVideoAmount = static_cast<int>(Integer(record, "GameConfig", "rewardedVideoAmount", 0, kIntMax));
+    out.config.rewardedVideoPeriod =
+        static_cast<int>(Integer(record, "GameConfig", "rewardedVideoPeriod", 0, kIntMax));
+    out.config.rewardedVideoAmount =
+        static_cast<int>(Integer(record, "GameConfig", "rewardedVideoAmount", 0, kIntMax));
 
     const json& ads = Field(doc, "", "adNetwork");
     out.adNetwork.appKey = Text(ads, "adNetwork", "appKey");
     out.adNetwork.userId = Text(ads, "adNetwork", "userId");
 
     const json& cipher = Field(doc, "", "preferenceCipher");
-    out.prefsCipher.salt = static_cast<std::int32_t>(Integer(cipher, "preferenceCipher", "salt", kIntMin, kIntMax));
-    out.prefsCipher.iterations = static_cast<int>(Integer(cipher, "preferenceCipher", "iterations", 1, 1'000'000));
+    out.prefsCipher.salt =
+        static_cast<std::int32_t>(Integer(cipher, "preferenceCipher", "salt", kIntMin, kIntMax));
+    out.prefsCipher.iterations =
+        static_cast<int>(Integer(cipher, "preferenceCipher", "iterations", 1, 1'000'000));
     const json& dsalt = Field(cipher, "preferenceCipher", "derivationSalt");
     if (!dsalt.is_array() || dsalt.size() != out.prefsCipher.derivationSalt.size()) {
         throw FieldError("preferenceCipher.derivationSalt must list exactly 13 bytes");
     }
     for (std::size_t i = 0; i < dsalt.size(); ++i) {
-        if (!dsalt[i].is_number_integer() || dsalt[i].get<std::int64_t>() < 0 || dsalt[i].get<std::int64_t>() > 255) {
+        if (!dsalt[i].is_number_integer() || dsalt[i].get<std::int64_t>() < 0 ||
+            dsalt[i].get<std::int64_t>() > 255) {
             throw FieldError("preferenceCipher.derivationSalt must list bytes from 0 to 255");
         }
         out.prefsCipher.derivationSalt[i] = static_cast<std::uint8_t>(dsalt[i].get<int>());
@@ -96,7 +104,9 @@ GameConfigFile Parse(const json& doc) {
 
 }  // namespace
 
-std::filesystem::path DefaultGameConfigPath() { return std::filesystem::path(MERGELINGS_DATA_DIR) / "game_config.json"; }
+std::filesystem::path DefaultGameConfigPath() {
+    return std::filesystem::path(MERGELINGS_DATA_DIR) / "game_config.json";
+}
 
 std::optional<GameConfigFile> LoadGameConfigFile(const std::filesystem::path& file, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<GameConfigFile> {

@@ -40,4 +40,5 @@ std::filesystem::path DefaultGameConfigPath();
 
 // Reads and checks the whole file; nullopt with `error` naming the file and the field when it is
 // missing, not JSON, or a field is absent or out of range.
-std::optional<GameConfigFile> LoadGameConfigFile(const std::filesystem::path& file, std::string* error = nullptr);
+std::optional<GameConfigFile> LoadGameConfigFile(const std::filesystem::path& file,
+                                                 std::string* error = nullptr);

@@ -49,15 +49,17 @@ const SqliteObscuredStore::Verified* SqliteObscuredStore::Read(const std::string
         std::optional<Verified> verified;
         if (const auto* stored = std::get_if<std::string>(cell)) {
             const std::size_t first = stored->find(kSeparator);
-            const std::size_t second = first == std::string::npos ? first : stored->find(kSeparator, first + 1);
+            const std::size_t second =
+                first == std::string::npos ? first : stored->find(kSeparator, first + 1);
             if (first == 1 && second != std::string::npos && ((*stored)[0] == 'i' || (*stored)[0] == 's')) {
                 Verified candidate{(*stored)[0], stored->substr(second + 1)};
                 const std::string mac = stored->substr(first + 1, second - first - 1);
                 const std::string expected = Mac(key, candidate.type, candidate.text);
                 const bool intOk = candidate.type != 'i' || ParseInt(candidate.text).has_value();
-                if (intOk && engine::crypto::EqualDigests(
-                                 std::span(reinterpret_cast<const std::uint8_t*>(mac.data()), mac.size()),
-                                 std::span(reinterpret_cast<const std::uint8_t*>(expected.data()), expected.size()))) {
+                if (intOk &&
+                    engine::crypto::EqualDigests(
+                        std::span(reinterpret_cast<const std::uint8_t*>(mac.data()), mac.size()),
+                        std::span(reinterpret_cast<const std::uint8_t*>(expected.data()), expected.size()))) {
                     verified = std::move(candidate);
                 }
             }
@@ -66,8 +68,9 @@ const SqliteObscuredStore::Verified* SqliteObscuredStore::Read(const std::string
     }
     if (!it->second) {
         if (warned_.insert(key).second) {
-            spdlog::warn("obscured store: the value under \"{}\" was changed outside the game; using the default",
-                         key);
+            spdlog::warn(
+                "obscured store: the value under \"{}\" was changed outside the game; using the default",
+                key);
         }
         return nullptr;
     }
@@ -93,7 +96,9 @@ int SqliteObscuredStore::GetInt(const std::string& key, int defaultValue) {
     return *ParseInt(v->text);
 }
 
-void SqliteObscuredStore::SetInt(const std::string& key, int value) { Write(key, 'i', std::to_string(value)); }
+void SqliteObscuredStore::SetInt(const std::string& key, int value) {
+    Write(key, 'i', std::to_string(value));
+}
 
 std::string SqliteObscuredStore::GetString(const std::string& key, const std::string& defaultValue) {
     const Verified* v = Read(key);
@@ -101,9 +106,13 @@ std::string SqliteObscuredStore::GetString(const std::string& key, const std::st
     return v->text;
 }
 
-void SqliteObscuredStore::SetString(const std::string& key, const std::string& value) { Write(key, 's', value); }
+void SqliteObscuredStore::SetString(const std::string& key, const std::string& value) {
+    Write(key, 's', value);
+}
 
-bool SqliteObscuredStore::HasKey(const std::string& key) { return table_.Contains(key); }
+bool SqliteObscuredStore::HasKey(const std::string& key) {
+    return table_.Contains(key);
+}
 
 void SqliteObscuredStore::DeleteKey(const std::string& key) {
     table_.Erase(key);

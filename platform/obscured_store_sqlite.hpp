@@ -17,7 +17,7 @@ namespace platform {
 // moved or half-written value is noticed: it reads as the caller's default, with one warning that
 // names the key. Changes are committed with the save file (the preference store's Save()).
 class SqliteObscuredStore final : public engine::ObscuredStore {
-public:
+  public:
     static constexpr const char* kTable = "obscured";
 
     // `file` must have been opened with kTable among its tables; `macKey` must not be empty.
@@ -30,7 +30,7 @@ public:
     bool HasKey(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
 
-private:
+  private:
     // A value whose MAC checked out: its type letter ('i' or 's') and its text.
     struct Verified {
         char type;

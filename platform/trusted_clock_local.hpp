@@ -12,7 +12,7 @@ namespace platform {
 // has handed out, in this run or an earlier one, the correction grows by the gap: winding the
 // device clock back never winds this clock back. Moving the device clock forward is not detected.
 class LocalTrustedClock final : public engine::TrustedClock {
-public:
+  public:
     static constexpr const char* kFileName = "trusted_clock.json";
 
     // Reads the correction from `folder` (a missing or unreadable file starts afresh, with a warning
@@ -26,7 +26,7 @@ public:
     // How far ahead of the device clock this clock runs, in milliseconds.
     std::int64_t CorrectionMillis() const { return correctionMillis_; }
 
-private:
+  private:
     void Load();
     void Persist();
 

@@ -10,11 +10,14 @@ namespace {
 
 crypto::Bytes FromHex(const std::string& hex) {
     crypto::Bytes out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
-crypto::Bytes BytesOf(std::string_view text) { return crypto::Bytes(text.begin(), text.end()); }
+crypto::Bytes BytesOf(std::string_view text) {
+    return crypto::Bytes(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -35,24 +38,30 @@ struct Pbkdf2Case {
     const char* hex;
 };
 
+void PrintTo(const Pbkdf2Case& c, std::ostream* os) {
+    *os << c.password << "/" << c.iterations;
+}
+
 class Pbkdf2Vectors : public ::testing::TestWithParam<Pbkdf2Case> {};
 
 TEST_P(Pbkdf2Vectors, MatchPublishedVector) {
     const auto salt = BytesOf(GetParam().salt);
-    EXPECT_EQ(crypto::ToHex(crypto::Pbkdf2HmacSha1(GetParam().password, salt, GetParam().iterations, GetParam().length)),
+    EXPECT_EQ(crypto::ToHex(crypto::Pbkdf2HmacSha1(GetParam().password, salt, GetParam().iterations,
+                                                   GetParam().length)),
               GetParam().hex);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rfc6070, Pbkdf2Vectors,
-                         ::testing::Values(Pbkdf2Case{"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
-                                           Pbkdf2Case{"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
-                                           Pbkdf2Case{"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
-                                           // Longer than one SHA-1 block: key and IV are 48 bytes.
-                                           Pbkdf2Case{"passwordPASSWORDpassword",
-                                                      "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25, "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rfc6070, Pbkdf2Vectors,
+    ::testing::Values(Pbkdf2Case{"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+                      Pbkdf2Case{"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+                      Pbkdf2Case{"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+                      // Longer than one SHA-1 block: key and IV are 48 bytes.
+                      Pbkdf2Case{"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+                                 "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"}));
 
 class AesCbc : public ::testing::Test {
-protected:
+  protected:
     // The AES-256 CBC example of NIST SP 800-38A.
     crypto::Bytes key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     crypto::Bytes iv = FromHex("000102030405060708090a0b0c0d0e0f");
@@ -95,6 +104,10 @@ struct Base64Case {
     const char* encoded;
 };
 
+void PrintTo(const Base64Case& c, std::ostream* os) {
+    *os << '"' << c.encoded << '"';
+}
+
 class Base64Vectors : public ::testing::TestWithParam<Base64Case> {};
 
 TEST_P(Base64Vectors, EncodeAndDecodeBothWays) {
@@ -104,14 +117,17 @@ TEST_P(Base64Vectors, EncodeAndDecodeBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Vectors,
-                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
-                                           Base64Case{"foo", "Zm9v"}, Base64Case{"foob", "Zm9vYg=="},
-                                           Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foobar", "Zm9vYmFy"}));
+                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="},
+                                           Base64Case{"fo", "Zm8="}, Base64Case{"foo", "Zm9v"},
+                                           Base64Case{"foob", "Zm9vYg=="}, Base64Case{"fooba", "Zm9vYmE="},
+                                           Base64Case{"foobar", "Zm9vYmFy"}));
 
 class Base64Rejects : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(Base64Rejects, MalformedText) { EXPECT_FALSE(crypto::Base64Decode(GetParam()).has_value()); }
+TEST_P(Base64Rejects, MalformedText) {
+    EXPECT_FALSE(crypto::Base64Decode(GetParam()).has_value());
+}
 
 INSTANTIATE_TEST_SUITE_P(Malformed, Base64Rejects,
-                         ::testing::Values("Zg=", "Zm9", "Z===", "====", "Zg==Zg==", "Zm=v", "Zm9v\n", "Zm 9v",
-                                           " Zm9v", "Zm9-", "Zm9_", "Zm9v====", "\xc3\xa4Zm9"));
+                         ::testing::Values("Zg=", "Zm9", "Z===", "====", "Zg==Zg==", "Zm=v", "Zm9v\n",
+                                           "Zm 9v", " Zm9v", "Zm9-", "Zm9_", "Zm9v====", "\xc3\xa4Zm9"));

@@ -19,7 +19,8 @@ constexpr int kKeys = 8;
 constexpr int kKills = 40;
 const std::vector<std::string> kTables{"prefs", "other"};
 
-std::string Key(int i) { return "k" + std::to_string(i); }
+// Built by append: "k" + to_string(i) trips a false -Wrestrict of GCC 12 at -O2.
+std::string Key(int i) { return std::string("k").append(std::to_string(i)); }
 
 // The child: count up from what is stored, writing every key of both tables (and a text long
 // enough to span pages) before each Save(), and report each completed Save() through the pipe.
@@ -31,7 +32,9 @@ std::string Key(int i) { return "k" + std::to_string(i); }
     for (int n = store.GetInt(Key(0), 0) + 1;; ++n) {
         for (int i = 0; i < kKeys; ++i) store.SetInt(Key(i), n);
         other.Put("n", std::int64_t{n});
-        store.SetString("board", std::string(6000 + n % 5000, static_cast<char>('a' + n % 26)) + std::to_string(n));
+        std::string board(6000 + n % 5000, static_cast<char>('a' + n % 26));
+        board.append(std::to_string(n));
+        store.SetString("board", board);
         if (!store.Save()) _exit(3);
         if (write(reportFd, &n, sizeof n) != sizeof n) _exit(4);
     }

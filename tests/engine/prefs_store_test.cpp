@@ -1,10 +1,11 @@
+#include "engine/prefs_store.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 #include <memory>
 
-#include "engine/prefs_store.hpp"
 #include "engine/prefs_store_sqlite.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -18,8 +19,12 @@ struct StoreMaker {
     std::function<std::unique_ptr<engine::PreferenceStore>(const TempDir&)> make;
 };
 
+void PrintTo(const StoreMaker& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PreferenceStoreContract : public ::testing::TestWithParam<StoreMaker> {
-protected:
+  protected:
     TempDir dir;
     std::unique_ptr<engine::PreferenceStore> store = GetParam().make(dir);
 };
@@ -72,7 +77,8 @@ TEST_P(PreferenceStoreContract, DeleteOneAndDeleteAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreContract,
-    ::testing::Values(StoreMaker{"memory", [](const TempDir&) { return engine::MakeMemoryPreferenceStore(); }},
+    ::testing::Values(StoreMaker{"memory",
+                                 [](const TempDir&) { return engine::MakeMemoryPreferenceStore(); }},
                       StoreMaker{"sqlite",
                                  [](const TempDir& d) -> std::unique_ptr<engine::PreferenceStore> {
                                      return engine::OpenSqlitePreferenceStore(d.Path());

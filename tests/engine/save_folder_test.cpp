@@ -23,6 +23,10 @@ struct ResolveCase {
     std::optional<std::filesystem::path> expected;
 };
 
+void PrintTo(const ResolveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveFolderResolution : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(SaveFolderResolution, FirstUsableSourceWins) {
@@ -40,20 +44,22 @@ const std::map<std::string, std::string> kAll{
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, SaveFolderResolution,
-    ::testing::Values(
-        ResolveCase{"ExplicitFolder", "/cli/save", kAll, "/cli/save"},
-        ResolveCase{"EnvironmentVariable", std::nullopt, kAll, "/env/save"},
-        ResolveCase{"EmptyExplicitIsSkipped", std::filesystem::path(), kAll, "/env/save"},
-        ResolveCase{"XdgDataHome", std::nullopt, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/mergelings"},
-        ResolveCase{"EmptyVariablesAreSkipped",
-                    std::nullopt,
-                    {{"MERGELINGS_SAVE_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
-                    "/home/p/.local/share/mergelings"},
-        ResolveCase{"RelativeXdgIsIgnored",
-                    std::nullopt,
-                    {{"XDG_DATA_HOME", "rel/data"}, {"HOME", "/home/p"}},
-                    "/home/p/.local/share/mergelings"},
-        ResolveCase{"NothingKnown", std::nullopt, {}, std::nullopt}),
+    ::testing::Values(ResolveCase{"ExplicitFolder", "/cli/save", kAll, "/cli/save"},
+                      ResolveCase{"EnvironmentVariable", std::nullopt, kAll, "/env/save"},
+                      ResolveCase{"EmptyExplicitIsSkipped", std::filesystem::path(), kAll, "/env/save"},
+                      ResolveCase{"XdgDataHome",
+                                  std::nullopt,
+                                  {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}},
+                                  "/xdg/mergelings"},
+                      ResolveCase{"EmptyVariablesAreSkipped",
+                                  std::nullopt,
+                                  {{"MERGELINGS_SAVE_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
+                                  "/home/p/.local/share/mergelings"},
+                      ResolveCase{"RelativeXdgIsIgnored",
+                                  std::nullopt,
+                                  {{"XDG_DATA_HOME", "rel/data"}, {"HOME", "/home/p"}},
+                                  "/home/p/.local/share/mergelings"},
+                      ResolveCase{"NothingKnown", std::nullopt, {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveFolder, CreatesNestedFoldersAndRefusesAFileInTheWay) {
@@ -77,9 +83,7 @@ TEST(SaveFolderLockTest, ASecondCopyIsToldTheFolderIsTakenUntilTheFirstLetsGo) {
     SaveFolderLock moved = std::move(*first);  // moving keeps the lock
     first.reset();
     EXPECT_FALSE(SaveFolderLock::TryLock(dir.Path()));
-    {
-        SaveFolderLock gone = std::move(moved);
-    }
+    { SaveFolderLock gone = std::move(moved); }
     EXPECT_TRUE(SaveFolderLock::TryLock(dir.Path()));
 }
 

@@ -1,3 +1,5 @@
+#include "engine/sqlite_save_file.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "engine/prefs_store_sqlite.hpp"
-#include "engine/sqlite_save_file.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/raw_sqlite.hpp"
@@ -23,7 +24,7 @@ namespace {
 const std::vector<std::string> kTables{"prefs", "other"};
 
 class SaveFile : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path File() const { return dir / "mergelings.db"; }
     std::shared_ptr<SqliteSaveFile> Open() const { return SqliteSaveFile::Open(File(), kTables); }
     std::optional<std::string> Stored(const std::string& key, const std::string& table = "prefs") const {
@@ -102,8 +103,8 @@ TEST_F(SaveFile, StrangeCellsReadAsDefaults) {
                " ('word', 'text'), ('neg', -1)");
     auto store = OpenSqlitePreferenceStore(dir.Path());
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt("big", 5), 5);     // beyond 32 bits
-    EXPECT_EQ(store->GetInt("word", 6), 6);    // text where a number is asked
+    EXPECT_EQ(store->GetInt("big", 5), 5);   // beyond 32 bits
+    EXPECT_EQ(store->GetInt("word", 6), 6);  // text where a number is asked
     EXPECT_FALSE(store->HasKey("null"));
     EXPECT_EQ(store->GetString("blob").size(), 3u);
     EXPECT_EQ(store->GetInt("neg"), -1);
@@ -173,6 +174,28 @@ TEST_F(ReadOnlyFolder, StoredValuesAreReadChangesWaitInMemoryUntilTheFolderIsWri
     if (code == testing_support::kChildUnsupported) GTEST_SKIP() << "cannot make a folder read-only here";
     ASSERT_EQ(code, 0);
     EXPECT_EQ(Stored("coins"), "5");
+}
+
+TEST_F(ReadOnlyFolder, SavesACrashLeftInTheJournalAreStillRead) {
+    const int crashed = testing_support::RunInChild([&] {
+        auto store = OpenSqlitePreferenceStore(dir.Path());
+        store->SetInt("coins", 1);
+        if (!store->Save()) return 2;
+        store->SetInt("coins", 2);
+        if (!store->Save()) return 3;
+        raise(SIGKILL);  // no orderly close: the journal keeps the saves
+        return 4;
+    });
+    ASSERT_EQ(crashed, 128 + SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(dir / "mergelings.db-wal"));
+    const int code = testing_support::RunInChild([&] {
+        if (!testing_support::MakeFolderReadOnly(dir.Path())) return testing_support::kChildUnsupported;
+        auto store = OpenSqlitePreferenceStore(dir.Path());
+        if (!store) return 2;
+        return store->GetInt("coins") == 2 ? 0 : 3;
+    });
+    if (code == testing_support::kChildUnsupported) GTEST_SKIP() << "cannot make a folder read-only here";
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(ReadOnlyFolder, AFreshPlayerStartsInMemoryAndSavesOnceTheFolderIsWritable) {

@@ -32,7 +32,7 @@ void InstallEncrypted(engine::PreferenceStore* s) {
 }
 
 class EncryptedPrefs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { InstallEncrypted(store.get()); }
     void TearDown() override {
         CPlayerPrefs::useRijndael(false);
@@ -72,6 +72,12 @@ TEST_F(EncryptedPrefs, EveryTypeReadsBackWhatWasStored) {
     EXPECT_EQ(CPlayerPrefs::GetString("empty", "d"), "");
     EXPECT_EQ(CPlayerPrefs::GetString("board"), R"({"planes":[{"id":3}]})");
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
+}
+
+TEST_F(EncryptedPrefs, TextThatIsNoUtf8IsStoredWithReplacementCharactersAndAWarning) {
+    CPlayerPrefs::SetString("name", "\xff ok \xc3");
+    EXPECT_EQ(CPlayerPrefs::GetString("name"), "\xef\xbf\xbd ok \xef\xbf\xbd");
+    EXPECT_EQ(log.Count(spdlog::level::warn), 1);
 }
 
 TEST_F(EncryptedPrefs, MissingKeysGiveDefaultsAndStoreNothing) {
@@ -156,14 +162,18 @@ TEST_F(EncryptedPrefs, TheShippedConfigurationIsReadWhenNoneWasGiven) {
 // warning naming the key and never the value, and the game goes on.
 struct Damage {
     const char* name;
-    const char* sqlValue;       // new value of the "coins" row
-    const char* secret;         // text that must not show up in the log ("" when none)
+    const char* sqlValue;               // new value of the "coins" row
+    const char* secret;                 // text that must not show up in the log ("" when none)
     std::function<std::string()> read;  // reads "coins" with a default, as text
     const char* expected;
 };
 
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedValue : public ::testing::TestWithParam<Damage> {
-protected:
+  protected:
     void TearDown() override {
         CPlayerPrefs::useRijndael(false);
         CPlayerPrefs::SetStore(nullptr);
@@ -181,9 +191,10 @@ TEST_P(DamagedValue, ReadsAsTheDefaultWithOneWarningAndTheGameGoesOn) {
         CPlayerPrefs::SetStore(nullptr);
     }
     const auto file = dir / engine::SqlitePreferenceStore::kFileName;
-    testing_support::RawSqlExec(file, std::string("UPDATE prefs SET value = ") + GetParam().sqlValue +
-                                          " WHERE key = 'coins'");
-    const std::string stored = testing_support::RawSqlText(file, "SELECT value FROM prefs WHERE key = 'coins'").value_or("");
+    testing_support::RawSqlExec(
+        file, std::string("UPDATE prefs SET value = ") + GetParam().sqlValue + " WHERE key = 'coins'");
+    const std::string stored =
+        testing_support::RawSqlText(file, "SELECT value FROM prefs WHERE key = 'coins'").value_or("");
 
     auto store = engine::OpenSqlitePreferenceStore(dir.Path());
     ASSERT_TRUE(store);
@@ -207,26 +218,36 @@ TEST_P(DamagedValue, ReadsAsTheDefaultWithOneWarningAndTheGameGoesOn) {
     EXPECT_TRUE(CPlayerPrefs::Save());
 }
 
-std::string ReadInt() { return std::to_string(CPlayerPrefs::GetInt("coins", -7)); }
-std::string ReadLong() { return std::to_string(CPlayerPrefs::GetLong("coins", -8)); }
-std::string ReadBool() { return CPlayerPrefs::GetBool("coins", true) ? "true" : "false"; }
-std::string ReadFloat() { return std::to_string(CPlayerPrefs::GetFloat("coins", 0.5f)); }
-std::string ReadString() { return CPlayerPrefs::GetString("coins", "dflt"); }
+std::string ReadInt() {
+    return std::to_string(CPlayerPrefs::GetInt("coins", -7));
+}
+std::string ReadLong() {
+    return std::to_string(CPlayerPrefs::GetLong("coins", -8));
+}
+std::string ReadBool() {
+    return CPlayerPrefs::GetBool("coins", true) ? "true" : "false";
+}
+std::string ReadFloat() {
+    return std::to_string(CPlayerPrefs::GetFloat("coins", 0.5f));
+}
+std::string ReadString() {
+    return CPlayerPrefs::GetString("coins", "dflt");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     StraightIntoTheFile, DamagedValue,
-    ::testing::Values(
-        Damage{"NotBase64", "'%%not base64%%'", "", ReadInt, "-7"},
-        Damage{"Base64OfNoWholeBlock", "'QUJD'", "", ReadLong, "-8"},
-        Damage{"AnotherKeysCipherText", "(SELECT value FROM prefs WHERE key = 'other')", "1234", ReadFloat,
-               "0.500000"},
-        Damage{"EmptyText", "''", "", ReadBool, "true"},
-        Damage{"IntegerCell", "1234", "1234", ReadString, "dflt"},
-        Damage{"OddUtf16ByteCount", "'D0W6JUsG7S47CWze1spgiw=='", "", ReadString, "dflt"},
-        Damage{"UnpairedSurrogate", "'z9fc4qOCMqLtH0em/E8r5Q=='", "", ReadString, "dflt"},
-        Damage{"DecimalForAnInt", "'r6dfX0bs1/zTDk2JiTZ+oQ=='", "12.5", ReadInt, "-7"},
-        Damage{"IntBeyond32Bits", "'tpgG3B53WS9bw5F37fqWkcCOta2lpYHhPNS6d+4+hYA='", "99999999999", ReadInt, "-7"},
-        Damage{"WordForABool", "'jg7jCydau4u90P6Sz2Ch2A=='", "yes", ReadBool, "true"}),
+    ::testing::Values(Damage{"NotBase64", "'%%not base64%%'", "", ReadInt, "-7"},
+                      Damage{"Base64OfNoWholeBlock", "'QUJD'", "", ReadLong, "-8"},
+                      Damage{"AnotherKeysCipherText", "(SELECT value FROM prefs WHERE key = 'other')", "1234",
+                             ReadFloat, "0.500000"},
+                      Damage{"EmptyText", "''", "", ReadBool, "true"},
+                      Damage{"IntegerCell", "1234", "1234", ReadString, "dflt"},
+                      Damage{"OddUtf16ByteCount", "'D0W6JUsG7S47CWze1spgiw=='", "", ReadString, "dflt"},
+                      Damage{"UnpairedSurrogate", "'z9fc4qOCMqLtH0em/E8r5Q=='", "", ReadString, "dflt"},
+                      Damage{"DecimalForAnInt", "'r6dfX0bs1/zTDk2JiTZ+oQ=='", "12.5", ReadInt, "-7"},
+                      Damage{"IntBeyond32Bits", "'tpgG3B53WS9bw5F37fqWkcCOta2lpYHhPNS6d+4+hYA='",
+                             "99999999999", ReadInt, "-7"},
+                      Damage{"WordForABool", "'jg7jCydau4u90P6Sz2Ch2A=='", "yes", ReadBool, "true"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

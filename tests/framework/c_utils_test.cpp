@@ -9,7 +9,7 @@ namespace {
 constexpr std::int64_t kStart = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
 
 class ActionTimers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CPlayerPrefs::SetStore(store.get());
         CPlayerPrefs::useRijndael(true);
@@ -34,7 +34,8 @@ TEST_F(ActionTimers, CurrentTimeCountsTheLocalCalendarTimeSince1970) {
 
 TEST_F(ActionTimers, ActionTimesAreStoredAsPlainDoublesUnderTheirTimeKey) {
     CUtils::SetActionTime("offline_earning");
-    EXPECT_EQ(store->GetString("offline_earning_time"), CPlayerPrefs::DoubleToString(CUtils::GetCurrentTime()));
+    EXPECT_EQ(store->GetString("offline_earning_time"),
+              CPlayerPrefs::DoubleToString(CUtils::GetCurrentTime()));
     EXPECT_EQ(CUtils::GetActionTime("offline_earning"), CUtils::GetCurrentTime());
     EXPECT_EQ(CUtils::GetActionTime("never"), 0.0);
     EXPECT_EQ(CUtils::GetActionDeltaTime("never"), 0.0);
@@ -63,6 +64,10 @@ struct WaitCase {
     int period;
     bool available;
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.elapsed << " s of " << c.period;
+}
 
 class ActionWait : public ActionTimers, public ::testing::WithParamInterface<WaitCase> {};
 

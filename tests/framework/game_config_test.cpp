@@ -29,6 +29,10 @@ struct Breakage {
     const char* mentioned;  // what the error must name
 };
 
+void PrintTo(const Breakage& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BrokenGameConfig : public ::testing::TestWithParam<Breakage> {};
 
 TEST_P(BrokenGameConfig, IsRefusedWithAnErrorNamingTheField) {
@@ -56,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"TextForNumber", "/preferenceCipher/iterations", "1000", "preferenceCipher.iterations"},
         Breakage{"NoIterations", "/preferenceCipher/iterations", 0, "preferenceCipher.iterations"},
         Breakage{"SaltBeyond32Bits", "/preferenceCipher/salt", 4294967296LL, "preferenceCipher.salt"},
-        Breakage{"TwelveByteSalt", "/preferenceCipher/derivationSalt", nlohmann::json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
-                 "derivationSalt"},
+        Breakage{"TwelveByteSalt", "/preferenceCipher/derivationSalt",
+                 nlohmann::json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), "derivationSalt"},
         Breakage{"SaltByteTooBig", "/preferenceCipher/derivationSalt/4", 256, "derivationSalt"},
         Breakage{"MacKeyNotHex", "/obscuredStore/macKey", "zz", "obscuredStore.macKey"},
         Breakage{"MacKeyTooShort", "/obscuredStore/macKey", "00ff", "obscuredStore.macKey"},

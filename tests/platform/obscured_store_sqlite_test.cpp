@@ -27,7 +27,7 @@ struct SaveFolder {
 };
 
 class ObscuredStore : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path File() const { return dir / engine::SqlitePreferenceStore::kFileName; }
     std::string StoredText(const std::string& key) const {
         return RawSqlText(File(), "SELECT value FROM obscured WHERE key = '" + key + "'").value_or("");
@@ -65,6 +65,10 @@ struct Tampering {
     const char* sql;
 };
 
+void PrintTo(const Tampering& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ObscuredTampering : public ObscuredStore, public ::testing::WithParamInterface<Tampering> {};
 
 TEST_P(ObscuredTampering, ReadsAsTheDefaultWithOneWarningNamingTheKeyButNotTheValue) {
@@ -97,14 +101,18 @@ TEST_P(ObscuredTampering, ReadsAsTheDefaultWithOneWarningNamingTheKeyButNotTheVa
 INSTANTIATE_TEST_SUITE_P(
     Edits, ObscuredTampering,
     ::testing::Values(
-        Tampering{"ValueRaised", "UPDATE obscured SET value = replace(value, ':500', ':50000') WHERE key = 'plane_price_v3'"},
-        Tampering{"TypeLetterChanged", "UPDATE obscured SET value = 's' || substr(value, 2) WHERE key = 'plane_price_v3'"},
+        Tampering{
+            "ValueRaised",
+            "UPDATE obscured SET value = replace(value, ':500', ':50000') WHERE key = 'plane_price_v3'"},
+        Tampering{"TypeLetterChanged",
+                  "UPDATE obscured SET value = 's' || substr(value, 2) WHERE key = 'plane_price_v3'"},
         Tampering{"CopiedFromAnotherKey",
                   "UPDATE obscured SET value = (SELECT value FROM obscured WHERE key = 'plane_price_v4') "
                   "WHERE key = 'plane_price_v3'"},
         Tampering{"PlainNumber", "UPDATE obscured SET value = 50000 WHERE key = 'plane_price_v3'"},
         Tampering{"PlainText", "UPDATE obscured SET value = '50000' WHERE key = 'plane_price_v3'"},
-        Tampering{"MacCut", "UPDATE obscured SET value = substr(value, 1, 10) || ':500' WHERE key = 'plane_price_v3'"},
+        Tampering{"MacCut",
+                  "UPDATE obscured SET value = substr(value, 1, 10) || ':500' WHERE key = 'plane_price_v3'"},
         Tampering{"Blob", "UPDATE obscured SET value = x'00ff00ff' WHERE key = 'plane_price_v3'"},
         Tampering{"Empty", "UPDATE obscured SET value = '' WHERE key = 'plane_price_v3'"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -16,7 +16,7 @@ constexpr std::int64_t kStart = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
 constexpr std::int64_t kHour = 3'600'000;
 
 class TrustedClock : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     engine::ManualDeviceClock device{kStart, 7200};
 };

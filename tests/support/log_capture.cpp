@@ -10,7 +10,7 @@ struct LogCapture::Sink final : spdlog::sinks::base_sink<std::mutex> {
     std::vector<Line> lines;
     std::mutex linesMutex;
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         std::lock_guard lock(linesMutex);
         lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
@@ -24,7 +24,9 @@ LogCapture::LogCapture() : sink_(std::make_shared<Sink>()), previous_(spdlog::de
     spdlog::set_default_logger(logger);
 }
 
-LogCapture::~LogCapture() { spdlog::set_default_logger(previous_); }
+LogCapture::~LogCapture() {
+    spdlog::set_default_logger(previous_);
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(sink_->linesMutex);

@@ -10,7 +10,7 @@ namespace testing_support {
 // Routes the default spdlog logger into memory for the life of the object, so that a test can
 // assert what was logged (and what was not).
 class LogCapture {
-public:
+  public:
     struct Line {
         spdlog::level::level_enum level;
         std::string text;
@@ -27,7 +27,7 @@ public:
     std::string Text() const;
     void Clear();
 
-private:
+  private:
     struct Sink;
     std::shared_ptr<Sink> sink_;
     std::shared_ptr<spdlog::logger> previous_;
