@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "economy/float_rounding.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/number_text.hpp"
 
@@ -24,7 +25,7 @@ BigPartNumber BigPartNumber::Mul(float num) const {
     const float c = std::ceil(f);
     if (c < 1000.0f) {
         if (thousand >= 1 && f - std::floor(f) > 0.05f) {
-            const float finer = std::nearbyint(static_cast<float>(value) * num * 1000.0f);
+            const float finer = RoundHalfEven(static_cast<float>(value) * num * 1000.0f);
             return {static_cast<int32_t>(finer), thousand - 1};
         }
         return {static_cast<int32_t>(c), thousand};

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/float_rounding.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/number_text.hpp"
 
 namespace {
 
-constexpr int32_t kGroup = 1000;
-
 // Drops the pieces of v x 1000^t that lie below the units; false when nothing is left.
 template <class U>
 bool DropFraction(U& v, int64_t& t) {
     while (t < 0 && v != 0) {
-        v /= kGroup;
+        v /= 1000;
         ++t;
     }
     return v != 0;
@@ -23,6 +22,8 @@ bool DropFraction(U& v, int64_t& t) {
 }  // namespace
 
 BigWholeNumber::BigWholeNumber(const Groups& groups) : values(groups) {
+    // Stored groups come from outside; a damaged one must not break the 0..999 every operation relies on.
+    for (int32_t& g : values) g = std::clamp(g, 0, kGroup - 1);
     DetermineCurValueLen();
 }
 
@@ -44,10 +45,19 @@ void BigWholeNumber::AddScaled(U v, int64_t t) {
     len = std::max(len, i);
 }
 
-void BigWholeNumber::Add(const BigPartNumber& num) {
+void BigWholeNumber::AddAnyPart(const BigPartNumber& num) {
     // A zero part must not touch len: a zero that claims more groups would pass as positive.
     if (num.value <= 0) return;
     AddScaled(static_cast<uint32_t>(num.value), num.thousand);
+}
+
+void BigWholeNumber::CarryFrom(int32_t i) {
+    while (values[i] >= kGroup) {
+        if (i + 1 == maxValueLength) return SetLargest();
+        values[i] -= kGroup;
+        ++values[++i];
+    }
+    len = std::max(len, i + 1);
 }
 
 void BigWholeNumber::Add(const BigWholeNumber& bigNum) {
@@ -83,7 +93,7 @@ void BigWholeNumber::AddRounded(float product, int32_t t) {
     // NaN, zero and negative products add nothing; the number stays non-negative.
     if (!(product > 0.0f)) return;
     if (std::isinf(product)) return SetLargest();
-    const float rounded = std::nearbyint(product);  // halves to even in the default rounding mode
+    const float rounded = RoundHalfEven(product);
     if (rounded < 18446744073709551616.0f) {
         AddScaled(static_cast<uint64_t>(rounded), t);
     } else {
@@ -94,9 +104,31 @@ void BigWholeNumber::AddRounded(float product, int32_t t) {
 
 BigWholeNumber BigWholeNumber::Multiply(float mul) const {
     BigWholeNumber r;
-    r.AddRounded(static_cast<float>(values[0]) * mul, 0);
-    // Higher groups keep three more digits by landing one group lower.
-    for (int32_t i = 1; i < len; ++i) r.AddRounded(static_cast<float>(values[i]) * mul * 1000.0f, i - 1);
+    // Factors up to 10^12 keep every rounded product below 10^18, so one 64-bit pass carries them all;
+    // a larger factor takes the group-by-group way, which is exact for any product.
+    if (!(mul <= 1e12f)) {
+        r.AddRounded(static_cast<float>(values[0]) * mul, 0);
+        for (int32_t i = 1; i < len; ++i) r.AddRounded(static_cast<float>(values[i]) * mul * 1000.0f, i - 1);
+        r.DetermineCurValueLen();
+        return r;
+    }
+    if (!(mul > 0.0f)) return r;
+    // Higher groups keep three more digits by landing one group lower: group i at i - 1.
+    uint64_t carry = static_cast<uint64_t>(RoundHalfEven(static_cast<float>(values[0]) * mul));
+    int32_t at = 0;
+    for (int32_t i = 1; i < len; ++i, ++at) {
+        carry += static_cast<uint64_t>(RoundHalfEven(static_cast<float>(values[i]) * mul * 1000.0f));
+        r.values[at] = static_cast<int32_t>(carry % kGroup);
+        carry /= kGroup;
+    }
+    for (; carry != 0; ++at) {
+        if (at == maxValueLength) {
+            r.SetLargest();
+            return r;
+        }
+        r.values[at] = static_cast<int32_t>(carry % kGroup);
+        carry /= kGroup;
+    }
     r.DetermineCurValueLen();
     return r;
 }
@@ -111,7 +143,7 @@ void BigWholeNumber::DetermineCurValueLen() {
     }
 }
 
-bool BigWholeNumber::IsBiggerOrEqualTo(const BigPartNumber& num) const {
+bool BigWholeNumber::IsBiggerOrEqualToAnyPart(const BigPartNumber& num) const {
     int64_t v = num.value;
     int64_t t = num.thousand;
     // Nothing to pay: every number covers it.

@@ -21,10 +21,10 @@ class BigWholeNumber {
 
     // Zero.
     BigWholeNumber() = default;
-    // From stored groups, each expected in 0..999 (group i weighs 1000^i).
+    // From stored groups (group i weighs 1000^i); a group outside 0..999 is clamped into it.
     explicit BigWholeNumber(const Groups& groups);
 
-    void Add(const BigPartNumber& num);
+    void Add(const BigPartNumber& num);  // inline below: it runs for every lap of every monster
     void Add(const BigWholeNumber& bigNum);
     void Sub(const BigPartNumber& num);
 
@@ -34,7 +34,7 @@ class BigWholeNumber {
     void DetermineCurValueLen();
     bool IsBiggerThanZero() const { return len > 1 || values[0] > 0; }
     // Compares with the part's two highest groups; exact for parts of up to six digits.
-    bool IsBiggerOrEqualTo(const BigPartNumber& num) const;
+    bool IsBiggerOrEqualTo(const BigPartNumber& num) const;  // inline below
 
     // The two highest groups with the suffix of the lower one: "1,234K"; below a million in full.
     std::string ToString() const;
@@ -46,6 +46,13 @@ class BigWholeNumber {
     int32_t len = 1;
 
   private:
+    static constexpr int32_t kGroup = 1000;
+
+    // Parts of more than six digits, thousands outside 0..12, zero and negative values.
+    void AddAnyPart(const BigPartNumber& num);
+    bool IsBiggerOrEqualToAnyPart(const BigPartNumber& num) const;
+    // Carries an overflowing group i upwards and fixes len.
+    void CarryFrom(int32_t i);
     // Adds v x 1000^t; U is wide enough for any product Multiply can round to.
     template <class U>
     void AddScaled(U v, int64_t t);
@@ -53,3 +60,45 @@ class BigWholeNumber {
     void SetLargest();
     void SetZero();
 };
+
+// The usual case, a price or a lap reward of up to six digits, with few branches: it touches three
+// groups from its thousand on, and carries beyond them only rarely.
+inline void BigWholeNumber::Add(const BigPartNumber& num) {
+    const auto v = static_cast<uint32_t>(num.value);
+    const int32_t t = num.thousand;
+    if (v - 1u >= 999999u || static_cast<uint32_t>(t) > maxValueLength - 3u) [[unlikely]]
+        return AddAnyPart(num);
+    const uint32_t high = v / 1000u;
+    int32_t* g = &values[t];
+    const int32_t s0 = g[0] + static_cast<int32_t>(v - high * 1000u);
+    const int32_t c0 = s0 >= kGroup ? 1 : 0;
+    g[0] = s0 - c0 * kGroup;
+    const int32_t s1 = g[1] + static_cast<int32_t>(high) + c0;
+    const int32_t c1 = s1 >= kGroup ? 1 : 0;
+    g[1] = s1 - c1 * kGroup;
+    const int32_t s2 = g[2] + c1;
+    g[2] = s2;
+    if (s2 >= kGroup) [[unlikely]]
+        return CarryFrom(t + 2);
+    // Nothing left the three groups, so one of them is non-zero.
+    const int32_t top = s2 != 0 ? 3 : (g[1] != 0 ? 2 : 1);
+    if (len < t + top) len = t + top;
+}
+
+// Up to six digits a part has at most two groups: (len, top group, next group) against the part's
+// (groups, high, low) as one key. With len 1 the next group is group 0 again; it never decides, since a
+// part that ties on len and top then has a low group of 0.
+inline bool BigWholeNumber::IsBiggerOrEqualTo(const BigPartNumber& num) const {
+    const auto v = static_cast<uint32_t>(num.value);
+    const int32_t t = num.thousand;
+    if (v - 1u >= 999999u || static_cast<uint32_t>(t) >= static_cast<uint32_t>(maxValueLength)) [[unlikely]]
+        return IsBiggerOrEqualToAnyPart(num);
+    const auto key = [](uint32_t groupsInUse, uint32_t top, uint32_t next) {
+        return groupsInUse << 20 | top << 10 | next;
+    };
+    const uint32_t mine = key(static_cast<uint32_t>(len), static_cast<uint32_t>(values[len - 1]),
+                              static_cast<uint32_t>(values[len >= 2 ? len - 2 : 0]));
+    const auto groups = static_cast<uint32_t>(t) + 1u;
+    const uint32_t theirs = v < 1000u ? key(groups, v, 0) : key(groups + 1u, v / 1000u, v % 1000u);
+    return mine >= theirs;
+}

@@ -242,6 +242,15 @@ TEST(WholeNumber, AddWholeIncludingItself) {
     EXPECT_EQ(DigitsOf(top), Nines(45));
 }
 
+TEST(WholeNumber, DamagedStoredGroupsAreClampedIntoRange) {
+    BigWholeNumber::Groups g{};
+    g[0] = -5;
+    g[1] = 1500;
+    const BigWholeNumber n(g);
+    EXPECT_EQ(DigitsOf(n), "999000");
+    EXPECT_EQ(n.len, 2);
+}
+
 TEST(WholeNumber, FromStoredGroupsFindsLen) {
     BigWholeNumber::Groups g{};
     g[4] = 7;

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "economy/currency_controller.hpp"
+#include "engine/object.hpp"
+
+// A float-balance label: shows the balance of one currency in the text of its own object and
+// refreshes on every credit and debit.
+class CurrencyBallance : public engine::Component {
+  public:
+    int currencyIndex = CurrencyController::kRuby;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // 25 as "25", 2.5 as "2.5": general format, at most seven significant digits.
+    static std::string BalanceText(float balance);
+
+  private:
+    void Refresh();
+    CallbackList::Id refreshId_ = 0;
+};

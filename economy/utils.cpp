@@ -1,0 +1,149 @@
+#include "economy/utils.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "economy/economy_services.hpp"
+#include "economy/game_tools.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/c_utils.hpp"
+
+namespace Quorlan {
+
+namespace {
+
+int Pref(const char* key, int defaultValue) {
+    return CPlayerPrefs::GetInt(key, defaultValue);
+}
+void SetPref(const char* key, int value) {
+    CPlayerPrefs::SetInt(key, value);
+}
+int Obscured(const std::string& key, int defaultValue) {
+    return EconomyServices::Obscured().GetInt(key, defaultValue);
+}
+void SetObscured(const std::string& key, int value) {
+    EconomyServices::Obscured().SetInt(key, value);
+}
+
+}  // namespace
+
+int Utils::GetUnlockedPlaneLevel() {
+    return Pref(UNLOCKED_PLANE, DEFAULT_UNLOCKED_PLANE);
+}
+void Utils::SetUnlockedPlaneLevel(int level) {
+    SetPref(UNLOCKED_PLANE, level);
+}
+int Utils::GetPlayerLevel() {
+    return Pref(PLAYER_LEVEL, DEFAULT_PLAYER_LEVEL);
+}
+void Utils::SetPlayerLevel(int level) {
+    SetPref(PLAYER_LEVEL, level);
+}
+int Utils::GetXPPoint() {
+    return Pref(E_POINT, DEFAULT_E_POINT);
+}
+void Utils::SetXPPoint(int point) {
+    SetPref(E_POINT, point);
+}
+int Utils::GetPassLevelPoint() {
+    return Pref(PASS_LEVEL_POINT, DEFAULT_PASS_LEVEL_POINT);
+}
+void Utils::SetPassLevelPoint(int point) {
+    SetPref(PASS_LEVEL_POINT, point);
+}
+int Utils::GetUnlockedAirlineLevel() {
+    return Pref(UNLOCKED_AIRLINE, DEFAULT_UNLOCKED_AIRLINE);
+}
+void Utils::SetUnlockedAirlineLevel(int level) {
+    SetPref(UNLOCKED_AIRLINE, level);
+}
+int Utils::GetNumOfPlaces() {
+    return Pref(NUM_OF_PLACES, DEFAULT_NUM_OF_PLACES);
+}
+void Utils::SetNumOfPlaces(int number) {
+    SetPref(NUM_OF_PLACES, number);
+}
+int Utils::GetNumOfSlot() {
+    return Pref(NUM_OF_SLOT, DEFAULT_NUM_OF_SLOT);
+}
+void Utils::SetNumOfSlot(int number) {
+    SetPref(NUM_OF_SLOT, number);
+}
+int Utils::GetBuyedPlane() {
+    return Pref(BUYED_PLANE, DEFAULT_BUYED_PLANE);
+}
+void Utils::SetBuyedPlane(int num) {
+    SetPref(BUYED_PLANE, num);
+}
+
+bool Utils::GetMergedPlane() {
+    return CPlayerPrefs::GetBool(MERGED_PLANE, false);
+}
+void Utils::SetMergedPlane() {
+    CPlayerPrefs::SetBool(MERGED_PLANE, true);
+}
+bool Utils::GetRunnedPlane() {
+    return CPlayerPrefs::GetBool(RUNNED_PLANE, false);
+}
+void Utils::SetRunnedPlane() {
+    CPlayerPrefs::SetBool(RUNNED_PLANE, true);
+}
+bool Utils::GetReturnedPlane() {
+    return CPlayerPrefs::GetBool(RETURNED_PLANE, false);
+}
+void Utils::SetReturnedPlane() {
+    CPlayerPrefs::SetBool(RETURNED_PLANE, true);
+}
+
+int Utils::GetBossSpriteIndex() {
+    return Obscured(BOSS_SP_INDEX, DEFAULT_BOSS_SP_INDEX);
+}
+void Utils::SetBossSpriteIndex(int index) {
+    SetObscured(BOSS_SP_INDEX, index);
+}
+int Utils::GetBossHitCount() {
+    return Obscured(BOSS_HIT_C, DEFAULT_BOSS_HIT_C);
+}
+void Utils::SetBossHitCount(int count) {
+    SetObscured(BOSS_HIT_C, count);
+}
+int Utils::GetBossHitThreshold() {
+    return Obscured(BOSS_HIT_THRES, DEFAULT_BOSS_HIT_THRES);
+}
+void Utils::SetBossHitThreshold(int threshold) {
+    SetObscured(BOSS_HIT_THRES, threshold);
+}
+
+std::string Utils::PriceValueKey(int index) {
+    return PLANE_PRICE_V + std::to_string(index);
+}
+std::string Utils::PriceThousandKey(int index) {
+    return PLANE_PRICE_T + std::to_string(index);
+}
+std::string Utils::PriceRubyKey(int index) {
+    return PLANE_PRICE_RUBY + std::to_string(index);
+}
+
+bool Utils::UseRubyToBuyPlane(int index) {
+    return index > 0 && GetUnlockedPlaneLevel() == index + 1;
+}
+
+bool Utils::UseAdsToBuyPlane(int index) {
+    if (index <= 0 || GetUnlockedPlaneLevel() != index + 3) return false;
+    const GameTools::DateTime now = GameTools::TrustedNow();
+    GameTools::DateTime never = now;
+    never.ticks -= 2 * GameTools::kTicksPerDay;
+    const GameTools::DateTime last = GameTools::ReadTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, never);
+    // Whole hours of the whole span, not its hour of the day.
+    const long long hours = (now.ticks - last.ticks) / GameTools::kTicksPerHour;
+    return hours > ADS_BUYPLANE_HOURS;
+}
+
+bool Utils::IsSpeedX2() {
+    return CUtils::GetCurrentTime() < CUtils::GetActionTime(SPEED_X2);
+}
+
+bool Utils::IsGuideDone() {
+    return GetReturnedPlane();
+}
+
+}  // namespace Quorlan

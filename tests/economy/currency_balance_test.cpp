@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "economy/currency_controller.hpp"
+#include "tests/economy/progress_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+
+namespace {
+
+using progress_testing::ProgressTest;
+constexpr int kRuby = CurrencyController::kRuby;
+
+class FloatBalances : public ProgressTest {
+  protected:
+    FloatBalances() {
+        id = CurrencyController::onBalanceChanged.Add([this] { ++notified; });
+    }
+    ~FloatBalances() override { CurrencyController::onBalanceChanged.Remove(id); }
+
+    int notified = 0;
+    CallbackList::Id id = 0;
+};
+
+TEST_F(FloatBalances, AFreshInstallHasNothingOfAnyCurrency) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CurrencyController::GetBalance(i), 0.0f) << CurrencyController::CURRENCIES[i];
+        EXPECT_EQ(CurrencyController::GetTotalEarning(i), 0.0f);
+    }
+    EXPECT_EQ(CurrencyController::CURRENCIES, (std::array<std::string, 3>{"coin", "speed", "ruby"}));
+}
+
+TEST_F(FloatBalances, CreditsRaiseTheBalanceAndItsTotalButDebitsOnlyTheBalance) {
+    CurrencyController::CreditBalance(kRuby, 3);
+    CurrencyController::CreditBalance(kRuby, 3);
+    EXPECT_EQ(prefs->GetFloat("ruby"), 6.0f);
+    EXPECT_EQ(prefs->GetFloat("total_ruby"), 6.0f);
+    EXPECT_TRUE(CurrencyController::DebitBalance(kRuby, 2));
+    EXPECT_EQ(CurrencyController::GetBalance(kRuby), 4.0f);
+    EXPECT_EQ(CurrencyController::GetTotalEarning(kRuby), 6.0f);
+    EXPECT_EQ(notified, 3);
+    EXPECT_EQ(CurrencyController::GetBalance(CurrencyController::kSpeed), 0.0f)
+        << "other currencies untouched";
+}
+
+TEST_F(FloatBalances, AShortDebitChangesNothingAndTellsNobody) {
+    CurrencyController::SetBalance(kRuby, 4);
+    EXPECT_EQ(notified, 0) << "setting a balance is silent";
+    EXPECT_FALSE(CurrencyController::DebitBalance(kRuby, 5));
+    EXPECT_EQ(CurrencyController::GetBalance(kRuby), 4.0f);
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(CurrencyController::DebitBalance(kRuby, 4)) << "exactly the balance";
+    EXPECT_EQ(CurrencyController::GetBalance(kRuby), 0.0f);
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(FloatBalances, TheFloatCoinIsApartFromTheCoinBalance) {
+    CurrencyController::CreditBalance(CurrencyController::kCoin, 2.5f);
+    EXPECT_EQ(CurrencyController::GetBalance(CurrencyController::kCoin), 2.5f);
+    EXPECT_EQ(CurrencyController::GetCurCoin()->ToString(), "1,000");
+}
+
+TEST_F(FloatBalances, ACurrencyThatDoesNotExistReadsNothingAndChangesNothing) {
+    testing_support::LogCapture log;
+    EXPECT_EQ(CurrencyController::GetBalance(3), 0.0f);
+    EXPECT_EQ(CurrencyController::GetTotalEarning(-1), 0.0f);
+    CurrencyController::CreditBalance(7, 1);
+    EXPECT_FALSE(CurrencyController::DebitBalance(3, 0));
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(log.Count(spdlog::level::err), 4);
+}
+
+TEST_F(FloatBalances, ACallbackRemovedDuringANotificationIsSkippedAndOneAddedWaitsForTheNext) {
+    CallbackList& list = CurrencyController::onBalanceChanged;
+    int added = 0;
+    int removed = 0;
+    CallbackList::Id addedId = 0;
+    CallbackList::Id removedId = 0;
+    const CallbackList::Id changer = list.Add([&] {
+        list.Remove(removedId);
+        if (addedId == 0) addedId = list.Add([&] { ++added; });
+    });
+    removedId = list.Add([&] { ++removed; });
+    CurrencyController::CreditBalance(kRuby, 1);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(added, 0);
+    CurrencyController::CreditBalance(kRuby, 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(notified, 2);
+    list.Remove(changer);
+    list.Remove(addedId);
+}
+
+}  // namespace
