@@ -5,6 +5,7 @@
 
 #include "engine/device_clock.hpp"
 #include "engine/engine.hpp"
+#include "engine/obscured_store.hpp"
 #include "engine/prefs_store.hpp"
 
 namespace app {
@@ -38,7 +39,9 @@ class GameSession {
 
   private:
     SessionOptions options_;
-    std::unique_ptr<engine::PreferenceStore> prefs_;  // the player's store, until the session owns all stores
+    // The player's stores, until the session owns all of them.
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::Engine> engine_;
     engine::SystemDeviceClock* deviceClock_;
     bool quit_ = false;

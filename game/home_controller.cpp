@@ -34,9 +34,8 @@ void HomeController::Start() {
 void HomeController::InitGame() {
     parkingManager->SpawnPlaces();
     slotManager->InitSlots();
-    if (!CurrencyController::onBalanceChanged.empty())
-        for (auto& fn : std::vector(CurrencyController::onBalanceChanged)) fn();
-    engine().broker().Publish(EarningsChangeTrigger{CurrencyController::GetCurCoin()});
+    if (!CurrencyController::onBalanceChanged.empty()) CurrencyController::onBalanceChanged.Invoke();
+    engine().broker().Publish(EarningsChangeTrigger(CurrencyController::GetCurCoin()));
     UpdatePrice();
     if (!Quorlan::Utils::IsGuideDone() && guideManager)
         guideManager->StartRoutine(guideManager->IEUpdateGuide(0.5f));
@@ -60,6 +59,7 @@ void HomeController::Update() {
 void HomeController::OnApplicationPause(bool pause) {
     BaseController::OnApplicationPause(pause);
     if (pause) {
+        CurrencyController::SavePendingCoin();  // paced lap income must not be lost in the background
         SaveGame();
         CUtils::SetActionTime("offline_earning");
     } else {
@@ -68,6 +68,7 @@ void HomeController::OnApplicationPause(bool pause) {
 }
 
 void HomeController::OnApplicationQuit() {
+    CurrencyController::SavePendingCoin();
     SaveGame();
     CUtils::SetActionTime("offline_earning");
 }

@@ -5,6 +5,7 @@
 
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
+#include "economy/currency_controller.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/timer.hpp"
@@ -13,8 +14,6 @@
 namespace game {
 
 using pending::ConstantConfigData;
-using pending::CurrencyController;
-using pending::EarningsChangeTrigger;
 using pending::GameConfigs;
 using pending::MonsterConfigData;
 using pending::Music;

@@ -154,7 +154,6 @@ void BuildPanels(engine::Scene& s, HomeController* home) {
 
 void PrepareBoardRun(std::uint32_t seed) {
     GameConfigs::Seed(seed);
-    CurrencyController::Reset();
 }
 
 void BuildHomeScene(engine::Scene& s) {

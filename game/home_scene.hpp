@@ -13,8 +13,7 @@ inline constexpr const char* kPanelPrefix = "Panel.";
 // delete bin, the level bar, the guide, the screen's buttons and the panels (hidden).
 void BuildHomeScene(engine::Scene& scene);
 
-// What one run of the game starts from: the random choices under `seed` (0: a new one), and
-// nothing of an earlier run's balances left in memory.
+// What one run of the game starts from: the random choices under `seed` (0: a new one).
 void PrepareBoardRun(std::uint32_t seed);
 
 }  // namespace game

@@ -163,66 +163,6 @@ bool Utils::UseRubyToBuyPlane(int index) {
 
 }  // namespace Quorlan
 
-// ---- CurrencyController ----
-
-std::vector<std::function<void()>> CurrencyController::onBalanceChanged;
-std::shared_ptr<BigWholeNumber> CurrencyController::curCoin;
-
-namespace {
-const char* const kCurrencies[] = {"coin", "speed", "ruby"};
-}
-
-std::shared_ptr<BigWholeNumber> CurrencyController::GetCurCoin() {
-    if (curCoin) return curCoin;
-    BigWholeNumber::Groups groups{};
-    for (int i = 0; i < BigWholeNumber::maxValueLength; ++i)
-        groups[i] = CPlayerPrefs::GetInt("coin" + std::to_string(i), i == 1 ? 1 : 0);
-    curCoin = std::make_shared<BigWholeNumber>(groups);
-    return curCoin;
-}
-
-void CurrencyController::AddCoin(const BigPartNumber& addedCoin, bool /*forceSave*/) {
-    GetCurCoin()->Add(addedCoin);
-    SaveCoin();
-}
-
-void CurrencyController::SubstractCoin(const BigPartNumber& subCoin) {
-    GetCurCoin()->Sub(subCoin);
-    SaveCoin();
-}
-
-void CurrencyController::SaveCoin() {
-    for (int i = 0; i < BigWholeNumber::maxValueLength; ++i)
-        CPlayerPrefs::SetInt("coin" + std::to_string(i), curCoin->values[i]);
-}
-
-float CurrencyController::GetBalance(int index) {
-    return CPlayerPrefs::GetFloat(kCurrencies[index], 0);
-}
-
-void CurrencyController::SetBalance(int index, float value) {
-    CPlayerPrefs::SetFloat(kCurrencies[index], value);
-    CPlayerPrefs::Save();
-}
-
-void CurrencyController::CreditBalance(int index, float value) {
-    SetBalance(index, GetBalance(index) + value);
-    for (auto& fn : std::vector(onBalanceChanged)) fn();
-}
-
-bool CurrencyController::DebitBalance(int index, float value) {
-    const float b = GetBalance(index);
-    if (b < value) return false;
-    SetBalance(index, b - value);
-    for (auto& fn : std::vector(onBalanceChanged)) fn();
-    return true;
-}
-
-void CurrencyController::Reset() {
-    curCoin.reset();
-    onBalanceChanged.clear();
-}
-
 // ---- Sound, Music, Toast ----
 
 std::string Sound::ClipName(Others type) {

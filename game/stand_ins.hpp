@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the pieces the board talks to that are still being written elsewhere: the tables
-// holder, the stored progress and prices, the balances, the toast, the effects and the music.
+// holder, the stored prices, the toast, the effects and the music.
 // Each keeps the name and the calls of the real one, with just enough behind them to play a board
 // headless; home_deps.hpp maps the names into `game`, so dropping a stand-in is a one-line change.
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "economy/big_part_number.hpp"
-#include "economy/big_whole_number.hpp"
 #include "engine/audio.hpp"
 #include "engine/render.hpp"
 #include "engine/routine.hpp"
@@ -104,31 +103,6 @@ class Utils {
 }  // namespace game::pending::Quorlan
 
 namespace game::pending {
-
-// Announces the coin balance; carries the balance object itself.
-struct EarningsChangeTrigger {
-    std::shared_ptr<BigWholeNumber> earnings;
-};
-
-// The coin balance and the float currencies ("coin", "speed", "ruby" by index).
-class CurrencyController {
-  public:
-    static std::vector<std::function<void()>> onBalanceChanged;
-
-    static std::shared_ptr<BigWholeNumber> GetCurCoin();
-    static void AddCoin(const BigPartNumber& addedCoin, bool forceSave);
-    static void SubstractCoin(const BigPartNumber& subCoin);
-    static float GetBalance(int index);
-    static void SetBalance(int index, float value);
-    static void CreditBalance(int index, float value);
-    static bool DebitBalance(int index, float value);
-    // Forgets the loaded balance, so the next run reads the store again.
-    static void Reset();
-
-  private:
-    static void SaveCoin();
-    static std::shared_ptr<BigWholeNumber> curCoin;
-};
 
 // Effects by kind, played one-shot on the engine's audio under the kind's name.
 class Sound : public engine::Component {
