@@ -165,7 +165,8 @@ void BuildHomeScene(engine::Scene& s) {
     auto* home = controller->AddComponent<HomeController>();
     home->gameMaster = MasterTemplate();
     home->sceneName = "Home";
-    home->music = Music::Type::MainMusic;
+    // The home scene leaves the track to its controller and the battle: main music, or the boost's.
+    home->music = Music::Type::None;
     home->planePrefab = HomeTemplates::Monster();
     home->boxPrefab = HomeTemplates::Box();
     home->coinEffectPrefab = HomeTemplates::CoinBurst();
