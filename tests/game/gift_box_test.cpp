@@ -1,6 +1,7 @@
+#include "game/gift_box.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/gift_box.hpp"
 #include "game/home_controller.hpp"
 #include "game/home_templates.hpp"
 #include "game/parking_manager.hpp"
@@ -11,7 +12,7 @@
 namespace {
 
 class GiftBoxTest : public testing_support::HomeTest {
-protected:
+  protected:
     void SetUp() override { StartHome(); }
 };
 

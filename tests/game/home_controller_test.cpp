@@ -1,3 +1,5 @@
+#include "game/home_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "framework/c_utils.hpp"
 #include "game/gift_box.hpp"
-#include "game/home_controller.hpp"
 #include "game/home_deps.hpp"
 #include "game/parking_manager.hpp"
 #include "game/parking_place.hpp"
@@ -18,10 +19,11 @@ using Utils = game::Quorlan::Utils;
 using Strings = std::vector<std::string>;
 
 class HomeControllerTest : public testing_support::HomeTest {
-protected:
+  protected:
     static void FinishGuide() { Utils::SetReturnedPlane(); }
     std::string Music() const {
-        return static_cast<const engine::HeadlessAudio&>(const_cast<engine::Engine&>(engine).audio()).CurrentLoop();
+        return static_cast<const engine::HeadlessAudio&>(const_cast<engine::Engine&>(engine).audio())
+            .CurrentLoop();
     }
 };
 
@@ -70,17 +72,16 @@ TEST_P(PanelTest, OnlyTheSixGamePanelsCountAsAnOpenDialog) {
     EXPECT_EQ(home().IsDialogShowed(), GetParam().blocks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, PanelTest,
-    ::testing::Values(PanelCase{"newMonster", &game::HomeController::mergePlane, true},
-                      PanelCase{"shop", &game::HomeController::shop, true},
-                      PanelCase{"career", &game::HomeController::career, true},
-                      PanelCase{"exchange", &game::HomeController::exchangeDialog, true},
-                      PanelCase{"speedX2", &game::HomeController::speedX2Dialog, true},
-                      PanelCase{"levelBonus", &game::HomeController::levelBonus, true},
-                      PanelCase{"offline", &game::HomeController::offEarning, false},
-                      PanelCase{"rubyShop", &game::HomeController::rubyShop, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, PanelTest,
+                         ::testing::Values(PanelCase{"newMonster", &game::HomeController::mergePlane, true},
+                                           PanelCase{"shop", &game::HomeController::shop, true},
+                                           PanelCase{"career", &game::HomeController::career, true},
+                                           PanelCase{"exchange", &game::HomeController::exchangeDialog, true},
+                                           PanelCase{"speedX2", &game::HomeController::speedX2Dialog, true},
+                                           PanelCase{"levelBonus", &game::HomeController::levelBonus, true},
+                                           PanelCase{"offline", &game::HomeController::offEarning, false},
+                                           PanelCase{"rubyShop", &game::HomeController::rubyShop, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeControllerTest, PanelsOpenWithTheButtonSoundAndCloseWithIt) {
     StartHome();

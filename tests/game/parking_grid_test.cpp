@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/home_deps.hpp"
 #include "game/gift_box.hpp"
 #include "game/home_controller.hpp"
+#include "game/home_deps.hpp"
 #include "game/parking_manager.hpp"
 #include "game/parking_place.hpp"
 #include "game/plane.hpp"
@@ -25,13 +25,14 @@ TEST_P(GridLayoutTest, PlacesSitInACentredGrid) {
     EXPECT_NEAR(p.y, c.y, 1e-5) << c.count << " places, index " << c.index;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, GridLayoutTest,
-    ::testing::Values(GridCase{4, 0, -0.6f, 0.6f}, GridCase{4, 1, 0.6f, 0.6f}, GridCase{4, 3, 0.6f, -0.6f},
-                      GridCase{5, 0, -0.6f, 1.2f}, GridCase{5, 3, 0.6f, 0}, GridCase{5, 4, 0, -1.2f},
-                      GridCase{8, 7, 0.6f, -1.8f}, GridCase{9, 0, -1.2f, 1.2f}, GridCase{9, 4, 0, 0},
-                      GridCase{9, 8, 1.2f, -1.2f}, GridCase{10, 9, 0, -1.8f}, GridCase{11, 9, -0.6f, -1.8f},
-                      GridCase{11, 10, 0.6f, -1.8f}, GridCase{1, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Layouts, GridLayoutTest,
+                         ::testing::Values(GridCase{4, 0, -0.6f, 0.6f}, GridCase{4, 1, 0.6f, 0.6f},
+                                           GridCase{4, 3, 0.6f, -0.6f}, GridCase{5, 0, -0.6f, 1.2f},
+                                           GridCase{5, 3, 0.6f, 0}, GridCase{5, 4, 0, -1.2f},
+                                           GridCase{8, 7, 0.6f, -1.8f}, GridCase{9, 0, -1.2f, 1.2f},
+                                           GridCase{9, 4, 0, 0}, GridCase{9, 8, 1.2f, -1.2f},
+                                           GridCase{10, 9, 0, -1.8f}, GridCase{11, 9, -0.6f, -1.8f},
+                                           GridCase{11, 10, 0.6f, -1.8f}, GridCase{1, 0, 0, 0}));
 
 class ParkingTest : public testing_support::HomeTest {};
 

@@ -18,7 +18,7 @@ using Utils = game::Quorlan::Utils;
 using Strings = std::vector<std::string>;
 
 class MergeTest : public testing_support::HomeTest {
-protected:
+  protected:
     void SetUp() override {
         StartHome();
         // No new tier to announce, unless a test wants one: the new-monster panel would stop drags.
@@ -92,8 +92,9 @@ TEST_P(MergeExperienceTest, OnePointFiveToTheTierTruncated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, MergeExperienceTest,
-                         ::testing::Values(XpCase{1, 1}, XpCase{2, 2}, XpCase{3, 3}, XpCase{4, 5}, XpCase{5, 7},
-                                           XpCase{6, 11}, XpCase{7, 17}, XpCase{8, 25}, XpCase{10, 57}));
+                         ::testing::Values(XpCase{1, 1}, XpCase{2, 2}, XpCase{3, 3}, XpCase{4, 5},
+                                           XpCase{5, 7}, XpCase{6, 11}, XpCase{7, 17}, XpCase{8, 25},
+                                           XpCase{10, 57}));
 
 // The half second between the drop and the result: the target place is kept for the result.
 TEST_F(MergeTest, APurchaseDuringTheMergeNeverLandsOnTheTarget) {
@@ -186,7 +187,7 @@ TEST_F(MergeTest, AFlyingPartnerIsCalledBackFirstAndTheMergeStartsAfterItLands) 
     Seconds(0.25);
     EXPECT_EQ(monster(1), flyer);  // still waiting for the copy
     Seconds(0.1);
-    EXPECT_FALSE(copyHandle);  // landed
+    EXPECT_FALSE(copyHandle);        // landed
     EXPECT_EQ(monster(1), nullptr);  // the merge has begun
     EXPECT_EQ(standing->animator->CurrentStateName(), "Merge");
     Seconds(0.5);

@@ -44,11 +44,21 @@ TEST_P(ReleaseTest, TheReleasePointDecides) {
 
     engine::Vec3 at;
     switch (c.spot) {
-        case Spot::Place1: at = PlacePoint(1); break;
-        case Spot::Bin: at = BinPoint(); break;
-        case Spot::BoardSide: at = BinPoint() + engine::Vec3(0, 1.2f, 0); break;
-        case Spot::BattleSide: at = BattlePoint(); break;
-        case Spot::OwnPlace: at = PlacePoint(0) + engine::Vec3(0.2f, 0, 0); break;
+        case Spot::Place1:
+            at = PlacePoint(1);
+            break;
+        case Spot::Bin:
+            at = BinPoint();
+            break;
+        case Spot::BoardSide:
+            at = BinPoint() + engine::Vec3(0, 1.2f, 0);
+            break;
+        case Spot::BattleSide:
+            at = BattlePoint();
+            break;
+        case Spot::OwnPlace:
+            at = PlacePoint(0) + engine::Vec3(0.2f, 0, 0);
+            break;
     }
     DragTo(0, at);
     Seconds(1);  // a swapped partner has slid home by now
@@ -57,7 +67,8 @@ TEST_P(ReleaseTest, TheReleasePointDecides) {
         EXPECT_EQ(MonsterCount(), other ? 1 : 0);
     } else {
         ASSERT_EQ(place(c.endsOn).GetPlane(), dragged);
-        ExpectAt(dragged->transform().position(), PlacePoint(c.endsOn) + engine::Vec3(0, dragged->halfHeight, 0));
+        ExpectAt(dragged->transform().position(),
+                 PlacePoint(c.endsOn) + engine::Vec3(0, dragged->halfHeight, 0));
         EXPECT_EQ(dragged->monsterSprite->sortingOrder, game::Plane::kSortingStanding);
     }
     if (other) {
@@ -81,13 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"TheHighestTierNeverMergesItSwaps", Target::HighestPair, Spot::Place1, 1, {}, {}},
         ReleaseCase{"InTheBinSells", Target::Empty, Spot::Bin, -1, {"Goal"}, {}},
         ReleaseCase{"ElsewhereOnTheBoardSideGoesBack", Target::Empty, Spot::BoardSide, 0, {}, {}},
-        ReleaseCase{"OnTheBattleSideWithNoFreeSlotGoesBack", Target::Empty, Spot::BattleSide, 0, {},
+        ReleaseCase{"OnTheBattleSideWithNoFreeSlotGoesBack",
+                    Target::Empty,
+                    Spot::BattleSide,
+                    0,
+                    {},
                     {"All battle slots taken!"}},
         ReleaseCase{"NearItsOwnPlaceGoesBack", Target::Empty, Spot::OwnPlace, 0, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PlaneDragTest : public testing_support::HomeTest {
-protected:
+  protected:
     void SetUp() override { StartHome(); }
 };
 
@@ -187,7 +202,8 @@ TEST_F(PlaneDragTest, SwappingWithAMonsterStillSlidingSendsItToItsNewPlace) {
     EXPECT_EQ(monster(1), b);
     EXPECT_EQ(monster(3), a);
     for (int i : {0, 1, 3})
-        ExpectAt(monster(i)->transform().position(), PlacePoint(i) + engine::Vec3(0, monster(i)->halfHeight, 0));
+        ExpectAt(monster(i)->transform().position(),
+                 PlacePoint(i) + engine::Vec3(0, monster(i)->halfHeight, 0));
     ExpectBoardSound();
 }
 

@@ -47,27 +47,51 @@ void HomeTest::Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
 }
 
-void HomeTest::Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+void HomeTest::Seconds(double s) {
+    Frames(static_cast<int>(s * 60 + 0.5));
+}
 
-game::HomeController& HomeTest::home() const { return *game::HomeController::instance; }
-game::ParkingManager& HomeTest::board() const { return *home().parkingManager; }
-game::ParkingPlace& HomeTest::place(int index) const { return *board().GetPlace(index); }
-game::Plane* HomeTest::monster(int index) const { return place(index).GetPlane(); }
-game::GiftBox* HomeTest::box(int index) const { return place(index).GetBox(); }
+game::HomeController& HomeTest::home() const {
+    return *game::HomeController::instance;
+}
+game::ParkingManager& HomeTest::board() const {
+    return *home().parkingManager;
+}
+game::ParkingPlace& HomeTest::place(int index) const {
+    return *board().GetPlace(index);
+}
+game::Plane* HomeTest::monster(int index) const {
+    return place(index).GetPlane();
+}
+game::GiftBox* HomeTest::box(int index) const {
+    return place(index).GetBox();
+}
 
-int HomeTest::MonsterOfTier(int tier) { return game::GameConfigs::intance->tierToMonsterData.at(tier).front().id; }
+int HomeTest::MonsterOfTier(int tier) {
+    return game::GameConfigs::intance->tierToMonsterData.at(tier).front().id;
+}
 
-int HomeTest::TierCount() { return static_cast<int>(game::GameConfigs::intance->tierConfig.dataArray.size()); }
+int HomeTest::TierCount() {
+    return static_cast<int>(game::GameConfigs::intance->tierConfig.dataArray.size());
+}
 
 game::Plane* HomeTest::Put(int placeIndex, int monsterId) {
     return home().SpawnAPlane(monsterId, &place(placeIndex), false);
 }
 
-game::GiftBox* HomeTest::PutBox(int placeIndex, int monsterId) { return home().SpawnABox(monsterId, &place(placeIndex)); }
+game::GiftBox* HomeTest::PutBox(int placeIndex, int monsterId) {
+    return home().SpawnABox(monsterId, &place(placeIndex));
+}
 
-engine::Vec3 HomeTest::PlacePoint(int index) const { return place(index).transform().position(); }
-engine::Vec3 HomeTest::BinPoint() const { return home().deleteBin->transform.position(); }
-engine::Vec3 HomeTest::BattlePoint() const { return home().slotManager->transform().position(); }
+engine::Vec3 HomeTest::PlacePoint(int index) const {
+    return place(index).transform().position();
+}
+engine::Vec3 HomeTest::BinPoint() const {
+    return home().deleteBin->transform.position();
+}
+engine::Vec3 HomeTest::BattlePoint() const {
+    return home().slotManager->transform().position();
+}
 
 void HomeTest::PressAt(engine::Vec3 at) {
     engine.input().QueuePointerDown(engine.camera().WorldToScreen(at));
@@ -96,7 +120,9 @@ void HomeTest::DragTo(int from, engine::Vec3 to) {
     Release();
 }
 
-void HomeTest::DragToPlace(int from, int to) { DragTo(from, PlacePoint(to)); }
+void HomeTest::DragToPlace(int from, int to) {
+    DragTo(from, PlacePoint(to));
+}
 
 std::vector<std::string> HomeTest::TakeSounds() {
     std::vector<std::string> names;
@@ -136,6 +162,8 @@ void HomeTest::ExpectAt(engine::Vec3 have, engine::Vec3 want) {
     EXPECT_NEAR(have.y, want.y, 1e-4);
 }
 
-std::string HomeTest::CoinText() const { return CurrencyController::GetCurCoin()->ToString(); }
+std::string HomeTest::CoinText() const {
+    return CurrencyController::GetCurCoin()->ToString();
+}
 
 }  // namespace testing_support

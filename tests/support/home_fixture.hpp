@@ -23,7 +23,7 @@ namespace testing_support {
 // The home scene, headless, on empty in-memory stores, with a fixed seed and the tables the game
 // ships. Set stored values first (the stores are live from the start), then StartHome().
 class HomeTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr unsigned kSeed = 7;
 
     HomeTest();
