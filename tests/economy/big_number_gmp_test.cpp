@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -122,7 +123,11 @@ class BigNumberVsGmp : public testing::Test {
     }
 
     static std::string PartText(const BigPartNumber& p) {
-        return "(" + std::to_string(p.value) + "," + std::to_string(p.thousand) + ")";
+        std::string text = "(";
+        return text.append(std::to_string(p.value))
+            .append(",")
+            .append(std::to_string(p.thousand))
+            .append(")");
     }
 
     std::mt19937_64 rng_{20240611};
@@ -181,10 +186,11 @@ TEST_F(BigNumberVsGmp, CompareWithPart) {
 // Multiply rounds each group's float product on its own; the oracle applies that same rule and sums
 // the rounded products exactly, which checks the splitting and carrying of products up to 2^64.
 TEST_F(BigNumberVsGmp, MultiplySumsRoundedGroupProducts) {
-    const float fixedFactors[] = {0.5f, 1.1f, 1.5f, 2.0f, 3.0f, 6.0f, 17280.0f};
+    // Past 10^12 the products leave 64 bits and take the exact slow way.
+    const float fixedFactors[] = {0.5f, 1.1f, 1.5f, 2.0f, 3.0f, 6.0f, 17280.0f, 3e15f, 7e20f};
     for (int round = 0; round < kRounds; ++round) {
         const BigWholeNumber n = RandomWhole();
-        const float mul = round % 2 == 0 ? fixedFactors[round / 2 % 7]
+        const float mul = round % 2 == 0 ? fixedFactors[round / 2 % std::size(fixedFactors)]
                                          : std::uniform_real_distribution<float>(0.0f, 1e6f)(rng_);
         Mpz expected, term, piece;
         mpz_set_d(term.get(), std::nearbyint(static_cast<float>(n.values[0]) * mul));

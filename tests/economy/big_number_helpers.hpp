@@ -29,3 +29,7 @@ inline std::string DigitsOf(const BigWholeNumber& n) {
 inline std::string Nines(int count) {
     return std::string(static_cast<size_t>(count), '9');
 }
+
+inline std::string WithZeros(std::string head, int zeros) {
+    return head.append(static_cast<size_t>(zeros), '0');
+}

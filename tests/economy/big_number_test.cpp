@@ -163,14 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WholeAddPart,
     testing::Values(ChangeCase{"999999", {1, 0}, "1000000", 3},
                     ChangeCase{"0", {1234567, 1}, "1234567000", 4},
-                    ChangeCase{"0", {2147483647, 11}, "2147483647" + std::string(33, '0'), 15},
+                    ChangeCase{"0", {2147483647, 11}, WithZeros("2147483647", 33), 15},
                     // zero parts leave the number, and its len, alone
                     ChangeCase{"5", {0, 9}, "5", 1}, ChangeCase{"5", {-7, 2}, "5", 1},
                     // pieces below the units are fractions
                     ChangeCase{"5", {1500, -1}, "6", 1}, ChangeCase{"5", {999, -1}, "5", 1},
                     // out of range: the largest value
                     ChangeCase{Nines(45), {1, 0}, Nines(45), 15},
-                    ChangeCase{"1" + std::string(42, '0'), {999, 14}, Nines(45), 15},
+                    ChangeCase{WithZeros("1", 42), {999, 14}, Nines(45), 15},
                     ChangeCase{"0", {1000, 14}, Nines(45), 15},
                     ChangeCase{"0", {2147483647, 12}, Nines(45), 15}, ChangeCase{"0", {1, 15}, Nines(45), 15},
                     ChangeCase{"7", {1, std::numeric_limits<int32_t>::max()}, Nines(45), 15}));
@@ -237,7 +237,7 @@ TEST(WholeNumber, AddWholeIncludingItself) {
     b.Add(b);
     EXPECT_EQ(DigitsOf(b), "1999999998");
     EXPECT_EQ(b.len, 4);
-    BigWholeNumber top = WholeFrom("5" + std::string(44, '0'));
+    BigWholeNumber top = WholeFrom(WithZeros("5", 44));
     top.Add(top);
     EXPECT_EQ(DigitsOf(top), Nines(45));
 }
