@@ -40,6 +40,8 @@ class GameTools {
 
     // 2, 3, 4 ... in calling order within a run.
     static int GetIncreamentId();
+    // Rubies granted by one rewarded video for free rubies (the constants' adrewardgem).
+    static int GetAdRewardGem();
 
     // The trusted clock's current local time.
     static DateTime TrustedNow();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "economy/economy_services.hpp"
+#include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 
 namespace {
@@ -24,6 +25,14 @@ long long OffsetTicks(int utcOffsetSeconds) {
 
 int GameTools::GetIncreamentId() {
     return ++incrementId;
+}
+
+int GameTools::GetAdRewardGem() {
+    if (!GameConfigs::intance) {
+        spdlog::error("video rewards: the tables are not loaded");
+        return 0;
+    }
+    return GameConfigs::intance->constantConfigData.adrewardgem;
 }
 
 GameTools::DateTime GameTools::TrustedNow() {

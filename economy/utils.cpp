@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "economy/economy_services.hpp"
+#include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
@@ -22,6 +23,20 @@ int Obscured(const std::string& key, int defaultValue) {
 }
 void SetObscured(const std::string& key, int value) {
     EconomyServices::Obscured().SetInt(key, value);
+}
+
+// The tier row of a price, or nullptr (with an error) for an index the tables do not have.
+const TierConfigData* PriceRow(int index) {
+    const GameConfigs* configs = GameConfigs::intance;
+    if (!configs) {
+        spdlog::error("prices: the tables are not loaded");
+        return nullptr;
+    }
+    if (index < 0 || index >= configs->MaxTier()) {
+        spdlog::error("prices: there is no tier {}", index + 1);
+        return nullptr;
+    }
+    return &configs->GetTierData(index + 1);
 }
 
 }  // namespace
@@ -121,6 +136,41 @@ std::string Utils::PriceThousandKey(int index) {
 }
 std::string Utils::PriceRubyKey(int index) {
     return PLANE_PRICE_RUBY + std::to_string(index);
+}
+
+BigPartNumber Utils::GetPrice(int index) {
+    const TierConfigData* row = PriceRow(index);
+    if (!row) return {};
+    return {Obscured(PriceValueKey(index), row->price),
+            Obscured(PriceThousandKey(index), row->pricethousand)};
+}
+
+void Utils::SetPrice(int index, const BigPartNumber& newPrice) {
+    if (!PriceRow(index)) return;
+    SetObscured(PriceValueKey(index), newPrice.value);
+    SetObscured(PriceThousandKey(index), newPrice.thousand);
+}
+
+int Utils::GetPriceRuby(int index) {
+    const TierConfigData* row = PriceRow(index);
+    if (!row) return 0;
+    return CPlayerPrefs::GetInt(PriceRubyKey(index), row->gemprice);
+}
+
+void Utils::SetPriceRuby(int index, int newPrice) {
+    if (!PriceRow(index)) return;
+    CPlayerPrefs::SetInt(PriceRubyKey(index), newPrice);
+}
+
+void Utils::RaisePrice(int index) {
+    if (!PriceRow(index)) return;
+    const float factor = 1.0f + GameConfigs::intance->constantConfigData.plancoinpriceincreaserate;
+    SetPrice(index, GetPrice(index).Mul(factor));
+}
+
+void Utils::RaisePriceRuby(int index) {
+    if (!PriceRow(index)) return;
+    SetPriceRuby(index, GetPriceRuby(index) + RUBY_PRICE_STEP);
 }
 
 bool Utils::UseRubyToBuyPlane(int index) {

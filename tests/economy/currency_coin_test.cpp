@@ -60,14 +60,16 @@ TEST_F(CoinBalance, AFreshInstallHoldsAThousandCoins) {
 TEST_F(CoinBalance, PacedAdditionsWaitInMemoryAndTheNextSaveWritesTheSum) {
     SetGameTime(5);
     CurrencyController::AddCoin({20, 0}, false);  // more than a second since the start: saves
-    SetGameTime(5.5);
+    SetGameTime(5.4);
     CurrencyController::AddCoin({300, 0}, false);
-    EXPECT_EQ(InMemory(), "1320");
+    SetGameTime(5.9);
+    CurrencyController::AddCoin({1, 1}, false);
+    EXPECT_EQ(InMemory(), "2320");
     EXPECT_EQ(Stored(), "1020");
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"1,020"})) << "the label was not refreshed";
     EXPECT_TRUE(CurrencyController::HasPendingCoin());
 
-    CurrencyController::AddCoin({4, 1}, true);
+    CurrencyController::AddCoin({3, 1}, true);
     EXPECT_EQ(Stored(), "5320");
     EXPECT_EQ(listener->heard.back(), "5,320");
     EXPECT_FALSE(CurrencyController::HasPendingCoin());

@@ -1,0 +1,88 @@
+#include "app/progress_dump.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenario_runner.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/economy_services.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/game_tools.hpp"
+#include "economy/utils.hpp"
+
+namespace app {
+namespace {
+
+using Quorlan::Utils;
+using json = nlohmann::json;
+
+int TierCount() {
+    return GameConfigs::intance ? GameConfigs::intance->MaxTier() : 0;
+}
+
+json CoinGroups() {
+    json groups = json::array();
+    for (int32_t g : CurrencyController::GetCurCoin()->values) groups.push_back(g);
+    return groups;
+}
+
+// Every stored progress value under its key, as the game reads it now.
+json Progress() {
+    json p = json::object();
+    p[Utils::UNLOCKED_PLANE] = Utils::GetUnlockedPlaneLevel();
+    p[Utils::PLAYER_LEVEL] = Utils::GetPlayerLevel();
+    p[Utils::E_POINT] = Utils::GetXPPoint();
+    p[Utils::PASS_LEVEL_POINT] = Utils::GetPassLevelPoint();
+    p[Utils::UNLOCKED_AIRLINE] = Utils::GetUnlockedAirlineLevel();
+    p[Utils::NUM_OF_PLACES] = Utils::GetNumOfPlaces();
+    p[Utils::NUM_OF_SLOT] = Utils::GetNumOfSlot();
+    p[Utils::BUYED_PLANE] = Utils::GetBuyedPlane();
+    p[Utils::MERGED_PLANE] = Utils::GetMergedPlane();
+    p[Utils::RUNNED_PLANE] = Utils::GetRunnedPlane();
+    p[Utils::RETURNED_PLANE] = Utils::GetReturnedPlane();
+    p[Utils::BOSS_SP_INDEX] = Utils::GetBossSpriteIndex();
+    p[Utils::BOSS_HIT_C] = Utils::GetBossHitCount();
+    p[Utils::BOSS_HIT_THRES] = Utils::GetBossHitThreshold();
+    for (int i = 0; i < TierCount(); ++i) {
+        const BigPartNumber price = Utils::GetPrice(i);
+        p[Utils::PriceValueKey(i)] = price.value;
+        p[Utils::PriceThousandKey(i)] = price.thousand;
+        p[Utils::PriceRubyKey(i)] = Utils::GetPriceRuby(i);
+    }
+    // The stored text of the last video purchase; null for none.
+    const std::string key(GameTools::LAST_ADS_BUYPLANE_TIME);
+    const std::string last = EconomyServices::Obscured().GetString(key, "0");
+    p[key] = last == "0" ? json(nullptr) : json(last);
+    return p;
+}
+
+json Prices() {
+    json prices = json::array();
+    for (int i = 0; i < TierCount(); ++i) {
+        const BigPartNumber price = Utils::GetPrice(i);
+        prices.push_back({{"tier", i + 1},
+                          {"text", price.ToString()},
+                          {"value", price.value},
+                          {"thousand", price.thousand},
+                          {"ruby", Utils::GetPriceRuby(i)}});
+    }
+    return prices;
+}
+
+}  // namespace
+
+void AddProgressDumpMembers(ScenarioRunner& runner) {
+    runner.AddDumpMember([](ScenarioRunner& r, json& j, bool) {
+        // Once the game has quit its stores are closed: nothing to read.
+        const bool on = r.running();
+        j["coins"] = on ? json(CurrencyController::GetCurCoin()->ToString()) : json(nullptr);
+        j["coin_groups"] = on ? CoinGroups() : json(nullptr);
+        j["rubies"] = on ? json(CurrencyController::GetBalance(CurrencyController::kRuby)) : json(nullptr);
+        j["speed"] = on ? json(CurrencyController::GetBalance(CurrencyController::kSpeed)) : json(nullptr);
+        j["simple_coins"] =
+            on ? json(CurrencyController::GetBalance(CurrencyController::kCoin)) : json(nullptr);
+        j["progress"] = on ? Progress() : json(nullptr);
+        j["prices"] = on ? Prices() : json(nullptr);
+    });
+}
+
+}  // namespace app
