@@ -1,10 +1,35 @@
+#include <cmath>
+
 #include "app/board_commands.hpp"
 #include "app/scenario_runner.hpp"
+#include "framework/dialog_controller.hpp"
+#include "framework/toast.hpp"
 
 namespace app {
+namespace {
+
+// "toasts": the toasts that appeared since the last dump, in order, with the game time of each.
+void DumpToasts(ScenarioRunner&, nlohmann::json& j, bool consume) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Toast::Shown& s : consume ? Toast::TakeShownLog() : Toast::ShownLog())
+        list.push_back({{"text", s.text}, {"time", std::round(s.time * 1e6) / 1e6}});
+    j["toasts"] = list;
+}
+
+// "dialogs": the framework's dialog stack by kind, the top last.
+void DumpDialogs(ScenarioRunner&, nlohmann::json& j, bool) {
+    nlohmann::json list = nlohmann::json::array();
+    if (DialogController::instance)
+        for (DialogType t : DialogController::instance->StackTypes()) list.push_back(DialogTypeName(t));
+    j["dialogs"] = list;
+}
+
+}  // namespace
 
 // Each part of the game adds its scenario commands and dump members here.
 void RegisterGameCommands(ScenarioRunner& runner) {
+    runner.AddDumpMember(DumpToasts);
+    runner.AddDumpMember(DumpDialogs);
     AddBoardCommands(runner);
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/object.hpp"
+#include "engine/ui.hpp"
+
+class DialogController;
+
+// The full-screen dimming image behind the dialogs: on from the first opened dialog until the stack
+// is empty again, or until another scene has finished loading.
+class DialogOverlay : public engine::Component {
+  public:
+    engine::UIImage* overlay = nullptr;  // taken from its own object on creation when not set
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void SetShown(bool on);
+    engine::Weak<DialogController> controller_;
+    unsigned openedListener_ = 0;
+    unsigned closedListener_ = 0;
+    const engine::Scene* seenScene_ = nullptr;  // the scene this overlay last knew it was in
+};

@@ -1,0 +1,5 @@
+#include "framework/framework_hooks.hpp"
+
+void FrameworkHooks::ShowInterstitialAd() {
+    if (showInterstitialAd) showInterstitialAd();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/object.hpp"
+#include "engine/scene.hpp"
+
+class Sound;
+class Music;
+class DialogController;
+class DialogOverlay;
+class Toast;
+
+// The framework's objects that live for the whole run, each a root object kept across scene
+// changes. Every builder makes its object only when none exists yet and otherwise returns the one
+// there is, so a session may call them on every scene it enters.
+struct FrameworkObjects {
+    // Canvas orders: the overlay under the dialogs, the toast over everything.
+    static constexpr int kOverlayCanvasOrder = 100;
+    static constexpr int kToastCanvasOrder = 200;
+
+    Sound* sound = nullptr;
+    Music* music = nullptr;
+    DialogController* dialogController = nullptr;
+    DialogOverlay* overlay = nullptr;
+    Toast* toast = nullptr;
+
+    // All of them, in the order they need each other (the overlay follows the controller).
+    static FrameworkObjects Build(engine::Scene& scene);
+
+    // The effects player with the button click ("Click") and the game's effects by name.
+    static Sound* BuildSound(engine::Scene& scene);
+    // The music player with "MainMusic" and "SpeedX2"; it starts silent until a scene plays a track.
+    static Music* BuildMusic(engine::Scene& scene);
+    // The dialog stack with the templates of Ok, YesNo and Settings, centred on the canvas.
+    static DialogController* BuildDialogController(engine::Scene& scene);
+    // The dimming image behind the dialogs, off at first.
+    static DialogOverlay* BuildDialogOverlay(engine::Scene& scene);
+    // The toast near the bottom of the screen, hidden at first.
+    static Toast* BuildToast(engine::Scene& scene);
+};
+
+// The one-per-run rule of these objects, for their creation step: the first copy becomes `instance`;
+// a later one removes its own object and returns false.
+template <class T>
+bool ClaimInstance(T*& instance, T* self) {
+    if (instance && instance != self) {
+        self->scene()->Destroy(self->gameObject());
+        return false;
+    }
+    instance = self;
+    return true;
+}
+
+// For their destruction step.
+template <class T>
+void ReleaseInstance(T*& instance, const T* self) {
+    if (instance == self) instance = nullptr;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/object.hpp"
+#include "engine/ui.hpp"
+
+// The framework's button behaviour: at start it finds the button on its own object and makes its
+// click call OnButtonClick, which by default plays the button sound.
+class MyButton : public engine::Component {
+  public:
+    engine::UIButton* button = nullptr;
+
+    void Start() override;
+    virtual void OnButtonClick();
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/scene.hpp"
+#include "framework/dialog.hpp"
+
+class ButtonSoundToggle;
+class ButtonMusicToggle;
+
+// The framework's settings: the sound and music switches and a close button; the back key closes
+// it too.
+class SettingsDialog : public Dialog {
+  public:
+    // The template of DialogType Settings.
+    static engine::GameObject* Build(engine::Scene& scene, engine::GameObject* parent);
+
+    ButtonSoundToggle* soundToggle = nullptr;
+    ButtonMusicToggle* musicToggle = nullptr;
+
+    // The close button: click sound, then close.
+    void OnCloseClick();
+};

@@ -1,0 +1,16 @@
+#include "framework/t_button.hpp"
+
+void TButton::SetIsOn(bool value) {
+    isOn = value;
+    UpdateImage();
+}
+
+void TButton::OnButtonClick() {
+    MyButton::OnButtonClick();
+    isOn = !isOn;
+    UpdateImage();
+}
+
+void TButton::UpdateImage() {
+    if (auto* image = GetComponent<engine::UIImage>()) image->sprite = isOn ? on : off;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "engine/render.hpp"
+#include "framework/my_button.hpp"
+
+// A two-state button: each click flips it, and its image shows `on` or `off`.
+class TButton : public MyButton {
+  public:
+    bool isOn = false;
+    std::shared_ptr<const engine::Sprite> on;
+    std::shared_ptr<const engine::Sprite> off;
+
+    bool IsOn() const { return isOn; }
+    void SetIsOn(bool value);
+
+    // The click sound first, then the flip.
+    void OnButtonClick() override;
+
+  protected:
+    void UpdateImage();
+};

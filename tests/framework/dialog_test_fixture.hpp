@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.hpp"
+#include "engine/prefs_store.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/dialog_controller.hpp"
+#include "framework/dialog_overlay.hpp"
+#include "framework/framework_hooks.hpp"
+#include "framework/framework_objects.hpp"
+#include "framework/toast.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+namespace testing_support {
+
+// The framework's run-long objects in a headless scene over an in-memory store, with the interstitial
+// hook counting its calls and the dialog stack's listeners writing to the journal.
+class FrameworkUiTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        CPlayerPrefs::SetStore(store.get());
+        CPlayerPrefs::useRijndael(false);
+        FrameworkHooks::showInterstitialAd = [this] { ++interstitials; };
+        // Plain pictures, so that the missing art does not fill the log.
+        engine.resources().SetImageGenerator([](std::string_view) { return engine::Image(4, 4); });
+        objects = FrameworkObjects::Build(scene());
+        objects.dialogController->onDialogsOpened.Add([this] { journal.Add("opened"); });
+        objects.dialogController->onDialogsClosed.Add([this] { journal.Add("closed"); });
+        Frames(1);
+        audio().TakePlayed();
+        Toast::TakeShownLog();
+    }
+    void TearDown() override {
+        FrameworkHooks::showInterstitialAd = [] {};
+        CPlayerPrefs::SetStore(nullptr);
+    }
+
+    engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(engine.audio()); }
+    // Names of the audible one-shots since the last call.
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (auto& p : audio().TakePlayed())
+            if (p.oneShot && p.volume > 0) out.push_back(p.name);
+        return out;
+    }
+    std::vector<std::string> TakeJournal() {
+        auto out = journal.lines;
+        journal.lines.clear();
+        return out;
+    }
+    DialogController& dialogs() { return *objects.dialogController; }
+    std::vector<std::string> StackNames() {
+        std::vector<std::string> out;
+        for (DialogType t : dialogs().StackTypes()) out.push_back(DialogTypeName(t));
+        return out;
+    }
+    bool OverlayOn() const { return objects.overlay->overlay->enabled(); }
+    void PressBack() {
+        engine.input().QueueKeyDown(engine::Key::Back);
+        Frames(1);
+    }
+    // A person's tap at the centre of an interface element, routed by the engine's input.
+    void TapOn(const engine::UIRect& r) {
+        const engine::Rect box = r.CanvasRect();
+        const engine::Vec2 at{box.x + box.w / 2, box.y + box.h / 2};
+        engine.input().QueuePointerDown(at);
+        Frames(1);
+        engine.input().QueuePointerUp(at);
+        Frames(1);
+    }
+
+    std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
+    FrameworkObjects objects;
+    int interstitials = 0;
+};
+
+}  // namespace testing_support
