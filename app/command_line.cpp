@@ -6,6 +6,7 @@
 
 #include "app/scenario_runner.hpp"
 #include "app/window_main.hpp"
+#include "economy/check_data.hpp"
 
 namespace app {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 const char* kUsage =
     "usage: mergelings [--save-dir DIR] [--seed N]            play in a window\n"
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
+    "       mergelings --check-data [DIR]                       check the data tables\n"
     "       mergelings --help\n";
 
 std::optional<std::uint32_t> ParseSeed(const std::string& s) {
@@ -25,8 +27,8 @@ std::optional<std::uint32_t> ParseSeed(const std::string& s) {
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args) {
-    bool headless = false, fresh = false;
-    std::string script, saveDir, dump;
+    bool headless = false, fresh = false, firstFrame = false;
+    std::string script, saveDir, dump, testShot;
     std::uint32_t seed = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -40,10 +42,19 @@ int RunCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--check-data") {
+            std::string dir = i + 1 < args.size() ? args[i + 1] : DataFolder().string();
+            return RunCheckData(dir, std::cout, std::cerr);
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--fresh") {
             fresh = true;
+        } else if (a == "--window-test-shot") {  // hidden: the window tests
+            auto v = value("a file");
+            if (!v) return 2;
+            testShot = *v;
+        } else if (a == "--window-first-frame") {  // hidden: the start-up benchmark
+            firstFrame = true;
         } else if (a == "--script") {
             auto v = value("a file");
             if (!v) return 2;
@@ -88,6 +99,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
     WindowOptions w;
     w.saveDir = saveDir;
     w.seed = seed;
+    w.testShot = testShot;
+    w.reportFirstFrame = firstFrame;
     return RunWindow(w);
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/board_commands.hpp"
+#include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
@@ -30,6 +31,7 @@ void DumpDialogs(ScenarioRunner&, nlohmann::json& j, bool) {
 void RegisterGameCommands(ScenarioRunner& runner) {
     runner.AddDumpMember(DumpToasts);
     runner.AddDumpMember(DumpDialogs);
+    AddProgressDumpMembers(runner);
     AddBoardCommands(runner);
 }
 

@@ -1,66 +1,129 @@
 #include "app/game_session.hpp"
 
+#include <cstdlib>
+
+#include "economy/currency_controller.hpp"
 #include "economy/economy_services.hpp"
+#include "economy/game_configs.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs_store_sqlite.hpp"
-#include "engine/save_folder.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
+#include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
-#include "game/home_scene.hpp"
 #include "game/scenes.hpp"
 #include "platform/obscured_store_sqlite.hpp"
+#include "platform/trusted_clock_local.hpp"
 
 namespace app {
 
+std::filesystem::path DataFolder() {
+    if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
+    return MERGELINGS_DATA_DIR;
+}
+
 GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderBackend> renderer,
                          std::unique_ptr<engine::AudioBackend> audio, engine::SystemDeviceClock* deviceClock)
-    : options_(std::move(options)),
-      engine_(std::make_unique<engine::Engine>(std::move(renderer), std::move(audio))),
-      deviceClock_(deviceClock) {
-    if (auto folder = engine::ResolveSaveFolder(
-            options_.saveDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options_.saveDir));
-        folder && engine::CreateSaveFolder(*folder)) {
-        auto file = engine::OpenSqlitePreferenceStore(*folder, {platform::SqliteObscuredStore::kTable});
-        auto config = LoadGameConfigFile(DefaultGameConfigPath());
-        if (file && config)
-            obscured_ = std::make_unique<platform::SqliteObscuredStore>(file->File(), config->obscuredMacKey);
-        prefs_ = std::move(file);
+    : options_(std::move(options)), deviceClock_(deviceClock) {
+    OpenStores();
+    engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
+    engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
+    InstallServices();
+    game::RegisterGameScenes(*engine_);
+}
+
+void GameSession::OpenStores() {
+    // Everything that can refuse to start is checked before the first byte is written.
+    std::string error;
+    configs_ = std::make_unique<GameConfigs>((DataFolder() / "tables").string());
+    if (!configs_->IsLoaded()) {
+        std::string all = "The game's data tables are broken; nothing was changed:";
+        for (const auto& e : configs_->LoadResult().errors) all += "\n  " + e.ToString();
+        throw SessionError(kExitBadData, all);
     }
-    if (!prefs_) prefs_ = engine::MakeMemoryPreferenceStore();
-    if (!obscured_) obscured_ = engine::MakeMemoryObscuredStore();
+    if (options_.seed) configs_->SetSeed(options_.seed);
+    auto config = LoadGameConfigFile(DataFolder() / "game_config.json", &error);
+    if (!config) throw SessionError(kExitBadData, error);
+
+    std::optional<std::filesystem::path> explicitDir;
+    if (!options_.saveDir.empty()) explicitDir = options_.saveDir;
+    auto folder = engine::ResolveSaveFolder(explicitDir);
+    if (!folder) throw SessionError(kExitNoSaveFolder, "Cannot find a folder to keep the game's progress in.");
+    saveFolder_ = *folder;
+    if (!engine::CreateSaveFolder(saveFolder_, &error))
+        throw SessionError(kExitNoSaveFolder, "Cannot use the save folder " + saveFolder_.string() + ": " + error);
+
+    engine::SaveFolderLock::Failure why{};
+    lock_ = engine::SaveFolderLock::TryLock(saveFolder_, &why, &error);
+    if (!lock_) {
+        if (why == engine::SaveFolderLock::Failure::AlreadyLocked)
+            throw SessionError(kExitAlreadyRunning,
+                               "Mergelings is already running (save folder " + saveFolder_.string() + ").");
+        throw SessionError(kExitNoSaveFolder, "Cannot lock the save folder " + saveFolder_.string() + ": " + error);
+    }
+
+    auto store = engine::OpenSqlitePreferenceStore(saveFolder_, {platform::SqliteObscuredStore::kTable});
+    if (!store)
+        throw SessionError(kExitNoSaveFolder, "Cannot open the saved game in " + saveFolder_.string() +
+                                                  "; it was left as it is.");
+    obscured_ = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey);
+    prefs_ = std::move(store);
+    trusted_ = std::make_unique<platform::LocalTrustedClock>(*deviceClock_, saveFolder_);
+    CPlayerPrefs::SetCipherSettings(config->prefsCipher);
+}
+
+void GameSession::InstallServices() {
     CPlayerPrefs::SetStore(prefs_.get());
     CUtils::SetDeviceClock(deviceClock_);
     EconomyServices::SetObscuredStore(obscured_.get());
+    EconomyServices::SetTrustedClock(trusted_.get());
     EconomyServices::SetEngine(engine_.get());
-    game::PrepareBoardRun(options_.seed);
-    engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
-    game::RegisterGameScenes(*engine_);
+}
+
+void GameSession::RemoveServices() {
+    EconomyServices::SetEngine(nullptr);
+    EconomyServices::SetTrustedClock(nullptr);
+    EconomyServices::SetObscuredStore(nullptr);
+    CUtils::SetDeviceClock(nullptr);
+    CPlayerPrefs::SetStore(nullptr);
+}
+
+void GameSession::Pause(bool paused) {
+    // Coins still waiting for their paced save are written before the game flushes the store.
+    if (paused) CurrencyController::SavePendingCoin();
+    engine_->Pause(paused);
 }
 
 GameSession::~GameSession() {
     if (!quit_) Quit();
-    engine_.reset();
-    EconomyServices::SetEngine(nullptr);
-    EconomyServices::SetObscuredStore(nullptr);
-    CPlayerPrefs::SetStore(nullptr);
-    CUtils::SetDeviceClock(nullptr);
+    engine_.reset();  // components go first, while the stores they write to still stand
+    if (!abandoned_ && prefs_) {
+        CurrencyController::SavePendingCoin();
+        prefs_->Save();
+    }
+    RemoveServices();
+    configs_.reset();
 }
 
 void GameSession::Start() {
     if (options_.headless) {
+        // What the first scene's controller does on creation, before anything is stored.
+        CPlayerPrefs::useRijndael(true);
         game::PrepareFromFirstScene(*engine_);
         engine_->LoadScene(game::kHomeSceneIndex);
     } else {
         engine_->LoadScene(game::kFirstSceneIndex);
     }
+    // The run-long players and dialogs: made once, they move along with every scene change.
+    if (engine_->scene()) FrameworkObjects::Build(*engine_->scene());
 }
 
 void GameSession::Quit() {
     if (quit_) return;
     quit_ = true;
     engine_->Quit();
-    CPlayerPrefs::Save();
+    CurrencyController::SavePendingCoin();
+    prefs_->Save();
 }
 
 }  // namespace app

@@ -1,12 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/device_clock.hpp"
 #include "engine/engine.hpp"
 #include "engine/obscured_store.hpp"
 #include "engine/prefs_store.hpp"
+#include "engine/save_folder.hpp"
+#include "engine/trusted_clock.hpp"
+
+class GameConfigs;
 
 namespace app {
 
@@ -16,10 +23,25 @@ struct SessionOptions {
     bool headless = true;
 };
 
+// Why a game could not start; `status` is the exit status to end with.
+struct SessionError : std::runtime_error {
+    SessionError(int status_, const std::string& message) : std::runtime_error(message), status(status_) {}
+    int status;
+};
+
+// Exit statuses of a game that could not start.
+inline constexpr int kExitBadData = 2;        // broken tables or configuration: nothing was written
+inline constexpr int kExitAlreadyRunning = 3;  // another copy holds the save folder
+inline constexpr int kExitNoSaveFolder = 4;    // the save folder or save file cannot be used
+
+// Where the shipped tables and configuration are: MERGELINGS_DATA, else the source tree's data/.
+std::filesystem::path DataFolder();
+
 // One run of the game, from start-up to quit: the engine with its backends, the player's stores on
 // the save folder and the game's scenes. The headless runner makes a new session on `restart`.
+// Construction throws SessionError when the game cannot start; then nothing has been written.
 class GameSession {
-  public:
+public:
     GameSession(SessionOptions options, std::unique_ptr<engine::RenderBackend> renderer,
                 std::unique_ptr<engine::AudioBackend> audio, engine::SystemDeviceClock* deviceClock);
     ~GameSession();
@@ -27,24 +49,37 @@ class GameSession {
     // Enters the first scene (window) or, headless, the home scene as if play had been pressed.
     void Start();
     void Frame(double dt) { engine_->Frame(dt); }
-    void Pause(bool paused) { engine_->Pause(paused); }
+    void Pause(bool paused);
     // The app closes: every component hears it, then the stores are flushed.
     void Quit();
     // Ends without the quit report: nothing more is saved (a scenario stopped on an error).
-    void Abandon() { quit_ = true; }
+    void Abandon() { abandoned_ = quit_ = true; }
 
     engine::Engine& engine() { return *engine_; }
     const SessionOptions& options() const { return options_; }
     engine::SystemDeviceClock& deviceClock() { return *deviceClock_; }
+    const std::filesystem::path& saveFolder() const { return saveFolder_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+    engine::ObscuredStore& obscured() { return *obscured_; }
+    engine::TrustedClock& trustedClock() { return *trusted_; }
+    GameConfigs& configs() { return *configs_; }
 
-  private:
+private:
+    void OpenStores();
+    void InstallServices();
+    void RemoveServices();
+
     SessionOptions options_;
-    // The player's stores, until the session owns all of them.
+    engine::SystemDeviceClock* deviceClock_;
+    std::unique_ptr<GameConfigs> configs_;
+    std::filesystem::path saveFolder_;
+    std::optional<engine::SaveFolderLock> lock_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::ObscuredStore> obscured_;
+    std::unique_ptr<engine::TrustedClock> trusted_;
     std::unique_ptr<engine::Engine> engine_;
-    engine::SystemDeviceClock* deviceClock_;
     bool quit_ = false;
+    bool abandoned_ = false;
 };
 
 }  // namespace app

@@ -86,10 +86,16 @@ bool Compare(const nlohmann::json& have, const std::string& op, const nlohmann::
 
 }  // namespace
 
-std::vector<std::string> SplitScriptLine(const std::string& line) {
+std::vector<std::string> SplitScriptLine(const std::string& line, std::vector<bool>* quotedWords) {
     std::vector<std::string> words;
     std::string cur;
-    bool quoted = false, have = false;
+    bool quoted = false, have = false, wasQuoted = false;
+    auto push = [&] {
+        words.push_back(cur);
+        if (quotedWords) quotedWords->push_back(wasQuoted);
+        cur.clear();
+        have = wasQuoted = false;
+    };
     for (char c : line) {
         if (quoted) {
             if (c == '"') quoted = false;
@@ -98,19 +104,17 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
         }
         if (c == '#') break;
         if (c == '"') {
-            quoted = have = true;
+            quoted = have = wasQuoted = true;
             continue;
         }
         if (std::isspace(static_cast<unsigned char>(c))) {
-            if (have) words.push_back(cur);
-            cur.clear();
-            have = false;
+            if (have) push();
             continue;
         }
         cur += c;
         have = true;
     }
-    if (have) words.push_back(cur);
+    if (have) push();
     return words;
 }
 
@@ -317,8 +321,11 @@ int ScenarioRunner::RunText(const std::string& text) {
     int n = 0;
     while (std::getline(lines, raw)) {
         ++n;
-        auto words = SplitScriptLine(raw);
+        std::vector<bool> quoted;
+        auto words = SplitScriptLine(raw, &quoted);
         if (words.empty()) continue;
+        // A quoted expected value is a text, even when it reads as a number ("200").
+        if (words[0] == "expect" && words.size() == 4 && quoted[3]) words[3] = nlohmann::json(words[3]).dump();
         steps.push_back({n, words[0], Args(words.begin() + 1, words.end())});
     }
     if (std::string err = Validate(steps); !err.empty()) {
@@ -329,11 +336,20 @@ int ScenarioRunner::RunText(const std::string& text) {
         std::error_code ec;
         std::filesystem::remove_all(options_.saveDir, ec);
     }
-    StartSession();
+    try {
+        StartSession();
+    } catch (const SessionError& e) {
+        std::cerr << "mergelings: " << e.what() << "\n";
+        return e.status;
+    }
     for (const Step& s : steps) {
         line_ = s.line;
         try {
             commands_.at(s.name).run(*this, s.args);
+        } catch (const SessionError& e) {
+            std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
+                      << "): " << e.what() << "\n";
+            return e.status;
         } catch (const ExpectationFailed& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << e.what() << "\n";
             EndSession();

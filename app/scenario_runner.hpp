@@ -89,7 +89,8 @@ private:
 };
 
 // Splits a script line into words; "double quotes" keep spaces, `#` outside quotes ends the line.
-std::vector<std::string> SplitScriptLine(const std::string& line);
+// `quoted`, when given, tells for each word whether it was written in quotes.
+std::vector<std::string> SplitScriptLine(const std::string& line, std::vector<bool>* quoted = nullptr);
 
 // Hooks for the commands and dump members that each part of the game adds.
 void RegisterGameCommands(ScenarioRunner& runner);

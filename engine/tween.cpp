@@ -74,6 +74,17 @@ struct Polyline {
 
 }  // namespace
 
+
+std::unique_ptr<Tweens::Tween> Tweens::Make(GameObject* obj, double duration, TweenOptions& opt) {
+    auto t = std::make_unique<Tween>();
+    t->obj = obj;
+    t->ease = opt.ease;
+    t->delay = opt.delay;
+    t->duration = duration;
+    t->onComplete = std::move(opt.onComplete);
+    return t;
+}
+
 TaskHandle Tweens::Add(std::unique_ptr<Tween> t) {
     if (!t->obj || t->obj->destroyed()) return {};
     t->handle = TaskHandle{nextId_++, 1};
@@ -86,11 +97,7 @@ TaskHandle Tweens::Add(std::unique_ptr<Tween> t) {
 
 TaskHandle Tweens::MoveAlong(GameObject* obj, std::vector<Vec3> points, float speed, bool orientToPath,
                              TweenOptions opt) {
-    auto t = std::make_unique<Tween>();
-    t->obj = obj;
-    t->ease = opt.ease;
-    t->delay = opt.delay;
-    t->onComplete = std::move(opt.onComplete);
+    auto t = Make(obj, 0, opt);
     auto line = std::make_shared<Polyline>();
     auto pts = std::make_shared<std::vector<Vec3>>(std::move(points));
     t->begin = [line, pts, obj] {
@@ -127,12 +134,7 @@ TaskHandle Tweens::MoveToAtSpeed(GameObject* obj, Vec3 target, float speed, bool
 }
 
 TaskHandle Tweens::MoveTo(GameObject* obj, Vec3 target, float duration, TweenOptions opt) {
-    auto t = std::make_unique<Tween>();
-    t->obj = obj;
-    t->ease = opt.ease;
-    t->delay = opt.delay;
-    t->duration = duration;
-    t->onComplete = std::move(opt.onComplete);
+    auto t = Make(obj, duration, opt);
     auto from = std::make_shared<Vec3>();
     t->begin = [from, obj] { *from = obj->transform.position(); };
     t->apply = [from, obj, target](float e) { obj->transform.SetPosition(Vec3::Lerp(*from, target, e)); };
@@ -140,12 +142,7 @@ TaskHandle Tweens::MoveTo(GameObject* obj, Vec3 target, float duration, TweenOpt
 }
 
 TaskHandle Tweens::ScaleTo(GameObject* obj, Vec3 scale, float duration, TweenOptions opt) {
-    auto t = std::make_unique<Tween>();
-    t->obj = obj;
-    t->ease = opt.ease;
-    t->delay = opt.delay;
-    t->duration = duration;
-    t->onComplete = std::move(opt.onComplete);
+    auto t = Make(obj, duration, opt);
     auto from = std::make_shared<Vec3>();
     t->begin = [from, obj] { *from = obj->transform.localScale; };
     t->apply = [from, obj, scale](float e) { obj->transform.localScale = Vec3::Lerp(*from, scale, e); };
@@ -154,11 +151,7 @@ TaskHandle Tweens::ScaleTo(GameObject* obj, Vec3 scale, float duration, TweenOpt
 
 TaskHandle Tweens::PunchScale(GameObject* obj, Vec3 punch, float duration, int vibrato, float elasticity,
                               TweenOptions opt) {
-    auto t = std::make_unique<Tween>();
-    t->obj = obj;
-    t->delay = opt.delay;
-    t->duration = duration;
-    t->onComplete = std::move(opt.onComplete);
+    auto t = Make(obj, duration, opt);
     auto from = std::make_shared<Vec3>();
     t->begin = [from, obj] { *from = obj->transform.localScale; };
     const float swings = std::max(1, vibrato) * std::max(duration, 0.01f);
@@ -172,11 +165,7 @@ TaskHandle Tweens::PunchScale(GameObject* obj, Vec3 punch, float duration, int v
 
 TaskHandle Tweens::ShakePosition(GameObject* obj, float duration, float strength, int vibrato, float randomness,
                                  bool snapping, bool fadeOut, TweenOptions opt) {
-    auto t = std::make_unique<Tween>();
-    t->obj = obj;
-    t->delay = opt.delay;
-    t->duration = duration;
-    t->onComplete = std::move(opt.onComplete);
+    auto t = Make(obj, duration, opt);
     auto from = std::make_shared<Vec3>();
     auto offsets = std::make_shared<std::vector<Vec3>>();
     const int steps = std::max(1, static_cast<int>(vibrato * std::max(duration, 0.01f)));
@@ -206,11 +195,7 @@ TaskHandle Tweens::ShakePosition(GameObject* obj, float duration, float strength
 
 TaskHandle Tweens::Jump(GameObject* obj, Vec3 target, float jumpPower, int numJumps, float duration,
                         TweenOptions opt) {
-    auto t = std::make_unique<Tween>();
-    t->obj = obj;
-    t->delay = opt.delay;
-    t->duration = duration;
-    t->onComplete = std::move(opt.onComplete);
+    auto t = Make(obj, duration, opt);
     auto from = std::make_shared<Vec3>();
     t->begin = [from, obj] { *from = obj->transform.position(); };
     const int jumps = std::max(1, numJumps);

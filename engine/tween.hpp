@@ -67,6 +67,7 @@ public:
 
 private:
     struct Tween;
+    static std::unique_ptr<Tween> Make(GameObject* obj, double duration, TweenOptions& opt);
     TaskHandle Add(std::unique_ptr<Tween> t);
     float Random01();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/c_player_prefs.hpp"
+#include "framework/framework_hooks.hpp"
 
 namespace {
 
@@ -62,4 +63,10 @@ int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {
     const int count = CPlayerPrefs::GetInt(key, 0) + 1;
     CPlayerPrefs::SetInt(key, count);
     return count;
+}
+
+void CUtils::ShowInterstitialAd() { FrameworkHooks::ShowInterstitialAd(); }
+
+std::vector<engine::GameObject*> CUtils::GetChildren(const engine::GameObject* parent) {
+    return parent ? parent->children() : std::vector<engine::GameObject*>{};
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/device_clock.hpp"
+#include "engine/object.hpp"
 
 // Action timers and small helpers of the framework. An action's time is a point in seconds (see
 // GetCurrentTime) stored as a plain double under the action's name followed by "_time".
@@ -29,4 +31,10 @@ class CUtils {
 
     // Counts one more entry into the named scene and returns the new count.
     static int IncreaseNumofEnterScene(const std::string& sceneName);
+
+    // The paced interstitial advert: the advert service installs what it does (and keeps its
+    // pacing in the action "show_ads"); without one, nothing happens.
+    static void ShowInterstitialAd();
+    // The direct children of an object, in order.
+    static std::vector<engine::GameObject*> GetChildren(const engine::GameObject* parent);
 };

@@ -27,6 +27,8 @@ void BaseController::OnApplicationPause(bool pause) {
     if (!pause) Timer::Schedule(this, kInterstitialDelay, [] { ShowInterstitialAd(); });
 }
 
-void BaseController::ShowInterstitialAd() {}
+void BaseController::ShowInterstitialAd() {
+    FrameworkHooks::ShowInterstitialAd();
+}
 
 }  // namespace game

@@ -23,7 +23,7 @@ class BaseController : public engine::Component {
     void OnApplicationPause(bool pause) override;
 
   protected:
-    // The paced interstitial advert; nothing to show until the advert service is in.
+    // The paced interstitial advert, through the hook the advert service installs.
     static void ShowInterstitialAd();
 };
 

@@ -51,9 +51,14 @@ void HomeController::SaveGame() {}
 void HomeController::CheckAndShowOfflineEarning() {}
 
 void HomeController::Update() {
-    // The debugging key: a box holding monster 1 on the first free place.
+    // The debugging key: a box holding monster 1 on the first free place (or, with tables that
+    // have no monster 1, the first monster of tier 1).
     if (!engine().input().GetKeyDown(engine::Key::Space)) return;
-    if (ParkingPlace* place = parkingManager->GetEmptyPlace()) SpawnABox(1, place);
+    ParkingPlace* place = parkingManager->GetEmptyPlace();
+    if (!place) return;
+    const GameConfigs* configs = GameConfigs::intance;
+    SpawnABox(configs->monsterIdToMonsterData.count(1) ? 1 : configs->tierToMonsterData.at(1).front().id,
+              place);
 }
 
 void HomeController::OnApplicationPause(bool pause) {
@@ -200,12 +205,12 @@ void HomeController::CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFr
     if (!isFree) {
         if (Quorlan::Utils::UseRubyToBuyPlane(k)) {
             const int price = Quorlan::Utils::GetPriceRuby(k);
-            if (CurrencyController::GetBalance(2) < static_cast<float>(price)) {
+            if (CurrencyController::GetBalance(CurrencyController::kRuby) < static_cast<float>(price)) {
                 ShowToast("Not enough rubies!");
                 return;
             }
-            CurrencyController::DebitBalance(2, static_cast<float>(price));
-            Quorlan::Utils::SetPriceRuby(k, price + 2);
+            CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(price));
+            Quorlan::Utils::RaisePriceRuby(k);  // two more for the next one
         } else {
             const BigPartNumber price = Quorlan::Utils::GetPrice(k);
             if (!CurrencyController::GetCurCoin()->IsBiggerOrEqualTo(price)) {
@@ -213,8 +218,7 @@ void HomeController::CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFr
                 return;
             }
             CurrencyController::SubstractCoin(price);
-            const float rate = GameConfigs::intance->constantConfigData.plancoinpriceincreaserate;
-            Quorlan::Utils::SetPrice(k, price.Mul(rate + 1));
+            Quorlan::Utils::RaisePrice(k);  // times one plus the constants' increase rate
         }
     }
     UpdatePrice();

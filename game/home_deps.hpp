@@ -1,26 +1,21 @@
 #pragma once
-// The names the board calls in the layers around it. Some of them are still stand-ins
-// (stand_ins.hpp); as the real ones land, their using-lines give way to the real headers.
+// The names the board calls in the layers around it, and three small conveniences over them.
 #include <string>
 
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
 #include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
+#include "framework/framework_hooks.hpp"
+#include "framework/music.hpp"
+#include "framework/sound.hpp"
 #include "framework/timer.hpp"
-#include "game/stand_ins.hpp"
+#include "framework/toast.hpp"
 
 namespace game {
-
-using pending::ConstantConfigData;
-using pending::GameConfigs;
-using pending::MonsterConfigData;
-using pending::Music;
-using pending::Sound;
-using pending::TierConfigData;
-using pending::Toast;
-namespace Quorlan = pending::Quorlan;
 
 // The refusals and results the player reads: two-second toasts.
 inline void ShowToast(const std::string& message, float duration = 2) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/scene.hpp"
 
 namespace game {
@@ -9,11 +7,9 @@ namespace game {
 inline constexpr const char* kButtonPrefix = "Button.";
 inline constexpr const char* kPanelPrefix = "Panel.";
 
-// Assembles the home scene: the controller with its templates, the board, the battle slots, the
-// delete bin, the level bar, the guide, the screen's buttons and the panels (hidden).
+// Assembles the home scene over the home screen's layout: the controller with its templates, the
+// board, the battle slots, the delete bin, the level bar, the guide, the buttons' handlers, the
+// balance labels and the panels (hidden).
 void BuildHomeScene(engine::Scene& scene);
-
-// What one run of the game starts from: the random choices under `seed` (0: a new one).
-void PrepareBoardRun(std::uint32_t seed);
 
 }  // namespace game

@@ -9,41 +9,12 @@
 #include "engine/ui.hpp"
 #include "game/fly_plane.hpp"
 #include "game/gift_box.hpp"
+#include "game/home_layout.hpp"
 #include "game/parking_place.hpp"
 #include "game/plane.hpp"
 
 namespace game {
 namespace {
-
-// A soft rounded square or a disc, drawn once, for the pieces that have no art of their own.
-std::shared_ptr<const engine::Sprite> MakeShape(const std::string& name, int size, float corner,
-                                                engine::Color c) {
-    engine::Image img(size, size);
-    const float half = static_cast<float>(size) / 2, r = corner * half;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float dx = std::max(std::fabs(static_cast<float>(x) + 0.5f - half) - (half - r), 0.0f);
-            float dy = std::max(std::fabs(static_cast<float>(y) + 0.5f - half) - (half - r), 0.0f);
-            float edge = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            auto* p = img.pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(c.r * 255), p[1] = static_cast<std::uint8_t>(c.g * 255);
-            p[2] = static_cast<std::uint8_t>(c.b * 255), p[3] = static_cast<std::uint8_t>(c.a * edge * 255);
-        }
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = name;
-    s->image = std::make_shared<const engine::Image>(std::move(img));
-    return s;
-}
-
-const std::shared_ptr<const engine::Sprite>& PlaceTile() {
-    static auto tile = MakeShape("Board/place", 128, 0.3f, {1, 1, 1, 0.18f});
-    return tile;
-}
-
-const std::shared_ptr<const engine::Sprite>& Coin() {
-    static auto coin = MakeShape("Effects/coin", 48, 1.0f, {1.0f, 0.82f, 0.2f, 1});
-    return coin;
-}
 
 engine::SpriteRenderer* AddRenderer(engine::GameObject* o, int sorting) {
     auto* r = o->AddComponent<engine::SpriteRenderer>();
@@ -98,25 +69,26 @@ struct CoinRise : engine::Component {
 
 }  // namespace
 
-engine::Template HomeTemplates::Place(engine::GameObject* labelCanvas) {
-    return [labelCanvas](engine::Scene& s, engine::GameObject* parent) {
-        engine::GameObject* o = s.CreateObject("ParkingPlace", parent);
-        AddRenderer(o, kPlaceSorting)->sprite = PlaceTile();
+engine::Template HomeTemplates::Place(engine::Template screenPlace, engine::GameObject* labelCanvas) {
+    return [screenPlace, labelCanvas](engine::Scene& s, engine::GameObject* parent) -> engine::GameObject* {
+        engine::GameObject* o = screenPlace ? screenPlace(s, parent) : nullptr;
+        if (!o) o = s.CreateObject("ParkingPlace", parent);
         auto* place = o->AddComponent<ParkingPlace>();
-
-        engine::GameObject* badge = s.CreateObject("Badge", o);
-        badge->transform.localPosition = {0, -0.4f, 0};
-        badge->transform.localScale = {0.45f, 0.45f, 1};
-        place->lvBackground = AddRenderer(badge, kBadgeSorting);
-        place->lvBackground->sprite = s.engine().resources().LoadSprite("Badges/blue");
+        engine::GameObject* badge = o->FindChild("LvBackground");
+        if (!badge) badge = s.CreateObject("LvBackground", o);
+        place->lvBackground = badge->GetComponent<engine::SpriteRenderer>();
+        if (!place->lvBackground) place->lvBackground = badge->AddComponent<engine::SpriteRenderer>();
+        place->lvBackground->sortingOrder = kBadgeSorting;
         badge->SetActive(false);
 
         if (labelCanvas) {
             engine::GameObject* label = s.CreateObject("TierLabel", labelCanvas);
             place->lvText = label->AddComponent<engine::UIText>();
             place->lvText->size = {40, 26};
-            place->lvText->fontSize = 20;
+            place->lvText->fontSize = 19;
             place->lvText->bold = true;
+            place->lvText->outline = 2;
+            place->lvText->outlineColor = engine::Color::Rgba8(45, 40, 80);
             label->SetActive(false);
         }
         return o;
@@ -150,7 +122,7 @@ engine::Template HomeTemplates::FlyingCopy() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("FlyingMonster", parent);
         auto* copy = o->AddComponent<FlyPlane>();
-        copy->monsterSprite = AddRenderer(o, kFlyerSorting);
+        copy->monsterSprite = AddRenderer(o, home::kFlyerOrder);
         auto* trigger = o->AddComponent<engine::Collider2D>();
         trigger->isTrigger = true;
         trigger->pointerTarget = false;
@@ -177,15 +149,12 @@ engine::Template HomeTemplates::Box() {
     };
 }
 
-std::shared_ptr<const engine::Sprite> HomeTemplates::BinPicture() {
-    static auto bin = MakeShape("Board/bin", 96, 0.35f, engine::Color::Rgba8(150, 60, 60));
-    return bin;
-}
-
 engine::Template HomeTemplates::CoinBurst() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("CoinEffect", parent);
-        AddRenderer(o, kEffectSorting)->sprite = Coin();
+        engine::SpriteRenderer* r = AddRenderer(o, kEffectSorting);
+        r->sprite = s.engine().resources().LoadSprite("Icons/coin");
+        SetWorldHeight(o, r->sprite, 0.45f);
         o->AddComponent<CoinRise>();
         return o;
     };

@@ -15,7 +15,7 @@ void ParkingPlace::SetPlane(Plane* newPlane) {
     if (!newPlane) return;
     if (lvBackground && GameConfigs::intance)
         lvBackground->sprite =
-            newPlane->tier < 10 ? GameConfigs::intance->blueLvBg : GameConfigs::intance->yellowLvBg;
+            engine().resources().LoadSprite(GameConfigs::intance->TierBadgeSprite(newPlane->tier));
     if (lvText) lvText->text = std::to_string(newPlane->tier);
 }
 

@@ -21,10 +21,13 @@ void Plane::Init(int id) {
     if (id == 0) {
         engine::Log().error("monsterId 0!!!!!!");
         id = 1;
-    } else if (!configs->monsterIdToMonsterData.count(id)) {
-        // A board saved by another version may name a monster we no longer ship.
-        engine::Log().error("Monster {} is not in the monster table; it comes back as monster 1", id);
-        id = 1;
+    }
+    if (!configs->monsterIdToMonsterData.count(id)) {
+        // Monster 1 stands in for a lost id, but our tables need not have it (nor a board saved by
+        // another version the monster it names): the face of tier 1 takes over.
+        const int face = configs->tierToMonsterData.at(1).front().id;
+        engine::Log().error("Monster {} is not in the monster table; monster {} takes its place", id, face);
+        id = face;
     }
     monsterId = id;
     tierConfigData = configs->GetTierData(configs->monsterIdToMonsterData.at(id).tier);
@@ -114,7 +117,7 @@ void Plane::OnDropPlaneOnASlotWithAPlane(ParkingPlace* nearPlace) {
         PlaySound(Sound::Others::Unswap);
         return;
     }
-    const int tierCount = static_cast<int>(GameConfigs::intance->tierConfig.dataArray.size());
+    const int tierCount = GameConfigs::intance->MaxTier();
     if (tier == plane2->tier && tier < tierCount) {
         if (plane2->flying) {
             merging = plane2->merging = true;

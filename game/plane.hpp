@@ -2,13 +2,13 @@
 #include <memory>
 
 #include "economy/big_part_number.hpp"
+#include "economy/config_rows.hpp"
 #include "engine/animator.hpp"
 #include "engine/handle.hpp"
 #include "engine/object.hpp"
 #include "engine/render.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene.hpp"
-#include "game/stand_ins.hpp"
 
 namespace game {
 
@@ -38,7 +38,7 @@ class Plane : public engine::Component {
     engine::Animator* animator = nullptr;  // states "Merge" and "MergeDone"
     float halfHeight = 0;
     engine::Weak<FlyPlane> flyPlane;
-    pending::TierConfigData tierConfigData;
+    TierConfigData tierConfigData;
 
     void Init(int id);
     // From the drop of a merge until its result stands: the monster can be neither dragged nor

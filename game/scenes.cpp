@@ -1,23 +1,10 @@
 #include "game/scenes.hpp"
 
 #include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "game/first_scene.hpp"
 #include "game/home_scene.hpp"
 
 namespace game {
-namespace {
-
-void BuildFirstScene(engine::Scene& s) {
-    engine::GameObject* canvas = s.CreateObject("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* play = s.CreateObject("PlayButton", canvas);
-    play->transform.localPosition = {640, 460, 0};
-    auto* b = play->AddComponent<engine::UIButton>();
-    b->size = {260, 100};
-    b->AddListener([&s] { s.engine().LoadScene(kHomeSceneIndex); });
-}
-
-}  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene(kFirstSceneIndex, "First", BuildFirstScene);
@@ -26,6 +13,8 @@ void RegisterGameScenes(engine::Engine& engine) {
 
 void PrepareFromFirstScene(engine::Engine& engine) {
     engine.clock().targetFrameRate = 60;
+    // The encrypted preference store switches its cipher on here, before anything is stored,
+    // once the framework's store exists.
 }
 
 }  // namespace game

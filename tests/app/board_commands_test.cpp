@@ -62,7 +62,7 @@ TEST(BoardDumpTest, PlacesInOrderWithWhatTheyHold) {
     EXPECT_EQ(j["board"][0]["monster"], 10);
     EXPECT_EQ(j["board"][0]["tier"], 1);
     EXPECT_EQ(j["board"][0]["flying"], false);
-    EXPECT_EQ(j["board"][1]["box"], 1);
+    EXPECT_EQ(j["board"][1]["box"], 10);  // our tables have no monster 1: tier 1's first
     EXPECT_EQ(j["board"][1]["opened"], false);
     EXPECT_FALSE(j["board"][2].contains("monster"));
     EXPECT_FALSE(j["board"][2].contains("box"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,7 +32,7 @@ TEST_P(BadScriptTest, StopsWithStatusTwoNamingTheLine) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(dir + "/save/prefs.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/save/mergelings.db"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,10 +64,12 @@ TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {
 
 TEST(ScenarioRunnerTest, FailedExpectationExitsWithOne) {
     std::string dir = TempFolder("expect");
-    std::string script = WriteFile(dir, "s.scn", "wait 1\nexpect frame == 60\nexpect scene == Home\nexpect time > 3\n");
+    std::string script = WriteFile(dir, "s.scn",
+                                   "wait 1\nexpect frame == 60\nexpect scene == Home\nexpect scene == \"Home\"\n"
+                                   "expect frame != \"60\"\nexpect time > 3\n");
     auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("line 4: expectation failed: time > 3, but it is 1.0"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 6: expectation failed: time > 3, but it is 1.0"), std::string::npos) << r.err;
 }
 
 TEST(ScenarioRunnerTest, QuitEndsTheGameAndRestartBringsItBack) {
@@ -92,6 +96,9 @@ TEST(ScenarioRunnerTest, SplitsWordsQuotesAndComments) {
               (std::vector<std::string>{"expect", "toasts.0.text", "==", "Not enough coins!"}));
     EXPECT_EQ(SplitScriptLine("expect a == \"#hash\""), (std::vector<std::string>{"expect", "a", "==", "#hash"}));
     EXPECT_TRUE(SplitScriptLine("# only a comment").empty());
+    std::vector<bool> quoted;
+    SplitScriptLine("expect coins == \"1,000\"", &quoted);
+    EXPECT_EQ(quoted, (std::vector<bool>{false, false, false, true}));
 }
 
 TEST(CommandLineTest, RejectsUnknownOptionsAndBadSeeds) {
@@ -99,6 +106,40 @@ TEST(CommandLineTest, RejectsUnknownOptionsAndBadSeeds) {
     EXPECT_EQ(RunGame(MERGELINGS_BINARY, "--headless --script x --seed -4").status, 2);
     EXPECT_EQ(RunGame(MERGELINGS_BINARY, "--headless").status, 2);
     EXPECT_EQ(RunGame(MERGELINGS_BINARY, "--headless --script /no/such/file").status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSessionTest, ASecondCopyOnTheSameSaveFolderStopsWithoutTouchingIt) {
+    std::string dir = TempFolder("second-copy");
+    std::string slow = WriteFile(dir, "slow.scn", "wait 100000\n");  // minutes of game time: seconds of ours
+    std::string quick = WriteFile(dir, "quick.scn", "wait 1\n");
+    // The first copy keeps the folder for a while; the second must refuse at once.
+    std::string cmd = "env -u DISPLAY '" + std::string(MERGELINGS_BINARY) + "' --headless --script '" + slow +
+                      "' --save-dir '" + dir + "/save' >/dev/null 2>&1 & echo $! > '" + dir + "/pid'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir + "/save/mergelings.lock"); ++i) usleep(20000);
+    usleep(200000);
+    auto before = std::filesystem::last_write_time(dir + "/save/mergelings.db");
+    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + quick + "' --save-dir '" + dir + "/save'");
+    std::system(("kill $(cat '" + dir + "/pid') 2>/dev/null; wait").c_str());
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
+    EXPECT_EQ(std::filesystem::last_write_time(dir + "/save/mergelings.db"), before);
+}
+
+TEST(GameSessionTest, ADamagedSaveFileIsLeftAsItIs) {
+    std::string dir = TempFolder("damaged-save");
+    std::filesystem::create_directories(dir + "/save");
+    WriteFile(dir + "/save", "mergelings.db", "this is not a database, but it is the player's");
+    std::string quick = WriteFile(dir, "quick.scn", "wait 1\n");
+    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + quick + "' --save-dir '" + dir + "/save'");
+    EXPECT_EQ(r.status, 4) << r.err;
+    std::ifstream in(dir + "/save/mergelings.db");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "this is not a database, but it is the player's");
 }
 
 }  // namespace

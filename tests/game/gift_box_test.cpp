@@ -85,7 +85,9 @@ TEST_F(GiftBoxTest, SpaceKeyPutsABoxOnTheFirstFreePlaceAndNothingOnAFullBoard) {
     engine.input().QueueKeyDown(engine::Key::Space);
     Frames(1);
     ASSERT_NE(box(1), nullptr);
-    EXPECT_EQ(box(1)->planeIndex, 1);
+    // Monster 1, or tier 1's first when the tables have no monster 1.
+    EXPECT_EQ(box(1)->planeIndex,
+              GameConfigs::intance->monsterIdToMonsterData.count(1) ? 1 : MonsterOfTier(1));
     EXPECT_FALSE(box(1)->opened);
     Put(2, 1);
     Put(3, 1);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Utils = game::Quorlan::Utils;
+using Utils = Quorlan::Utils;
 using Strings = std::vector<std::string>;
 
 class HomeControllerTest : public testing_support::HomeTest {
@@ -36,6 +36,7 @@ TEST_F(HomeControllerTest, AFreshInstallStartsWithAnEmptyBoardThePriceAndTheMain
     EXPECT_EQ(home().numofEnterScene, 1);
     EXPECT_TRUE(CPlayerPrefs::IsRijndaelOn());
     EXPECT_FALSE(home().IsDialogShowed());
+    Seconds(1);  // the music fades in
     EXPECT_EQ(Music(), "MainMusic");
     EXPECT_EQ(CoinText(), "1,000");
 }
@@ -43,6 +44,7 @@ TEST_F(HomeControllerTest, AFreshInstallStartsWithAnEmptyBoardThePriceAndTheMain
 TEST_F(HomeControllerTest, StartingDuringTheSpeedBoostLeavesTheMainMusicOff) {
     CUtils::SetActionTime("speed_x2", CUtils::GetCurrentTime() + 600);
     StartHome();
+    Seconds(1);
     EXPECT_NE(Music(), "MainMusic");
 }
 
@@ -157,7 +159,7 @@ TEST_F(HomeControllerTest, BuyingWithExactlyThePriceLeavesNothingAndRaisesThePri
     ASSERT_NE(monster(0), nullptr);
     EXPECT_EQ(monster(0)->tier, 1);
     EXPECT_EQ(CoinText(), "0");
-    const float rate = game::GameConfigs::intance->constantConfigData.plancoinpriceincreaserate;
+    const float rate = GameConfigs::intance->constantConfigData.plancoinpriceincreaserate;
     EXPECT_EQ(Utils::GetPrice(0), BigPartNumber(1000, 0).Mul(rate + 1));
     EXPECT_EQ(home().buyPrice->text, Utils::GetPrice(0).ToString());
 
@@ -173,8 +175,10 @@ TEST_F(HomeControllerTest, AFullBoardRefusesBeforeChargingAnything) {
     for (int i = 0; i < 4; ++i) Put(i, 1);
     const BigPartNumber price = Utils::GetPrice(0);
     home().OnBuyClick();
+    EXPECT_EQ(TakeToasts(), Strings{"No more parking space!"});
+    Seconds(3);                                                   // the toast has gone
     home().CheckAndSpawnNewPlane(MonsterOfTier(2), true, false);  // the shop alike
-    EXPECT_EQ(TakeToasts(), (Strings{"No more parking space!", "No more parking space!"}));
+    EXPECT_EQ(TakeToasts(), Strings{"No more parking space!"});
     EXPECT_EQ(CoinText(), "1,000");
     EXPECT_EQ(Utils::GetPrice(0), price);
     EXPECT_EQ(MonsterCount(), 4);

@@ -71,7 +71,7 @@ TEST_F(ParkingTest, FirstFreePlaceInIndexOrderOrNoneWhenFull) {
 }
 
 TEST_F(ParkingTest, FivePlacesCentreTheLastOneAlone) {
-    game::Quorlan::Utils::SetNumOfPlaces(5);
+    Quorlan::Utils::SetNumOfPlaces(5);
     StartHome();
     ASSERT_EQ(board().places.size(), 5u);
     const engine::Vec3 origin = board().transform().position();
@@ -80,7 +80,7 @@ TEST_F(ParkingTest, FivePlacesCentreTheLastOneAlone) {
 }
 
 TEST_F(ParkingTest, TheNinthPlaceSwitchesToThreeColumnsAndEverythingMovesWithItsPlace) {
-    game::Quorlan::Utils::SetNumOfPlaces(8);
+    Quorlan::Utils::SetNumOfPlaces(8);
     StartHome();
     game::Plane* m = Put(5, MonsterOfTier(2));
     game::GiftBox* b = PutBox(7, 1);
@@ -101,14 +101,15 @@ TEST_F(ParkingTest, TheBadgeShowsTheTierOnBlueBelowTenAndYellowFromTen) {
     ASSERT_GE(TierCount(), 10);
     Put(0, MonsterOfTier(9));
     Put(1, MonsterOfTier(10));
-    EXPECT_EQ(place(0).lvBackground->sprite, game::GameConfigs::intance->blueLvBg);
-    EXPECT_EQ(place(1).lvBackground->sprite, game::GameConfigs::intance->yellowLvBg);
+    EXPECT_EQ(place(0).lvBackground->sprite->name, GameConfigs::intance->blueLvBg);
+    EXPECT_EQ(place(1).lvBackground->sprite->name, GameConfigs::intance->yellowLvBg);
     EXPECT_EQ(place(0).lvText->text, "9");
     EXPECT_EQ(place(1).lvText->text, "10");
     EXPECT_TRUE(place(1).lvText->gameObject()->activeSelf());
-    // The badge sits under the monster, drawn beneath it.
+    // The badge sits at the monster's foot, drawn over a standing monster and under a dragged one.
     EXPECT_LT(place(0).lvBackground->transform().position().y, monster(0)->transform().position().y);
-    EXPECT_LT(place(0).lvBackground->sortingOrder, monster(0)->monsterSprite->sortingOrder);
+    EXPECT_GT(place(0).lvBackground->sortingOrder, game::Plane::kSortingStanding);
+    EXPECT_LT(place(0).lvBackground->sortingOrder, game::Plane::kSortingDragged);
     place(0).SetPlane(nullptr);
     EXPECT_FALSE(place(0).lvBackground->gameObject()->activeSelf());
     EXPECT_FALSE(place(0).lvText->gameObject()->activeSelf());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Utils = game::Quorlan::Utils;
+using Utils = Quorlan::Utils;
 using Strings = std::vector<std::string>;
 
 class MergeTest : public testing_support::HomeTest {

@@ -153,7 +153,7 @@ TEST_F(PlaneDragTest, TheRubyShopAndTheOfflinePanelDoNotBlockDragging) {
 }
 
 TEST_F(PlaneDragTest, SellingPaysHalfTheCurrentPriceAndSavesAtOnce) {
-    game::Quorlan::Utils::SetPrice(0, BigPartNumber(100, 0));
+    Quorlan::Utils::SetPrice(0, BigPartNumber(100, 0));
     Put(0, MonsterOfTier(1));
     DragTo(0, BinPoint());
     EXPECT_EQ(CoinText(), "1,050");
@@ -161,7 +161,7 @@ TEST_F(PlaneDragTest, SellingPaysHalfTheCurrentPriceAndSavesAtOnce) {
     EXPECT_EQ(obscured->GetInt("coin0"), 50);
     EXPECT_EQ(obscured->GetInt("coin1"), 1);
     // The price stays.
-    EXPECT_EQ(game::Quorlan::Utils::GetPrice(0), BigPartNumber(100, 0));
+    EXPECT_EQ(Quorlan::Utils::GetPrice(0), BigPartNumber(100, 0));
     EXPECT_EQ(MonsterCount(), 0);
 }
 
@@ -207,10 +207,13 @@ TEST_F(PlaneDragTest, SwappingWithAMonsterStillSlidingSendsItToItsNewPlace) {
     ExpectBoardSound();
 }
 
-TEST_F(PlaneDragTest, AnUnknownOrZeroIdBecomesMonsterOneWithAnError) {
+// Id 0 stands for monster 1, which our tables need not have; an id the table lacks (a board saved
+// by another version) is no crash either: the face of tier 1 stands in, with an error logged.
+TEST_F(PlaneDragTest, AnUnknownOrZeroIdBecomesTheFirstMonsterOfTierOne) {
     for (int id : {0, 987654}) {
         game::Plane* m = Put(3, id);
-        EXPECT_EQ(m->monsterId, 1) << id;
+        EXPECT_EQ(m->monsterId, GameConfigs::intance->monsterIdToMonsterData.count(1) ? 1 : MonsterOfTier(1))
+            << id;
         EXPECT_EQ(m->tier, 1);
         place(3).SetPlane(nullptr);
         engine.scene()->Destroy(m->gameObject());

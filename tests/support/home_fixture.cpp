@@ -4,6 +4,8 @@
 #include "economy/economy_services.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
+#include "framework/framework_objects.hpp"
+#include "framework/toast.hpp"
 #include "game/gift_box.hpp"
 #include "game/home_controller.hpp"
 #include "game/home_deps.hpp"
@@ -16,7 +18,8 @@
 namespace testing_support {
 
 HomeTest::HomeTest()
-    : prefs(engine::MakeMemoryPreferenceStore()),
+    : configs(std::make_unique<GameConfigs>()),
+      prefs(engine::MakeMemoryPreferenceStore()),
       obscured(engine::MakeMemoryObscuredStore()),
       engine(nullptr, nullptr) {
     CPlayerPrefs::SetStore(prefs.get());
@@ -24,7 +27,8 @@ HomeTest::HomeTest()
     CUtils::SetDeviceClock(&device);
     EconomyServices::SetObscuredStore(obscured.get());
     EconomyServices::SetEngine(&engine);
-    game::PrepareBoardRun(kSeed);
+    EXPECT_TRUE(configs->IsLoaded()) << "the shipped tables do not load";
+    configs->SetSeed(kSeed);
     engine.RegisterScene(0, "Home", game::BuildHomeScene);
 }
 
@@ -38,6 +42,7 @@ HomeTest::~HomeTest() {
 
 void HomeTest::StartHome() {
     engine.LoadScene(0);
+    FrameworkObjects::Build(*engine.scene());
     Frames(1);
     TakeSounds();
     TakeToasts();
@@ -68,11 +73,11 @@ game::GiftBox* HomeTest::box(int index) const {
 }
 
 int HomeTest::MonsterOfTier(int tier) {
-    return game::GameConfigs::intance->tierToMonsterData.at(tier).front().id;
+    return GameConfigs::intance->tierToMonsterData.at(tier).front().id;
 }
 
 int HomeTest::TierCount() {
-    return static_cast<int>(game::GameConfigs::intance->tierConfig.dataArray.size());
+    return static_cast<int>(GameConfigs::intance->tierConfig.dataArray.size());
 }
 
 game::Plane* HomeTest::Put(int placeIndex, int monsterId) {
@@ -133,7 +138,7 @@ std::vector<std::string> HomeTest::TakeSounds() {
 
 std::vector<std::string> HomeTest::TakeToasts() {
     std::vector<std::string> texts;
-    for (auto& t : game::Toast::TakeShownLog()) texts.push_back(t.text);
+    for (auto& t : Toast::TakeShownLog()) texts.push_back(t.text);
     return texts;
 }
 

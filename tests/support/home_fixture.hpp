@@ -10,6 +10,8 @@
 #include "engine/obscured_store.hpp"
 #include "engine/prefs_store.hpp"
 
+class GameConfigs;
+
 namespace game {
 class GiftBox;
 class HomeController;
@@ -20,8 +22,9 @@ class Plane;
 
 namespace testing_support {
 
-// The home scene, headless, on empty in-memory stores, with a fixed seed and the tables the game
-// ships. Set stored values first (the stores are live from the start), then StartHome().
+// The home scene, headless, on empty in-memory stores, with a fixed seed, the tables the game
+// ships and the framework's run-long objects (sound, music, toast, dialogs). Set stored values first (the
+// stores are live from the start), then StartHome().
 class HomeTest : public ::testing::Test {
   protected:
     static constexpr unsigned kSeed = 7;
@@ -71,6 +74,7 @@ class HomeTest : public ::testing::Test {
     static void ExpectAt(engine::Vec3 have, engine::Vec3 want);
     std::string CoinText() const;
 
+    std::unique_ptr<GameConfigs> configs;  // the shipped tables
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::ObscuredStore> obscured;
     engine::ManualDeviceClock device;
