@@ -192,7 +192,8 @@ void HomeController::OnBuyClick() {
 }
 
 void HomeController::UpdatePrice() {
-    if (buyPrice) buyPrice->text = Quorlan::Utils::GetPrice(0).ToString();
+    // After the coin icon the screen's label carries.
+    if (buyPrice) buyPrice->text = "<sprite=1>" + Quorlan::Utils::GetPrice(0).ToString();
 }
 
 void HomeController::CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFree) {

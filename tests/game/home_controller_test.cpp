@@ -32,7 +32,7 @@ TEST_F(HomeControllerTest, AFreshInstallStartsWithAnEmptyBoardThePriceAndTheMain
     EXPECT_EQ(board().places.size(), 4u);
     EXPECT_EQ(MonsterCount(), 0);
     EXPECT_EQ(board().GetEmptyPlace(), &place(0));
-    EXPECT_EQ(home().buyPrice->text, Utils::GetPrice(0).ToString());
+    EXPECT_EQ(home().buyPrice->text, "<sprite=1>" + Utils::GetPrice(0).ToString());
     EXPECT_EQ(home().numofEnterScene, 1);
     EXPECT_TRUE(CPlayerPrefs::IsRijndaelOn());
     EXPECT_FALSE(home().IsDialogShowed());
@@ -161,7 +161,7 @@ TEST_F(HomeControllerTest, BuyingWithExactlyThePriceLeavesNothingAndRaisesThePri
     EXPECT_EQ(CoinText(), "0");
     const float rate = GameConfigs::intance->constantConfigData.plancoinpriceincreaserate;
     EXPECT_EQ(Utils::GetPrice(0), BigPartNumber(1000, 0).Mul(rate + 1));
-    EXPECT_EQ(home().buyPrice->text, Utils::GetPrice(0).ToString());
+    EXPECT_EQ(home().buyPrice->text, "<sprite=1>" + Utils::GetPrice(0).ToString());
 
     home().OnBuyClick();  // the Buy sound plays before the refusal
     EXPECT_EQ(TakeSounds(), Strings{"Buy"});
