@@ -166,14 +166,24 @@ void DumpBoard(ScenarioRunner& r, nlohmann::json& j, bool) {
     j["board"] = std::move(board);
 }
 
+// The controller's panels by the names scripts know them by, whatever their objects are called.
 void DumpPanels(ScenarioRunner& r, nlohmann::json& j, bool) {
     nlohmann::json panels = nlohmann::json::array();
-    engine::Scene* scene = r.running() ? r.session().engine().scene() : nullptr;
-    const std::string_view prefix = game::kPanelPrefix;
-    if (scene && game::HomeController::instance)
-        for (const auto& o : scene->objects())
-            if (!o->destroyed() && o->activeInHierarchy() && o->name.starts_with(prefix))
-                panels.push_back(o->name.substr(prefix.size()));
+    game::HomeController* home = r.running() ? game::HomeController::instance : nullptr;
+    if (home) {
+        const std::pair<const char*, engine::GameObject*> named[] = {
+            {"shop", home->shop},
+            {"career", home->career},
+            {"exchange", home->exchangeDialog},
+            {"speed", home->speedX2Dialog},
+            {"new-monster", home->mergePlane},
+            {"level-bonus", home->levelBonus},
+            {"offline", home->offEarning},
+            {"ruby-shop", home->rubyShop},
+        };
+        for (const auto& [name, panel] : named)
+            if (panel && panel->activeInHierarchy()) panels.push_back(name);
+    }
     j["panels"] = std::move(panels);
 }
 

@@ -64,7 +64,6 @@ void HomeController::Update() {
 void HomeController::OnApplicationPause(bool pause) {
     BaseController::OnApplicationPause(pause);
     if (pause) {
-        CurrencyController::SavePendingCoin();  // paced lap income must not be lost in the background
         SaveGame();
         CUtils::SetActionTime("offline_earning");
     } else {
@@ -73,7 +72,6 @@ void HomeController::OnApplicationPause(bool pause) {
 }
 
 void HomeController::OnApplicationQuit() {
-    CurrencyController::SavePendingCoin();
     SaveGame();
     CUtils::SetActionTime("offline_earning");
 }

@@ -3,7 +3,9 @@
 
 namespace game {
 
-// Names of the home screen's buttons ("Button." + name) and panels ("Panel." + name).
+// Names of the home screen's buttons ("Button." + name) and panels ("Panel." + name). The
+// scenario command `click NAME` finds a button by this name: a panel's new contents keep the names
+// of its close and claim buttons ("Button.shop-close", "Button.level-bonus-claim", ...).
 inline constexpr const char* kButtonPrefix = "Button.";
 inline constexpr const char* kPanelPrefix = "Panel.";
 
