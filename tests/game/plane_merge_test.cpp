@@ -94,7 +94,7 @@ TEST_P(MergeExperienceTest, OnePointFiveToTheTierTruncated) {
 INSTANTIATE_TEST_SUITE_P(Tiers, MergeExperienceTest,
                          ::testing::Values(XpCase{1, 1}, XpCase{2, 2}, XpCase{3, 3}, XpCase{4, 5},
                                            XpCase{5, 7}, XpCase{6, 11}, XpCase{7, 17}, XpCase{8, 25},
-                                           XpCase{10, 57}));
+                                           XpCase{10, 57}, XpCase{15, 437}));
 
 // The half second between the drop and the result: the target place is kept for the result.
 TEST_F(MergeTest, APurchaseDuringTheMergeNeverLandsOnTheTarget) {
