@@ -1,6 +1,8 @@
 #include "game/fly_plane.hpp"
 
 #include "engine/engine.hpp"
+#include "game/guide_manager.hpp"
+#include "game/home_controller.hpp"
 #include "game/home_deps.hpp"
 #include "game/plane.hpp"
 
@@ -41,7 +43,11 @@ void FlyPlane::CompleteReturn() {
     scene()->Destroy(gameObject());
     if (Plane* p = plane.get()) {
         p->OnCompleteReturn();
-        if (!Quorlan::Utils::IsGuideDone()) Quorlan::Utils::SetReturnedPlane();
+        if (!Quorlan::Utils::IsGuideDone()) {
+            Quorlan::Utils::SetReturnedPlane();  // the guide is done
+            if (HomeController::instance && HomeController::instance->guideManager)
+                HomeController::instance->guideManager->HideGuides();
+        }
     }
 }
 
