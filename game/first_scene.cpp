@@ -4,14 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "economy/game_configs.hpp"
 #include "engine/ui.hpp"
+#include "framework/dialog_controller.hpp"
 #include "game/home_layout.hpp"
 #include "game/scenes.hpp"
 
 namespace game {
 
 FirstSceneController* FirstSceneController::instance = nullptr;
-std::function<bool()> FirstSceneController::isFrameworkDialogShowing;
 
 void FirstSceneController::Awake() {
     if (instance && instance != this) {
@@ -24,7 +25,7 @@ void FirstSceneController::Awake() {
 
 void FirstSceneController::Update() {
     if (!engine().input().GetKeyDown(engine::Key::Back)) return;
-    if (isFrameworkDialogShowing && isFrameworkDialogShowing()) return;
+    if (DialogController::instance && DialogController::instance->IsDialogShowing()) return;
     engine().RequestQuit();
 }
 
@@ -84,6 +85,13 @@ class Bob : public engine::Component {
     engine::Vec3 base_;
 };
 
+// The monster that stands for a tier (its first in the table), or 0 without tables.
+int FaceOfTier(int tier) {
+    if (!GameConfigs::intance) return 0;
+    auto it = GameConfigs::intance->tierToMonsterData.find(tier);
+    return it == GameConfigs::intance->tierToMonsterData.end() || it->second.empty() ? 0 : it->second[0].id;
+}
+
 }  // namespace
 
 void GoToScene(engine::Engine& engine, engine::Scene& from, int buildIndex, bool useScreenFader) {
@@ -106,12 +114,8 @@ void GoToScene(engine::Engine& engine, engine::Scene& from, int buildIndex, bool
     });
 }
 
-void ButtonPlay::Start() {
-    if (auto* button = GetComponent<engine::UIButton>()) button->AddListener([this] { OnButtonClick(); });
-}
-
 void ButtonPlay::OnButtonClick() {
-    PlayClick(engine());
+    MyButton::OnButtonClick();
     GoToScene(engine(), *scene(), gotoIndex, useScreenFader);
 }
 
@@ -119,14 +123,18 @@ void BuildFirstScene(engine::Scene& s) {
     s.CreateObject("FirstSceneController")->AddComponent<FirstSceneController>();
     AddBackground(s);
 
-    const int monsters[] = {2, 1, 3};
+    // Three monsters of the game on parade: a middling one, a grand one and a little one.
+    const int tiers[] = {4, 9, 1};
+    const float heights[] = {1.9f, 2.5f, 1.6f};
     for (int i = 0; i < 3; ++i) {
+        const int id = FaceOfTier(tiers[i]);
+        if (id == 0) continue;
         engine::GameObject* m = s.CreateObject("Monster" + std::to_string(i + 1));
-        m->transform.localPosition = {-3.6f + 3.6f * i, i == 1 ? -0.35f : -0.75f, 0};
+        m->transform.localPosition = {-4.2f + 4.2f * i, i == 1 ? -0.5f : -0.9f, 0};
         auto* sr = m->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = s.engine().resources().LoadSprite("Monsters/" + std::to_string(monsters[i]));
+        sr->sprite = s.engine().resources().LoadSprite("Monsters/" + std::to_string(id));
         sr->sortingOrder = 10;
-        SetWorldHeight(m, sr->sprite, i == 1 ? 2.3f : 1.8f);
+        SetWorldHeight(m, sr->sprite, heights[i]);
         m->AddComponent<Bob>()->phase = 1.9f * i;
     }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/physics.hpp"
+#include "framework/sound.hpp"
 #include "game/coming_soon.hpp"
-#include "game/first_scene.hpp"
 
 namespace game {
 namespace {
@@ -60,9 +60,9 @@ engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, c
 engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& feature,
                                 const std::string& sprite, Vec2 at, Vec2 size) {
     engine::UIButton* b = AddButton(s, bar, "Button." + feature, sprite, at, size);
-    b->AddListener([&s] {
-        PlayClick(s.engine());
-        ComingSoon::Show(s);
+    b->AddListener([] {
+        Sound::PlayButtonSound();
+        ShowComingSoon();
     });
     return b;
 }
@@ -283,10 +283,6 @@ engine::UIButton* AddButton(Scene& s, GameObject* parent, const std::string& nam
     b->size = size;
     b->slice = 30;
     return b;
-}
-
-void PlayClick(engine::Engine& engine) {
-    engine.audio().PlayOneShot(engine.resources().LoadAudio(kClickSound), 1);
 }
 
 HomeLayout BuildHomeLayout(Scene& s) {

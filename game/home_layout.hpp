@@ -94,6 +94,5 @@ engine::UIText* AddText(engine::Scene& scene, engine::GameObject* parent, const 
                         const std::string& text, engine::Vec2 at, float fontSize, bool bold = false);
 engine::UIButton* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             const std::string& sprite, engine::Vec2 at, engine::Vec2 size);
-void PlayClick(engine::Engine& engine);
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/scenes.hpp"
 
-#include "engine/log.hpp"
+#include "framework/c_player_prefs.hpp"
 #include "game/first_scene.hpp"
 #include "game/home_scene.hpp"
 
@@ -13,8 +13,8 @@ void RegisterGameScenes(engine::Engine& engine) {
 
 void PrepareFromFirstScene(engine::Engine& engine) {
     engine.clock().targetFrameRate = 60;
-    // The encrypted preference store switches its cipher on here, before anything is stored,
-    // once the framework's store exists.
+    // Before anything is stored.
+    CPlayerPrefs::useRijndael(true);
 }
 
 }  // namespace game

@@ -93,6 +93,10 @@ struct SdlRenderer::Impl {
         Tint(t, c);
         SDL_RenderCopyF(renderer, t, nullptr, &dst);
     }
+    void Count(int& counter, const SDL_FRect& dst) {
+        ++counter;
+        stats.area += double(dst.w) * dst.h;
+    }
     SDL_FRect Out(Rect r) const {
         return {box.offsetX + r.x * box.scale, box.offsetY + r.y * box.scale, r.w * box.scale, r.h * box.scale};
     }
@@ -189,7 +193,7 @@ void SdlRenderer::Impl::DrawSprite(const engine::SpriteRenderer& sr, const engin
         SDL_RenderCopyF(renderer, tex, nullptr, &dst);
     else
         SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
-    ++stats.sprites;
+    Count(stats.sprites, dst);
 }
 
 void SdlRenderer::Impl::DrawCanvases(engine::Scene& scene) {
@@ -236,7 +240,7 @@ void SdlRenderer::Impl::DrawImage(const engine::UIImage& img, const UiStyle& sty
     if (dst.w <= 0 || dst.h <= 0) return;
     if (!img.sprite) {
         DrawBox(dst, img.cornerRadius * box.scale * style.a, c);
-        ++stats.boxes;
+        Count(stats.boxes, dst);
         return;
     }
     SDL_Texture* tex = textures.For(img.sprite, style.grey);
@@ -251,7 +255,7 @@ void SdlRenderer::Impl::DrawImage(const engine::UIImage& img, const UiStyle& sty
         }
         DrawTexture(tex, dst, c);
     }
-    ++stats.images;
+    Count(stats.images, dst);
 }
 
 void SdlRenderer::Impl::DrawNine(SDL_Texture* t, int sw, int sh, float sourceBorder, SDL_FRect d, float border,
@@ -336,9 +340,9 @@ void SdlRenderer::Impl::DrawText(const engine::UIText& t, const UiStyle& style) 
             if (!tex || !sprite->image) continue;
             const float iw = static_cast<float>(sprite->image->width), ih = static_cast<float>(sprite->image->height);
             const float k = std::min(p.w / iw, p.h / ih);
-            DrawTexture(tex, {x + (p.w - iw * k) / 2, y + (p.h - ih * k) / 2, iw * k, ih * k},
-                        style.Shade({1, 1, 1, t.color.a}));
-            ++stats.icons;
+            const SDL_FRect dst{x + (p.w - iw * k) / 2, y + (p.h - ih * k) / 2, iw * k, ih * k};
+            DrawTexture(tex, dst, style.Shade({1, 1, 1, t.color.a}));
+            Count(stats.icons, dst);
             continue;
         }
         Color c = p.run->color.value_or(t.color);
@@ -348,16 +352,16 @@ void SdlRenderer::Impl::DrawText(const engine::UIText& t, const UiStyle& style) 
             if (o.texture) {
                 Color oc = t.outlineColor;
                 oc.a *= c.a;
-                DrawTexture(o.texture,
-                            {x - outline, y - outline, static_cast<float>(o.w), static_cast<float>(o.h)},
-                            style.Shade(oc));
-                ++stats.texts;
+                const SDL_FRect dst{x - outline, y - outline, static_cast<float>(o.w), static_cast<float>(o.h)};
+                DrawTexture(o.texture, dst, style.Shade(oc));
+                Count(stats.texts, dst);
             }
         }
         const SdlTextCache::Entry& e = texts.Get(p.run->text, p.pixels, p.run->bold, 0);
         if (!e.texture) continue;
-        DrawTexture(e.texture, {x, y, static_cast<float>(e.w), static_cast<float>(e.h)}, style.Shade(c));
-        ++stats.texts;
+        const SDL_FRect dst{x, y, static_cast<float>(e.w), static_cast<float>(e.h)};
+        DrawTexture(e.texture, dst, style.Shade(c));
+        Count(stats.texts, dst);
     }
 }
 

@@ -32,6 +32,7 @@ struct RenderStats {
     int boxes = 0;    // plain interface boxes
     int texts = 0;    // text pieces (outlines included)
     int icons = 0;    // inline icons in texts
+    double area = 0;  // output pixels covered by all of them, overlaps counted
     int draws() const { return sprites + images + boxes + texts + icons; }
 };
 

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstddef>  // engine/image.hpp uses size_t without including it
+
+#include "engine/image.hpp"
+#include "game/art/creature_genes.hpp"
+
+namespace art {
+
+// Paints a creature on a transparent square of size x size pixels (drawn for 128, scaled to fit).
+engine::Image PaintCreature(const CreatureGenes& genes, int size);
+
+}  // namespace art

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>  // engine/image.hpp uses size_t without including it
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/image.hpp"
+#include "game/art/art_catalog.hpp"
+
+// The game's pictures, drawn by code from their resource path ("Monsters/12", "Boxes/box1", ...).
+// The same path and catalog give the same picture on every run. Every path is listed in docs/art.md.
+
+// The picture for a resource path, or nothing when the path names no picture of this catalog.
+std::optional<engine::Image> GenerateGameSprite(std::string_view path, const ArtCatalog& catalog);
+
+// Every path that GenerateGameSprite answers for this catalog.
+std::vector<std::string> ListGameSpritePaths(const ArtCatalog& catalog);
+
+// Writes every picture as DIR/<path>.png, making the folders. Returns how many were written; fewer
+// than ListGameSpritePaths(catalog).size() means some failed, and each failure is logged.
+int ExportSprites(const std::string& dir, const ArtCatalog& catalog);
+
+// World units per picture: a 128-pixel monster spans one world unit, which leaves the pictures
+// sharp on screens up to 1.6 times the logical 80 pixels per unit.
+constexpr float kSpritePixelsPerUnit = 128.0f;

@@ -1,0 +1,22 @@
+#pragma once
+#include "game/art/art_kit.hpp"
+
+// Interface pieces: buttons, panels, bars, the bin, the guide's hand, tabs and toasts.
+namespace art {
+
+enum class ButtonLook { Normal, Pressed, Disabled };
+
+// A chunky rounded button of the given face colour (its lower lip gives it depth).
+Image PaintButton(const Color& face, ButtonLook look, int width = 192, int height = 80);
+Image PaintRoundButton(const Color& face);
+Image PaintPanel();
+Image PaintBarBackground();
+Image PaintBarFill();
+Image PaintBin();
+Image PaintHand();
+Image PaintCoinBurst();
+Image PaintTab(bool selected);
+Image PaintToast();
+Image PaintCounter();  // the pill behind a balance in the top bar
+
+}  // namespace art

@@ -1,0 +1,19 @@
+#pragma once
+#include "game/art/art_kit.hpp"
+
+// Pictures of the playing field: background, road, goal gates and battle-slot lamps per road
+// level, the board's parking pads and a couple of effects.
+namespace art {
+
+// The colour of each road level (1-based; levels past the table come round again).
+Color LevelColor(int level);
+
+Image PaintBackground();
+Image PaintRoad();
+Image PaintGoal(int level);
+Image PaintSlot(int level, bool full);
+Image PaintPlace();
+Image PaintPuff();
+Image PaintSparkle();
+
+}  // namespace art
