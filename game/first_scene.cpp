@@ -38,7 +38,7 @@ namespace {
 // A black veil over everything that fades in, loads the next scene, and fades away on it. While
 // it is up it takes every press, so nothing is clicked twice on the way out.
 class ScreenFader : public engine::Component {
-  public:
+public:
     static constexpr float kSeconds = 0.3f;
     int target = 0;
     engine::UIImage* veil = nullptr;
@@ -65,7 +65,7 @@ class ScreenFader : public engine::Component {
         }
     }
 
-  private:
+private:
     enum class State { Out, Loading, In };
     State state_ = State::Out;
     float waited_ = 0;
@@ -73,7 +73,7 @@ class ScreenFader : public engine::Component {
 
 // Monsters on the title screen bob gently, each to its own beat.
 class Bob : public engine::Component {
-  public:
+public:
     float phase = 0;
     void Start() override { base_ = transform().localPosition; }
     void Update() override {
@@ -81,7 +81,7 @@ class Bob : public engine::Component {
         transform().localPosition = base_ + engine::Vec3(0, 0.12f * std::sin(t), 0);
     }
 
-  private:
+private:
     engine::Vec3 base_;
 };
 

@@ -22,8 +22,8 @@ constexpr int kRoadNodes = 64;
 
 const Color kInk = Color::Rgba8(45, 40, 80);
 
-engine::SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const std::string& name,
-                                  const std::string& path, Vec3 at, int order, float height) {
+engine::SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const std::string& name, const std::string& path,
+                                  Vec3 at, int order, float height) {
     GameObject* o = s.CreateObject(name, parent);
     o->transform.localPosition = at;
     auto* sr = o->AddComponent<engine::SpriteRenderer>();
@@ -44,8 +44,7 @@ engine::UIImage* AddImage(Scene& s, GameObject* parent, const std::string& name,
 }
 
 // A balance in the top bar: a pill with its icon at the left and the amount beside it.
-engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, const std::string& icon,
-                           Vec2 at) {
+engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, const std::string& icon, Vec2 at) {
     engine::UIImage* pill = AddImage(s, bar, name, "UI/counter", at, {210, 50});
     pill->slice = 24;
     engine::UIImage* i = AddImage(s, pill->gameObject(), name + "Icon", icon, {-92, 0}, {54, 54});
@@ -57,8 +56,8 @@ engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, c
     return t;
 }
 
-engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& feature,
-                                const std::string& sprite, Vec2 at, Vec2 size) {
+engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& feature, const std::string& sprite,
+                                Vec2 at, Vec2 size) {
     engine::UIButton* b = AddButton(s, bar, "Button." + feature, sprite, at, size);
     b->AddListener([] {
         Sound::PlayButtonSound();
@@ -68,8 +67,8 @@ engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& fe
 }
 
 // A round button with an icon on it and its name under it.
-engine::UIButton* AddRoundButton(Scene& s, GameObject* bar, const std::string& feature,
-                                 const std::string& icon, const std::string& caption, float x) {
+engine::UIButton* AddRoundButton(Scene& s, GameObject* bar, const std::string& feature, const std::string& icon,
+                                 const std::string& caption, float x) {
     engine::UIButton* b = AddHomeButton(s, bar, feature, "UI/round_button", {x, 662}, {74, 74});
     b->slice = 0;
     engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", icon, {0, -2}, {42, 42});
@@ -81,9 +80,8 @@ engine::UIButton* AddRoundButton(Scene& s, GameObject* bar, const std::string& f
 }
 
 // A wide button with an icon and a label.
-engine::UIButton* AddWideButton(Scene& s, GameObject* bar, const std::string& feature,
-                                const std::string& sprite, const std::string& icon, const std::string& label,
-                                Vec2 at, Vec2 size) {
+engine::UIButton* AddWideButton(Scene& s, GameObject* bar, const std::string& feature, const std::string& sprite,
+                                const std::string& icon, const std::string& label, Vec2 at, Vec2 size) {
     engine::UIButton* b = AddHomeButton(s, bar, feature, sprite, at, size);
     b->slice = 30;
     engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", icon, {-size.x / 2 + 36, -3}, {44, 44});
@@ -105,8 +103,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     l.road->transform().localScale = {home::kRoadScale, home::kRoadScale, 1};
     s.RegisterPath("Road", RoadPath());
 
-    l.goal =
-        AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), home::kGoalOrder, 1.3f);
+    l.goal = AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), home::kGoalOrder, 1.3f);
     // The finish line is its own object, so that the goal's animation never moves or grows it.
     GameObject* finish = s.CreateObject("FinishGoal");
     finish->transform.localPosition = GoalPosition();
@@ -129,15 +126,14 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     l.placeTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
         GameObject* place = scene.CreateObject("ParkingPlace", parent);
         AddSprite(scene, place, "Pad", "World/place", {0, -0.12f, 0}, home::kPlaceOrder, 0.62f);
-        engine::SpriteRenderer* badge = AddSprite(scene, place, "LvBackground", "Badges/blue",
-                                                  {0.36f, -0.3f, 0}, home::kBadgeOrder, 0.36f);
+        engine::SpriteRenderer* badge =
+            AddSprite(scene, place, "LvBackground", "Badges/blue", {0.36f, -0.3f, 0}, home::kBadgeOrder, 0.36f);
         badge->gameObject()->SetActive(false);
         return place;
     };
 
-    l.deleteBin =
-        AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, home::kBinOrder, 0.85f)
-            ->gameObject();
+    l.deleteBin = AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, home::kBinOrder, 0.85f)
+                      ->gameObject();
 }
 
 void BuildTopBar(Scene& s, HomeLayout& l) {
@@ -193,15 +189,19 @@ Vec2 LanePoint(float d) {
     struct Piece {
         float length;
         Vec2 from;
-        Vec2 dir;     // a straight
-        Vec2 centre;  // a corner, when dir is zero
-        float angle;  // where the corner starts
+        Vec2 dir;       // a straight
+        Vec2 centre;    // a corner, when dir is zero
+        float angle;    // where the corner starts
     };
     const Piece pieces[] = {
-        {sy, {kHalfLoopX, 0}, {0, 1}, {}, 0},        {quarter, {}, {}, {sx, sy}, 0},
-        {2 * sx, {sx, kHalfLoopY}, {-1, 0}, {}, 0},  {quarter, {}, {}, {-sx, sy}, 1.5707963f},
-        {2 * sy, {-kHalfLoopX, sy}, {0, -1}, {}, 0}, {quarter, {}, {}, {-sx, -sy}, 3.14159265f},
-        {2 * sx, {-sx, -kHalfLoopY}, {1, 0}, {}, 0}, {quarter, {}, {}, {sx, -sy}, -1.5707963f},
+        {sy, {kHalfLoopX, 0}, {0, 1}, {}, 0},
+        {quarter, {}, {}, {sx, sy}, 0},
+        {2 * sx, {sx, kHalfLoopY}, {-1, 0}, {}, 0},
+        {quarter, {}, {}, {-sx, sy}, 1.5707963f},
+        {2 * sy, {-kHalfLoopX, sy}, {0, -1}, {}, 0},
+        {quarter, {}, {}, {-sx, -sy}, 3.14159265f},
+        {2 * sx, {-sx, -kHalfLoopY}, {1, 0}, {}, 0},
+        {quarter, {}, {}, {sx, -sy}, -1.5707963f},
         {sy, {kHalfLoopX, -sy}, {0, 1}, {}, 0},
     };
     for (const Piece& p : pieces) {
@@ -221,23 +221,18 @@ float LaneLength() {
     return 4 * (kHalfLoopX - r) + 4 * (kHalfLoopY - r) + 2 * 3.14159265f * r;
 }
 
-Vec3 LaneToWorld(Vec2 p) {
-    return home::kRoadCentre + Vec3(p.x, p.y, 0) * home::kRoadScale;
-}
+Vec3 LaneToWorld(Vec2 p) { return home::kRoadCentre + Vec3(p.x, p.y, 0) * home::kRoadScale; }
 
 }  // namespace
 
 engine::ScenePath RoadPath() {
     engine::ScenePath path;
     path.closed = true;
-    for (int i = 0; i < kRoadNodes; ++i)
-        path.nodes.push_back(LaneToWorld(LanePoint(LaneLength() * i / kRoadNodes)));
+    for (int i = 0; i < kRoadNodes; ++i) path.nodes.push_back(LaneToWorld(LanePoint(LaneLength() * i / kRoadNodes)));
     return path;
 }
 
-Vec3 GoalPosition() {
-    return LaneToWorld({0, -kHalfLoopY});
-}
+Vec3 GoalPosition() { return LaneToWorld({0, -kHalfLoopY}); }
 
 const std::vector<std::string>& InlineIconPaths() {
     static const std::vector<std::string> kIcons = {"Icons/video", "Icons/coin", "Icons/ruby"};
@@ -251,8 +246,7 @@ void SetWorldHeight(GameObject* object, const std::shared_ptr<const engine::Spri
 }
 
 engine::SpriteRenderer* AddBackground(Scene& s) {
-    engine::SpriteRenderer* bg =
-        AddSprite(s, nullptr, "Background", "World/background", {}, home::kBackgroundOrder, 0);
+    engine::SpriteRenderer* bg = AddSprite(s, nullptr, "Background", "World/background", {}, home::kBackgroundOrder, 0);
     // Covers the whole screen, whatever the picture's shape.
     const Vec2 size = bg->sprite->worldSize();
     const engine::Camera& cam = s.engine().camera();
@@ -262,8 +256,8 @@ engine::SpriteRenderer* AddBackground(Scene& s) {
     return bg;
 }
 
-engine::UIText* AddText(Scene& s, GameObject* parent, const std::string& name, const std::string& text,
-                        Vec2 at, float fontSize, bool bold) {
+engine::UIText* AddText(Scene& s, GameObject* parent, const std::string& name, const std::string& text, Vec2 at,
+                        float fontSize, bool bold) {
     GameObject* o = s.CreateObject(name, parent);
     o->transform.localPosition = {at.x, at.y, 0};
     auto* t = o->AddComponent<engine::UIText>();
@@ -274,8 +268,8 @@ engine::UIText* AddText(Scene& s, GameObject* parent, const std::string& name, c
     return t;
 }
 
-engine::UIButton* AddButton(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite,
-                            Vec2 at, Vec2 size) {
+engine::UIButton* AddButton(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 at,
+                            Vec2 size) {
     GameObject* o = s.CreateObject(name, parent);
     o->transform.localPosition = {at.x, at.y, 0};
     auto* b = o->AddComponent<engine::UIButton>();

@@ -45,9 +45,7 @@ struct HomeButtons {
     engine::UIButton* exchange = nullptr;
     engine::UIButton* rubyShop = nullptr;
     engine::UIButton* settings = nullptr;
-    std::vector<engine::UIButton*> All() const {
-        return {buy, shop, career, speed, exchange, rubyShop, settings};
-    }
+    std::vector<engine::UIButton*> All() const { return {buy, shop, career, speed, exchange, rubyShop, settings}; }
 };
 
 // Everything of the home screen that the game's components attach to.
@@ -56,11 +54,11 @@ struct HomeLayout {
     engine::SpriteRenderer* background = nullptr;
     engine::SpriteRenderer* road = nullptr;  // its lane is the scene path "Road", a closed loop
     engine::SpriteRenderer* boss = nullptr;
-    engine::SpriteRenderer* goal = nullptr;  // with a trigger collider tagged "FinishGoal"
+    engine::SpriteRenderer* goal = nullptr;   // with a trigger collider tagged "FinishGoal"
     engine::GameObject* slotManager = nullptr;
-    engine::Template slotTemplate;        // one battle slot marker (a sprite renderer)
-    engine::GameObject* board = nullptr;  // the grid's centre: parking places are its children
-    engine::Template placeTemplate;       // one parking place with its hidden tier badge
+    engine::Template slotTemplate;            // one battle slot marker (a sprite renderer)
+    engine::GameObject* board = nullptr;      // the grid's centre: parking places are its children
+    engine::Template placeTemplate;           // one parking place with its hidden tier badge
     engine::GameObject* deleteBin = nullptr;
     // The interface.
     engine::GameObject* canvas = nullptr;
@@ -87,8 +85,7 @@ engine::Vec3 GoalPosition();
 const std::vector<std::string>& InlineIconPaths();
 
 // Building blocks shared by the game's screens.
-void SetWorldHeight(engine::GameObject* object, const std::shared_ptr<const engine::Sprite>& sprite,
-                    float height);
+void SetWorldHeight(engine::GameObject* object, const std::shared_ptr<const engine::Sprite>& sprite, float height);
 engine::SpriteRenderer* AddBackground(engine::Scene& scene);
 engine::UIText* AddText(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                         const std::string& text, engine::Vec2 at, float fontSize, bool bold = false);
