@@ -1,7 +1,7 @@
 #include "game/game_master.hpp"
 
 #include "engine/scene.hpp"
-#include "game/single_instance.hpp"
+#include "framework/framework_objects.hpp"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/framework_objects.hpp"
 #include "game/gift_box.hpp"
 #include "game/guide_manager.hpp"
 #include "game/parking_manager.hpp"
@@ -9,7 +10,6 @@
 #include "game/plane.hpp"
 #include "game/player_level.hpp"
 #include "game/run_slot_manager.hpp"
-#include "game/single_instance.hpp"
 
 namespace game {
 
