@@ -45,8 +45,8 @@ int ExportAllSprites(const std::string& dir) {
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args) {
-    bool headless = false, fresh = false;
-    std::string script, saveDir, dump;
+    bool headless = false, fresh = false, firstFrame = false;
+    std::string script, saveDir, dump, testShot;
     std::uint32_t seed = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -71,6 +71,12 @@ int RunCommandLine(const std::vector<std::string>& args) {
             headless = true;
         } else if (a == "--fresh") {
             fresh = true;
+        } else if (a == "--window-test-shot") {  // hidden: the window tests
+            auto v = value("a file");
+            if (!v) return 2;
+            testShot = *v;
+        } else if (a == "--window-first-frame") {  // hidden: the start-up benchmark
+            firstFrame = true;
         } else if (a == "--script") {
             auto v = value("a file");
             if (!v) return 2;
@@ -115,6 +121,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
     WindowOptions w;
     w.saveDir = saveDir;
     w.seed = seed;
+    w.testShot = testShot;
+    w.reportFirstFrame = firstFrame;
     return RunWindow(w);
 }
 

@@ -7,6 +7,11 @@ namespace app {
 struct WindowOptions {
     std::string saveDir;
     std::uint32_t seed = 0;
+    // Hidden, for the window tests: press play, wait for the home screen, save it here as BMP, quit.
+    std::string testShot;
+    // Hidden, for the start-up benchmark: print "first-frame-ns N" (the steady clock at the first
+    // presented frame) and quit.
+    bool reportFirstFrame = false;
 };
 
 // Plays the game in a window until the player closes it. Returns the exit status.

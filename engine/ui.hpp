@@ -34,6 +34,8 @@ public:
     std::shared_ptr<const Sprite> sprite;  // none: a plain box in `color`
     Color color = Color::White();
     bool preserveAspect = false;
+    float cornerRadius = 0;  // a plain box gets rounded corners of this many pixels
+    float slice = 0;  // nine-slice: this many pixels of the sprite at each edge keep their size
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -46,6 +48,8 @@ public:
     Color color = Color::White();
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    float outline = 0;  // pixels of outline around the glyphs, in outlineColor; 0 for none
+    Color outlineColor{0, 0, 0, 1};
     // The width the text wants at its font size, as the renderer measures it.
     float PreferredWidth() const;
 };

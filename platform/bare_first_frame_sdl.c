@@ -1,0 +1,25 @@
+/* The bare SDL2 program that the game's start-up is measured against (bench/window_startup.cpp):
+   SDL2 alone opens the window the way the game does, clears and presents one frame, and prints the
+   steady clock at that moment as "first-frame-ns N". */
+#include <SDL.h>
+#include <stdio.h>
+#include <time.h>
+
+int main(void) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("Mergelings", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : NULL;
+    if (!r) return 1;
+    SDL_SetRenderDrawColor(r, 96, 170, 92, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    printf("first-frame-ns %lld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
+    fflush(stdout);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return 0;
+}

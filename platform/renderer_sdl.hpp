@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/render.hpp"
+
+struct SDL_Renderer;
+
+namespace platform {
+
+// How the logical 1280 x 720 screen sits in the real output: scaled evenly to fit, centred, with
+// bars on the sides that do not match.
+struct Letterbox {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;
+
+    static Letterbox Fit(int outputWidth, int outputHeight, engine::Vec2 logical = {1280, 720});
+    engine::Vec2 ToLogical(engine::Vec2 output) const {
+        return {(output.x - offsetX) / scale, (output.y - offsetY) / scale};
+    }
+    engine::Vec2 ToOutput(engine::Vec2 logical) const {
+        return {offsetX + logical.x * scale, offsetY + logical.y * scale};
+    }
+};
+
+// What the last frame drew.
+struct RenderStats {
+    int sprites = 0;  // world sprites
+    int images = 0;   // interface pictures
+    int boxes = 0;    // plain interface boxes
+    int texts = 0;    // text pieces (outlines included)
+    int icons = 0;    // inline icons in texts
+    double area = 0;  // output pixels covered by all of them, overlaps counted
+    int draws() const { return sprites + images + boxes + texts + icons; }
+};
+
+// Draws the current scene with SDL's 2D renderer: the world's sprite renderers by sorting order
+// (then creation order) under the camera, then every canvas by its sorting order with its
+// widgets depth first. Draws into the renderer's target; presenting is the caller's business, so
+// a frame can be read back before it is shown.
+class SdlRenderer final : public engine::RenderBackend {
+public:
+    // `fontFiles`: the regular and bold faces (empty: Debian's DejaVu Sans).
+    explicit SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontFiles = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Render(engine::Engine& engine) override;
+    const engine::TextMeasurer& textMeasurer() const override;
+
+    // `<sprite=N>` in a text draws the sprite at `spritePaths[N]`.
+    void SetInlineIcons(std::vector<std::string> spritePaths);
+    // The colour behind the world, inside the logical screen (the bars stay black).
+    void SetClearColor(engine::Color color);
+    const RenderStats& stats() const;
+    Letterbox letterbox() const;
+    bool fontsReady() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,247 @@
+#include "platform/window_sdl.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/log.hpp"
+
+namespace platform {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // Touch reaches us as fingers; a mouse is not also a finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display to open a window on");
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot open the window");
+    }
+    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    const Uint32 kind = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, kind | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!w->renderer_) {
+        engine::Log().info("No accelerated drawing ({}); drawing in software", SDL_GetError());
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!w->renderer_) return fail("cannot draw in the window");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) engine::Log().debug("Drawing with '{}'", info.name);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last one out lets SDL close what it opened for itself (its bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+}
+
+Letterbox SdlWindow::letterbox() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Letterbox::Fit(w, h);
+}
+
+engine::Vec2 SdlWindow::WindowToLogical(engine::Vec2 p) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // On a dense screen the window's points are several output pixels each.
+    const float kx = ww > 0 ? float(ow) / ww : 1, ky = wh > 0 ? float(oh) / wh : 1;
+    return Letterbox::Fit(ow, oh).ToLogical({p.x * kx, p.y * ky});
+}
+
+engine::Vec2 SdlWindow::LogicalToWindow(engine::Vec2 logical) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const engine::Vec2 out = Letterbox::Fit(ow, oh).ToOutput(logical);
+    return {ow > 0 ? out.x * ww / ow : out.x, oh > 0 ? out.y * wh / oh : out.y};
+}
+
+WindowEvents SdlWindow::PumpEvents(engine::Input& input) {
+    WindowEvents out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, input, out);
+    return out;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEvents& out) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: out.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: out.pause = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: out.pause = false; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.pause = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) out.pause = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_SPACE) input.QueueKeyDown(engine::Key::Space);
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                input.QueueKeyDown(engine::Key::Back);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) break;
+            mouseHeld_ = true;
+            input.QueuePointerDown(WindowToLogical({float(e.button.x), float(e.button.y)}));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
+            input.QueuePointerMove(WindowToLogical({float(e.motion.x), float(e.motion.y)}));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            mouseHeld_ = false;
+            input.QueuePointerUp(WindowToLogical({float(e.button.x), float(e.button.y)}));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            // The first finger down is the pointer; other fingers are ignored until it lifts.
+            if (e.type == SDL_FINGERDOWN) {
+                if (finger_ >= 0 || mouseHeld_) break;
+                finger_ = e.tfinger.fingerId;
+            } else if (e.tfinger.fingerId != finger_) {
+                break;
+            }
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+            const engine::Vec2 p = Letterbox::Fit(ow, oh).ToLogical({e.tfinger.x * ow, e.tfinger.y * oh});
+            if (e.type == SDL_FINGERDOWN) input.QueuePointerDown(p);
+            if (e.type == SDL_FINGERMOTION) input.QueuePointerMove(p);
+            if (e.type == SDL_FINGERUP) {
+                input.QueuePointerUp(p);
+                finger_ = -1;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::Log().warn("Cannot switch full screen: {}", SDL_GetError());
+}
+
+void SdlWindow::Simulate(const Gesture& g) const {
+    using Kind = Gesture::Kind;
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    const Uint32 id = SDL_GetWindowID(window_);
+    switch (g.kind) {
+        case Kind::MouseDown:
+        case Kind::MouseUp:
+            e.type = g.kind == Kind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = id;
+            e.button.which = g.touchMouse ? SDL_TOUCH_MOUSEID : 0;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = g.kind == Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(std::lround(g.at.x));
+            e.button.y = static_cast<Sint32>(std::lround(g.at.y));
+            break;
+        case Kind::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = id;
+            e.motion.which = g.touchMouse ? SDL_TOUCH_MOUSEID : 0;
+            e.motion.x = static_cast<Sint32>(std::lround(g.at.x));
+            e.motion.y = static_cast<Sint32>(std::lround(g.at.y));
+            break;
+        case Kind::FingerDown:
+        case Kind::FingerMove:
+        case Kind::FingerUp:
+            e.type = g.kind == Kind::FingerDown ? SDL_FINGERDOWN
+                     : g.kind == Kind::FingerMove ? SDL_FINGERMOTION
+                                                  : SDL_FINGERUP;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = g.finger;
+            e.tfinger.x = g.at.x;
+            e.tfinger.y = g.at.y;
+            e.tfinger.pressure = 1;
+            e.tfinger.windowID = id;
+            break;
+        case Kind::Key:
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = g.key == engine::Key::Space ? SDLK_SPACE
+                               : g.key == engine::Key::Back ? SDLK_ESCAPE
+                                                            : SDLK_F11;
+            break;
+        case Kind::Quit: e.type = SDL_QUIT; break;
+        case Kind::Minimize:
+        case Kind::Restore:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = id;
+            e.window.event = g.kind == Kind::Minimize ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+            break;
+    }
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::PushClick(engine::Vec2 logical) const {
+    const engine::Vec2 p = LogicalToWindow(logical);
+    Simulate({Gesture::Kind::MouseDown, p});
+    Simulate({Gesture::Kind::MouseUp, p});
+}
+
+std::optional<engine::Image> SdlWindow::ReadPixels() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    engine::Image img(w, h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+        engine::Log().error("Cannot read the frame back: {}", SDL_GetError());
+        return std::nullopt;
+    }
+    return img;
+}
+
+bool SaveImageBmp(const engine::Image& image, const std::string& file) {
+    if (image.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = SDL_SaveBMP(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+std::optional<engine::Image> LoadImageBmp(const std::string& file) {
+    SDL_Surface* raw = SDL_LoadBMP(file.c_str());
+    if (!raw) return std::nullopt;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return std::nullopt;
+    engine::Image img(s->w, s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(img.pixel(0, y), static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, s->w * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return img;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/image.hpp"
+#include "engine/input.hpp"
+#include "engine/math.hpp"
+#include "platform/renderer_sdl.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace platform {
+
+// What the window heard in one pump, besides the pointer and keys it passed to the input.
+struct WindowEvents {
+    bool quit = false;
+    std::optional<bool> pause;  // true: to the background; false: back
+};
+
+// The game's window: resizable, 1280 x 720 logical pixels letterboxed into whatever size it has,
+// drawn at the screen's real pixel density. F11 toggles full screen. Mouse and touch reach the
+// game as one pointer in logical pixels; Space and Escape (or a phone's back key) as keys.
+class SdlWindow {
+public:
+    struct Options {
+        std::string title = "Mergelings";
+        int width = 1280, height = 720;
+        bool vsync = true;
+        bool software = false;  // draw without the graphics card (tests)
+    };
+    // Null (and `error` says why) when there is no display to open a window on.
+    static std::unique_ptr<SdlWindow> Open(const Options& options, std::string* error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    WindowEvents PumpEvents(engine::Input& input);
+    // Passes one event on: pointer and keys to `input`, window matters to `out`.
+    void HandleEvent(const SDL_Event& event, engine::Input& input, WindowEvents& out);
+    void Present();
+    void ToggleFullscreen();
+    bool fullscreen() const;
+
+    // Logical pixels of a point given in window coordinates (what mouse events carry).
+    engine::Vec2 WindowToLogical(engine::Vec2 windowPoint) const;
+    engine::Vec2 LogicalToWindow(engine::Vec2 logical) const;
+    Letterbox letterbox() const;
+
+    // What a person does, put into the event queue as the system would: for drivers that play
+    // the game through the window (the window tests) and for testing the window itself.
+    struct Gesture {
+        enum class Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, Key, Quit, Minimize, Restore };
+        Kind kind = Kind::MouseDown;
+        engine::Vec2 at;          // window points for the mouse; 0..1 across the window for a finger
+        long long finger = 0;
+        engine::Key key = engine::Key::Space;
+        bool touchMouse = false;  // a mouse event that the system made up from a touch
+    };
+    void Simulate(const Gesture& gesture) const;
+    // A left-button press and release at a logical point.
+    void PushClick(engine::Vec2 logical) const;
+    // The frame drawn so far (before Present), as RGBA pixels.
+    std::optional<engine::Image> ReadPixels() const;
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::int64_t finger_ = -1;  // the finger that is the pointer, while one is down
+    bool mouseHeld_ = false;
+};
+
+// Writes `image` as a BMP file; reads BMP files back (screenshots, test pictures).
+bool SaveImageBmp(const engine::Image& image, const std::string& file);
+std::optional<engine::Image> LoadImageBmp(const std::string& file);
+
+}  // namespace platform
