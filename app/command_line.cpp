@@ -7,6 +7,9 @@
 #include "app/scenario_runner.hpp"
 #include "app/window_main.hpp"
 #include "economy/check_data.hpp"
+#include "economy/game_configs.hpp"
+#include "game/art/game_sprites.hpp"
+#include "game/game_resources.hpp"
 
 namespace app {
 namespace {
@@ -15,6 +18,7 @@ const char* kUsage =
     "usage: mergelings [--save-dir DIR] [--seed N]            play in a window\n"
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
     "       mergelings --check-data [DIR]                       check the data tables\n"
+    "       mergelings --export-sprites DIR                     write every picture as PNG\n"
     "       mergelings --help\n";
 
 std::optional<std::uint32_t> ParseSeed(const std::string& s) {
@@ -22,6 +26,20 @@ std::optional<std::uint32_t> ParseSeed(const std::string& s) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
+}
+
+// Every generated picture as a PNG under `dir`, for designers to look at.
+int ExportAllSprites(const std::string& dir) {
+    GameConfigs configs((DataFolder() / "tables").string());
+    if (!configs.IsLoaded()) {
+        for (const auto& e : configs.LoadResult().errors) std::cerr << e.ToString() << "\n";
+        return 2;
+    }
+    const ArtCatalog catalog = game::MakeArtCatalog(configs);
+    const size_t want = ListGameSpritePaths(catalog).size();
+    const int wrote = ExportSprites(dir, catalog);
+    std::cout << "wrote " << wrote << " of " << want << " pictures to " << dir << "\n";
+    return wrote == static_cast<int>(want) ? 0 : 1;
 }
 
 }  // namespace
@@ -42,6 +60,10 @@ int RunCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--export-sprites") {
+            auto v = value("a folder");
+            if (!v) return 2;
+            return ExportAllSprites(*v);
         } else if (a == "--check-data") {
             std::string dir = i + 1 < args.size() ? args[i + 1] : DataFolder().string();
             return RunCheckData(dir, std::cout, std::cerr);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/board_commands.hpp"
 #include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
 #include "framework/dialog_controller.hpp"
@@ -31,6 +32,7 @@ void RegisterGameCommands(ScenarioRunner& runner) {
     runner.AddDumpMember(DumpToasts);
     runner.AddDumpMember(DumpDialogs);
     AddProgressDumpMembers(runner);
+    AddBoardCommands(runner);
 }
 
 }  // namespace app

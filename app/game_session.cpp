@@ -11,6 +11,7 @@
 #include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
+#include "game/game_resources.hpp"
 #include "game/scenes.hpp"
 #include "platform/obscured_store_sqlite.hpp"
 #include "platform/trusted_clock_local.hpp"
@@ -28,9 +29,11 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     OpenStores();
     engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
-    // Nobody listens to a headless run: its clips keep their names and skip their samples. Its
-    // pictures are made on worker threads while it starts (the window asks for them itself).
-    engine_->resources().SetSoundSamplesEnabled(!options_.headless);
+    game::InstallGameResources(engine_->resources(), *configs_, (DataFolder() / "sprites").string(),
+                               !options_.headless);
+    // The same pictures and sounds, each made once per process; a headless run's screens are made
+    // on workers while it starts (the window asks for its own).
+    game::ShareMadeAssets(engine_->resources(), game::MakeArtCatalog(*configs_));
     if (options_.headless) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
     InstallServices();
     game::RegisterGameScenes(*engine_);

@@ -13,8 +13,12 @@
 
 #include "app/game_session.hpp"
 #include "economy/game_configs.hpp"
-#include "engine/physics.hpp"
+#include "game/fly_plane.hpp"
+#include "game/home_controller.hpp"
 #include "game/home_layout.hpp"
+#include "game/parking_manager.hpp"
+#include "game/parking_place.hpp"
+#include "game/plane.hpp"
 #include "platform/bare_scene_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_sdl.hpp"
@@ -53,44 +57,31 @@ int Face(int tier) {
     return it == by.end() || it->second.empty() ? 0 : it->second[0].id;
 }
 
-engine::SpriteRenderer* Sprite(engine::Scene& s, engine::GameObject* parent, const std::string& path,
-                               engine::Vec3 at, int order, float height) {
-    engine::GameObject* o = s.CreateObject(path, parent);
-    o->transform.localPosition = at;
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = s.engine().resources().LoadSprite(path);
-    sr->sortingOrder = order;
-    game::SetWorldHeight(o, sr->sprite, height);
-    return sr;
-}
-
-// Fifteen places of three columns with a monster of a rising tier on each; six of them fly laps.
+// Fifteen places, as the board lays them out, with a monster of a rising tier on each; the first
+// six are sent flying laps. All of it through the game's own board and monsters.
 void FillBoard(engine::Scene& s) {
-    engine::GameObject* board = s.Find("ParkingManager");
-    const engine::Vec3 slots = s.Find("RunSlotManager")->transform.position();
+    game::HomeController* home = game::HomeController::instance;
+    game::ParkingManager* board = home->parkingManager;
+    while (!board->GetPlace(14)) board->SpawnNewPlace();
+    board->UpdatePlacePosition();
     for (int i = 0; i < 15; ++i) {
-        const engine::Vec3 at{(i % 3 - 1) * 1.2f, -(i / 3 - 2) * 1.2f, 0};
-        Sprite(s, board, "World/place", at + engine::Vec3(0, -0.12f, 0), game::home::kPlaceOrder, 0.62f);
-        const std::string monster = "Monsters/" + std::to_string(Face(1 + i));
-        auto* m = Sprite(s, board, monster, at + engine::Vec3(0, 0.3f, 0), game::home::kMonsterOrder, 0.9f);
-        Sprite(s, board, "Badges/blue", at + engine::Vec3(0.36f, -0.3f, 0), game::home::kBadgeOrder, 0.36f);
-        if (i >= 6) continue;  // the first six fly
-        m->color.a = 0.5f;
-        auto* flyer = Sprite(s, nullptr, monster, slots, game::home::kFlyerOrder, 0.9f * 0.6f);
-        auto* c = flyer->gameObject()->AddComponent<engine::Collider2D>();
-        c->isTrigger = true;
-        c->radius = 0.3f;
-        engine::GameObject* o = flyer->gameObject();
-        auto lap = std::make_shared<std::function<void()>>();
-        *lap = [&s, o, lap, speed = 2.0f + 0.4f * i] {
-            engine::TweenOptions opt;
-            opt.onComplete = [lap] { (*lap)(); };
-            s.engine().tweens().MoveAlongPath(o, s, "Road", speed, false, opt);
-        };
-        s.engine().tweens().Delay(o, 0.4f * i, [lap] { (*lap)(); });
+        game::ParkingPlace* place = board->GetPlace(i);
+        if (!place->IsEmpty()) continue;
+        game::Plane* monster = home->SpawnAPlane(Face(1 + i), place, false);
+        if (monster && i < 6) monster->StartFlyInSecond(0.4f * i);
     }
     for (auto* name : {"CoinsText", "RubiesText"})
         if (auto* t = s.Find(name)) t->GetComponent<engine::UIText>()->text = "12,345K";
+}
+
+// Until the flight runs its own laps, the copies of the flying monsters are sent round the road
+// here, the way they will go.
+void KeepFlying(engine::Scene& s) {
+    for (const auto& o : s.objects()) {
+        if (o->destroyed() || !o->GetComponent<game::FlyPlane>() || s.engine().tweens().CountFor(o.get()) > 0)
+            continue;
+        s.engine().tweens().MoveAlongPath(o.get(), s, "Road", 3.0f);
+    }
 }
 
 void BM_HomeFrame(benchmark::State& state) {
@@ -113,6 +104,7 @@ void BM_HomeFrame(benchmark::State& state) {
         // A few seconds in: every flyer is out on the road and every texture is made.
         for (int i = 0; i < 240; ++i) {
             session.Frame(1.0 / 60);
+            KeepFlying(*session.engine().scene());
             run.window->Present();
         }
         long frames = 0;

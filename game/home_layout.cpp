@@ -163,7 +163,17 @@ void BuildTopBar(Scene& s, HomeLayout& l) {
     l.levelBarFill->pivot = {0, 0.5f};
     l.levelBarFill->slice = 14;
 
-    l.coinText = AddCounter(s, bar, "Coins", "Icons/coin", {540, 39});
+    l.coinText = AddCounter(s, bar, "Coins", "Icons/coin", {530, 39});
+    // The coin balance keeps its icon just left of the amount as the amount grows, reckoning half
+    // a font size a character: the amount is centred in its pill and the icon hangs by a point a
+    // little right of its edge, since our digits are wider than that.
+    l.coinText->gameObject()->transform.localPosition = {0, -1, 0};
+    l.coinText->size = {220, 44};
+    engine::GameObject* coins = l.coinText->gameObject()->parent();
+    coins->GetComponent<engine::UIImage>()->size = {240, 50};
+    auto* coinIcon = coins->FindChild("CoinsIcon")->GetComponent<engine::UIImage>();
+    coinIcon->pivot = {1.45f, 0.5f};
+    coinIcon->transform().localPosition = {-30, 0, 0};
     l.rubyText = AddCounter(s, bar, "Rubies", "Icons/ruby", {790, 39});
     l.earningPerSecTxt = AddCounter(s, bar, "Earnings", "Icons/speed", {1140, 39});
     l.earningPerSecTxt->text = "0/second";

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "economy/game_configs.hpp"
 #include "framework/c_player_prefs.hpp"
-#include "framework/sound.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/audio/game_sounds.hpp"
 #include "game/first_scene.hpp"
-#include "game/home_layout.hpp"
+#include "game/home_scene.hpp"
 
 namespace game {
 namespace {
@@ -91,8 +89,6 @@ MadeOnce<engine::Image>::Result Picture(const std::string& path, const ArtCatalo
 }
 
 MadeOnce<engine::AudioClipData>::Result GameSound(std::string_view name) {
-    // The sound player calls the click by the button's name.
-    if (name == Sound::ClipName(Sound::Button::Default)) name = kButtonClickSound;
     const std::string key(name);
     return Sounds().Get(key, [key] { return GenerateGameSound(key); });
 }
@@ -122,20 +118,6 @@ const char* const kHomeScreenPictures[] = {
     "World/road",  "World/place",    "UI/button_blue", "UI/button_pink", "UI/round_button", "UI/counter",
     "UI/bar_bg",   "UI/bar_fill",    "UI/bin",         "Badges/blue",    "Icons/coin",      "Icons/ruby",
     "Icons/speed", "Icons/settings", "Icons/career",   "Icons/airline",  "Icons/shop",      "Icons/plus"};
-
-void BuildHomeScene(engine::Scene& s) {
-    HomeLayout layout = BuildHomeLayout(s);
-    // Until the board lays out its own places, the four places of a new player stand in the grid.
-    for (int i = 0; i < 4; ++i) {
-        engine::GameObject* place = s.Instantiate(layout.placeTemplate, layout.board);
-        place->transform.localPosition = {(i % 2 - 0.5f) * 1.2f, (0.5f - i / 2) * 1.2f, 0};
-    }
-    // And until the battle slots manage themselves, the two of a new player.
-    for (int i = 0; i < 2; ++i) {
-        engine::GameObject* slot = s.Instantiate(layout.slotTemplate, layout.slotManager);
-        slot->transform.localPosition = {0, (i - 0.5f) * 0.2f, 0};
-    }
-}
 
 }  // namespace
 
@@ -191,29 +173,20 @@ std::shared_ptr<const engine::AudioClipData> GameSoundSamples(const std::string&
     return s;
 }
 
-void InstallGameArtAndSound(engine::Engine& engine) {
-    ArtCatalog catalog;
-    if (const GameConfigs* c = GameConfigs::intance) {
-        for (const auto& m : c->monsterConfig.dataArray) catalog.monsters.push_back({m.id, m.tier});
-        catalog.tierCount = std::max(1, c->MaxTier());
-        catalog.airlineLevels =
-            std::clamp(static_cast<int>(c->shopAirlineLvConfig.dataArray.size()) + 1, 1, 6);
-    }
+void ShareMadeAssets(engine::Resources& resources, const ArtCatalog& catalog) {
     {
         Installed& now = Current();
         std::lock_guard lock(now.mutex);
         now.catalog = catalog;
         now.fingerprint = Fingerprint(catalog);
     }
-    auto& res = engine.resources();
-    res.SetImageGenerator([catalog, print = Fingerprint(catalog)](std::string_view path) {
+    resources.SetImageGenerator([catalog, print = Fingerprint(catalog)](std::string_view path) {
         return Picture(std::string(path), catalog, print).get();
     });
-    res.SetSoundGenerator([](std::string_view name) { return GameSound(name).get(); });
+    resources.SetSoundGenerator([](std::string_view name) { return GameSound(name).get(); });
 }
 
 void RegisterGameScenes(engine::Engine& engine) {
-    InstallGameArtAndSound(engine);
     engine.RegisterScene(kFirstSceneIndex, "First", BuildFirstScene);
     engine.RegisterScene(kHomeSceneIndex, "Home", BuildHomeScene);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "game/art/art_catalog.hpp"
 
 namespace game {
 
@@ -11,12 +12,12 @@ constexpr int kFirstSceneIndex = 0;
 constexpr int kHomeSceneIndex = 1;
 
 // Registers the game's scenes with the engine by build index: the first scene with its play
-// button, then the home scene where the game is played. Installs the game's art and sound first.
+// button, then the home scene where the game is played.
 void RegisterGameScenes(engine::Engine& engine);
 
-// The game's generated pictures (for the monsters of the loaded tables) and sounds, as the
-// engine's resources. Each is made once per process.
-void InstallGameArtAndSound(engine::Engine& engine);
+// The game's generated pictures and sounds (InstallGameResources), but each made once per process:
+// a restart or the next test finds them ready, and any of them can be made ahead on workers.
+void ShareMadeAssets(engine::Resources& resources, const ArtCatalog& catalog);
 
 // Starts making pictures and sounds on worker threads, so that they are ready when the scenes ask.
 // The window asks for the first screen's pictures and the effects before it opens, and for the

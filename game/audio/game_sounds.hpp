@@ -7,10 +7,10 @@
 
 // The game's sounds, synthesised by code. Names: the eight event effects as the game's sound
 // player names them ("Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp"),
-// the button click "ButtonDefault", and the two music loops "MainMusic" and "SpeedX2".
+// the button click "Click", and the two music loops "MainMusic" and "SpeedX2".
 // Effects are mono, music stereo, all 44.1 kHz. Every name always gives the same samples.
 
-inline constexpr std::string_view kButtonClickSound = "ButtonDefault";
+inline constexpr std::string_view kButtonClickSound = "Click";
 
 // The clip for a name, or nothing for a name that is not one of the game's sounds. The effects take
 // a few milliseconds; each music loop some tens of milliseconds, so music is best made when needed.

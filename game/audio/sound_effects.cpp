@@ -151,7 +151,7 @@ const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> kRecipes = {
         {"Goal", Goal},         {"Merge", Merge},     {"Return", Return},
         {"Start", Start},       {"Unswap", Unswap},   {"Buy", Buy},
-        {"MergeNew", MergeNew}, {"LevelUp", LevelUp}, {"ButtonDefault", Click}};
+        {"MergeNew", MergeNew}, {"LevelUp", LevelUp}, {"Click", Click}};
     return kRecipes;
 }
 
@@ -171,7 +171,7 @@ std::optional<SoundBuffer> MakeEffect(std::string_view name) {
         if (effect == name) {
             SoundBuffer b = make();
             b.FadeOut(std::min(0.12, b.Seconds() * 0.3));
-            b.Normalize(name == "ButtonDefault" ? 0.55f : 0.8f);  // a click sits under the game's sounds
+            b.Normalize(name == "Click" ? 0.55f : 0.8f);  // a click sits under the game's sounds
             return b;
         }
     }

@@ -123,19 +123,19 @@ TEST_F(WindowScenesTest, BackDoesNotQuitFromHome) {
 
 class HomeButtonTest : public WindowScenesTest, public ::testing::WithParamInterface<const char*> {};
 
-// Found by name (as scenarios find them), each clicks and says "Coming soon" until its feature lands.
-TEST_P(HomeButtonTest, ClicksAndSaysComingSoon) {
+// Found by name (as scenarios find them), on screen and pressable; what each one does is the
+// business of its feature's tests.
+TEST_P(HomeButtonTest, IsOnScreenByNameAndPressable) {
     GoHome();
-    Clicks();
-    Toast::TakeShownLog();
     auto* b = Button(std::string("Button.") + GetParam());
     ASSERT_NE(b, nullptr) << GetParam();
-    Tap(b);
-    EXPECT_EQ(Clicks(), 1u);
-    Seconds(0.5);
-    auto shown = Toast::TakeShownLog();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, game::kComingSoon);
+    EXPECT_TRUE(b->isActiveAndEnabled());
+    EXPECT_TRUE(b->interactable);
+    const engine::Rect r = b->CanvasRect();
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.x + r.w, 1280);
+    EXPECT_LE(r.y + r.h, 720);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, HomeButtonTest,

@@ -13,7 +13,7 @@ namespace {
 using engine::AudioClipData;
 
 const std::vector<std::string> kEffects = {"Goal", "Merge",    "Return",  "Start",        "Unswap",
-                                           "Buy",  "MergeNew", "LevelUp", "ButtonDefault"};
+                                           "Buy",  "MergeNew", "LevelUp", "Click"};
 
 double Rms(const AudioClipData& c, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, c.samples.size());
@@ -55,7 +55,7 @@ TEST(GameSounds, NamesAreTheGamesOwn) {
     expected.push_back("MainMusic");
     expected.push_back("SpeedX2");
     EXPECT_EQ(all, expected);
-    EXPECT_EQ(kButtonClickSound, "ButtonDefault");
+    EXPECT_EQ(kButtonClickSound, "Click");
     EXPECT_TRUE(IsGameMusic("SpeedX2"));
     EXPECT_FALSE(IsGameMusic("Goal"));
     for (const char* unknown : {"", "goal", "Music", "Button", "Goal ", "SpeedX3"})
@@ -91,7 +91,7 @@ TEST(GameSounds, EveryEffectSoundsUnlikeEveryOther) {
 }
 
 TEST(GameSounds, EffectsRepeatExactly) {
-    for (const char* name : {"Merge", "Buy", "ButtonDefault"}) {
+    for (const char* name : {"Merge", "Buy", "Click"}) {
         EXPECT_EQ(GenerateGameSound(name)->samples, GenerateGameSound(name)->samples) << name;
     }
 }

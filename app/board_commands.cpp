@@ -1,0 +1,206 @@
+#include "app/board_commands.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "app/scenario_runner.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui.hpp"
+#include "game/gift_box.hpp"
+#include "game/home_controller.hpp"
+#include "game/home_scene.hpp"
+#include "game/parking_manager.hpp"
+#include "game/parking_place.hpp"
+#include "game/plane.hpp"
+#include "game/run_slot_manager.hpp"
+
+namespace app {
+namespace {
+
+using Args = ScenarioRunner::Args;
+
+// The buttons `click` knows: the home screen's, then each panel's close or claim button.
+constexpr std::string_view kButtons[] = {
+    "buy",
+    "shop",
+    "career",
+    "speed",
+    "exchange",
+    "ruby-shop",
+    "settings",
+    "shop-close",
+    "career-close",
+    "exchange-close",
+    "speed-close",
+    "new-monster-close",
+    "level-bonus-claim",
+    "offline-claim",
+    "ruby-shop-close",
+};
+
+constexpr int kDragSteps = 6;  // frames of movement between the press and the release
+
+std::optional<int> Index(const std::string& s) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < 0) return std::nullopt;
+    return v;
+}
+
+game::HomeController& Home(ScenarioRunner& r) {
+    r.session();
+    if (!game::HomeController::instance) throw ScenarioError("the home scene is not running");
+    return *game::HomeController::instance;
+}
+
+game::ParkingPlace& PlaceAt(game::HomeController& home, int index) {
+    game::ParkingPlace* place = home.parkingManager->GetPlace(index);
+    if (!place)
+        throw ScenarioError("there is no place " + std::to_string(index) + " (the board has " +
+                            std::to_string(home.parkingManager->places.size()) + ")");
+    return *place;
+}
+
+engine::Vec2 Screen(ScenarioRunner& r, engine::Vec3 world) {
+    return r.session().engine().camera().WorldToScreen(world);
+}
+
+// What a finger does: down on `from`, along to `to` over a few frames, up at `to`.
+void Drag(ScenarioRunner& r, engine::Vec2 from, engine::Vec2 to) {
+    auto& in = r.session().engine().input();
+    in.QueuePointerDown(from);
+    r.AdvanceFrames(1);
+    for (int i = 1; i <= kDragSteps && r.running(); ++i) {
+        const float t = static_cast<float>(i) / kDragSteps;
+        r.session().engine().input().QueuePointerMove(from + (to - from) * t);
+        r.AdvanceFrames(1);
+    }
+    if (!r.running()) return;
+    r.session().engine().input().QueuePointerUp(to);
+    r.AdvanceFrames(1);
+}
+
+void Tap(ScenarioRunner& r, engine::Vec2 at) {
+    auto& in = r.session().engine().input();
+    in.QueuePointerDown(at);
+    r.AdvanceFrames(1);
+    if (!r.running()) return;
+    r.session().engine().input().QueuePointerUp(at);
+    r.AdvanceFrames(1);
+}
+
+std::optional<std::string> CheckDrag(const Args& a) {
+    if (!Index(a[0])) return "'" + a[0] + "' is not a place index";
+    if (a[1] != "battle" && a[1] != "bin" && !Index(a[1]))
+        return "'" + a[1] + "' is neither a place index nor battle nor bin";
+    return std::nullopt;
+}
+
+void RunDrag(ScenarioRunner& r, const Args& a) {
+    game::HomeController& home = Home(r);
+    const int from = *Index(a[0]);
+    game::Plane* plane = PlaceAt(home, from).GetPlane();
+    if (!plane) throw ScenarioError("place " + std::to_string(from) + " holds no monster");
+    engine::Vec3 target;
+    if (a[1] == "battle")
+        target = home.slotManager->transform().position();
+    else if (a[1] == "bin")
+        target = home.deleteBin->transform.position();
+    else
+        target = PlaceAt(home, *Index(a[1])).transform().position();
+    Drag(r, Screen(r, plane->transform().position()), Screen(r, target));
+}
+
+void RunTapPlace(ScenarioRunner& r, const Args& a) {
+    game::ParkingPlace& place = PlaceAt(Home(r), *Index(a[0]));
+    engine::Vec3 at = place.transform().position();
+    if (game::Plane* plane = place.GetPlane())
+        at = plane->transform().position();
+    else if (game::GiftBox* box = place.GetBox())
+        at = box->transform().position();
+    Tap(r, Screen(r, at));
+}
+
+std::optional<std::string> CheckButton(const Args& a) {
+    if (std::find(std::begin(kButtons), std::end(kButtons), a[0]) != std::end(kButtons)) return std::nullopt;
+    return "unknown button '" + a[0] + "'";
+}
+
+void RunClick(ScenarioRunner& r, const Args& a) {
+    engine::Scene* scene = r.session().engine().scene();
+    engine::GameObject* o = scene ? scene->Find(game::kButtonPrefix + a[0]) : nullptr;
+    auto* button = o ? o->GetComponent<engine::UIButton>() : nullptr;
+    const engine::Vec2 screen = r.session().engine().camera().screenSize;
+    if (!button || !button->enabled()) throw ScenarioError("the button '" + a[0] + "' is not on screen");
+    const engine::Rect rect = button->CanvasRect();
+    const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
+    if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)
+        throw ScenarioError("the button '" + a[0] + "' is not on screen");
+    Tap(r, centre);
+}
+
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 1e4) / 1e4;
+}
+
+void DumpBoard(ScenarioRunner& r, nlohmann::json& j, bool) {
+    nlohmann::json board = nlohmann::json::array();
+    game::HomeController* home = r.running() ? game::HomeController::instance : nullptr;
+    if (home && home->parkingManager) {
+        for (game::ParkingPlace* place : home->parkingManager->places) {
+            const engine::Vec3 p = place->transform().position();
+            nlohmann::json e = {{"index", place->GetPlaceIndex()}, {"x", Rounded(p.x)}, {"y", Rounded(p.y)}};
+            if (game::Plane* plane = place->GetPlane()) {
+                e["monster"] = plane->monsterId;
+                e["tier"] = plane->tier;
+                e["flying"] = plane->flying;
+            } else if (game::GiftBox* box = place->GetBox()) {
+                e["box"] = box->planeIndex;
+                e["opened"] = box->opened;
+            }
+            board.push_back(std::move(e));
+        }
+    }
+    j["board"] = std::move(board);
+}
+
+// The controller's panels by the names scripts know them by, whatever their objects are called.
+void DumpPanels(ScenarioRunner& r, nlohmann::json& j, bool) {
+    nlohmann::json panels = nlohmann::json::array();
+    game::HomeController* home = r.running() ? game::HomeController::instance : nullptr;
+    if (home) {
+        const std::pair<const char*, engine::GameObject*> named[] = {
+            {"shop", home->shop},
+            {"career", home->career},
+            {"exchange", home->exchangeDialog},
+            {"speed", home->speedX2Dialog},
+            {"new-monster", home->mergePlane},
+            {"level-bonus", home->levelBonus},
+            {"offline", home->offEarning},
+            {"ruby-shop", home->rubyShop},
+        };
+        for (const auto& [name, panel] : named)
+            if (panel && panel->activeInHierarchy()) panels.push_back(name);
+    }
+    j["panels"] = std::move(panels);
+}
+
+}  // namespace
+
+void AddBoardCommands(ScenarioRunner& runner) {
+    runner.AddCommand("drag-place",
+                      {2, 2, "drag-place I J | drag-place I battle | drag-place I bin", CheckDrag, RunDrag});
+    runner.AddCommand("tap-place", {1, 1, "tap-place I",
+                                    [](const Args& a) -> std::optional<std::string> {
+                                        if (!Index(a[0])) return "'" + a[0] + "' is not a place index";
+                                        return std::nullopt;
+                                    },
+                                    RunTapPlace});
+    runner.AddCommand("click", {1, 1, "click NAME", CheckButton, RunClick});
+    runner.AddDumpMember(DumpBoard);
+    runner.AddDumpMember(DumpPanels);
+}
+
+}  // namespace app

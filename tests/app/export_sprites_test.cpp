@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/png_io.hpp"
+#include "tests/support/run_game.hpp"
+
+using testing_support::RunGame;
+using testing_support::TempFolder;
+
+namespace {
+
+// Designers look at the art through this: every picture written, none empty, no two alike.
+TEST(ExportSpritesTest, WritesEveryPictureNonEmptyAndDistinct) {
+    std::string dir = TempFolder("export-sprites");
+    auto r = RunGame(MERGELINGS_BINARY, "--export-sprites '" + dir + "/out'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::set<std::vector<std::uint8_t>> seen;
+    int files = 0, monsters = 0;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir + "/out")) {
+        if (!e.is_regular_file() || e.path().extension() != ".png") continue;
+        ++files;
+        monsters += e.path().parent_path().filename() == "Monsters";
+        auto img = engine::ReadPng(e.path().string());
+        ASSERT_TRUE(img) << e.path();
+        EXPECT_FALSE(img->empty()) << e.path();
+        bool anyVisible = false;
+        for (size_t i = 3; i < img->rgba.size() && !anyVisible; i += 4) anyVisible = img->rgba[i] > 0;
+        EXPECT_TRUE(anyVisible) << e.path() << " is fully transparent";
+        EXPECT_TRUE(seen.insert(img->rgba).second) << e.path() << " looks like another picture";
+    }
+    EXPECT_NE(r.out.find("wrote " + std::to_string(files) + " of " + std::to_string(files)), std::string::npos)
+        << r.out;
+    EXPECT_GE(monsters, 60);  // every monster of the shipped tables
+}
+
+}  // namespace
