@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::paint {
 
 namespace {
 
@@ -310,4 +310,4 @@ void AddDropShadow(Image& img, int dx, int dy, int blur, const Color& color) {
     Composite(img, Blurred(Silhouette(img, 0.0f, color), blur), dx, dy, 1.0f, Blend::Behind);
 }
 
-}  // namespace engine
+}  // namespace engine::paint

@@ -6,7 +6,7 @@
 #include "engine/image.hpp"
 #include "engine/paint_shape.hpp"
 
-namespace engine {
+namespace engine::paint {
 
 // Straight (not premultiplied) colour, each channel 0..1.
 struct Color {
@@ -101,4 +101,4 @@ void AddOutline(Image& img, float width, const Color& color);
 // A soft shadow of the picture, shifted and blurred, put behind it.
 void AddDropShadow(Image& img, int dx, int dy, int blur, const Color& color);
 
-}  // namespace engine
+}  // namespace engine::paint

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace engine {
+namespace engine::paint {
 
 class Shape::Node {
   public:
@@ -399,4 +399,4 @@ std::vector<Vec2> BezierPoints(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, int segments)
     return out;
 }
 
-}  // namespace engine
+}  // namespace engine::paint

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+namespace engine::paint {
 
 struct Vec2 {
     float x = 0.0f;
@@ -77,4 +77,4 @@ class Shape {
 std::vector<Vec2> BezierPoints(Vec2 p0, Vec2 p1, Vec2 p2, int segments);
 std::vector<Vec2> BezierPoints(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, int segments);
 
-}  // namespace engine
+}  // namespace engine::paint

@@ -87,8 +87,8 @@ Shape Horn(Vec2 base, Vec2 control, Vec2 tip, float baseWidth) {
     const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
     const Vec2 n = len > 0 ? Vec2{-dir.y / len, dir.x / len} : Vec2{1, 0};
     const float hw = baseWidth * 0.5f;
-    const auto left = engine::BezierPoints(base + n * hw, control + n * (hw * 0.5f), tip, 10);
-    const auto right = engine::BezierPoints(base - n * hw, control - n * (hw * 0.5f), tip, 10);
+    const auto left = engine::paint::BezierPoints(base + n * hw, control + n * (hw * 0.5f), tip, 10);
+    const auto right = engine::paint::BezierPoints(base - n * hw, control - n * (hw * 0.5f), tip, 10);
     std::vector<Vec2> pts(left.begin(), left.end());
     for (auto it = right.rbegin() + 1; it != right.rend(); ++it) pts.push_back(*it);
     return Shape::Polygon(std::move(pts)).Offset(std::max(0.6f, baseWidth * 0.06f));

@@ -5,13 +5,13 @@
 // one look: bold hue-tinted outlines, light from the top left, a soft shine.
 namespace art {
 
-using engine::Box;
-using engine::Color;
+using engine::paint::Box;
+using engine::paint::Color;
 using engine::Image;
-using engine::Paint;
-using engine::Painter;
-using engine::Shape;
-using engine::Vec2;
+using engine::paint::Paint;
+using engine::paint::Painter;
+using engine::paint::Shape;
+using engine::paint::Vec2;
 
 constexpr float kPi = 3.14159265f;
 

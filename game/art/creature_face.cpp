@@ -19,7 +19,7 @@ Shape Above(Vec2 a, Vec2 b, float reach) {
 void PaintEye(Painter& p, const CreatureGenes& g, const CreatureFrame& f, Vec2 c, float er, float side) {
     const float line = f.line;
     if (g.eye == EyeKind::Happy) {  // closed, smiling eyes
-        const auto arc = engine::BezierPoints({c.x - er * 0.75f, c.y + er * 0.25f}, {c.x, c.y - er * 0.85f},
+        const auto arc = engine::paint::BezierPoints({c.x - er * 0.75f, c.y + er * 0.25f}, {c.x, c.y - er * 0.85f},
                                               {c.x + er * 0.75f, c.y + er * 0.25f}, 12);
         p.Fill(Shape::Polyline(arc, line * 1.4f), g.ink);
         return;
@@ -65,7 +65,7 @@ void PaintMouth(Painter& p, const CreatureGenes& g, const CreatureFrame& f, Vec2
     const float line = f.line;
     switch (g.mouth) {
         case MouthKind::Smile: {
-            const auto arc = engine::BezierPoints({m.x - mw * 0.5f, m.y - mw * 0.06f}, {m.x, m.y + mw * 0.5f},
+            const auto arc = engine::paint::BezierPoints({m.x - mw * 0.5f, m.y - mw * 0.06f}, {m.x, m.y + mw * 0.5f},
                                                   {m.x + mw * 0.5f, m.y - mw * 0.06f}, 14);
             p.Fill(Shape::Polyline(arc, line * 1.2f), g.ink);
             return;
@@ -76,7 +76,7 @@ void PaintMouth(Painter& p, const CreatureGenes& g, const CreatureFrame& f, Vec2
                                 {m.x, m.y - mw * 0.06f}},
                                line * 0.3f),
                    kTongue.Darker(0.1f));
-            const auto arc = engine::BezierPoints(
+            const auto arc = engine::paint::BezierPoints(
                 {m.x - mw * 0.42f, m.y}, {m.x - mw * 0.21f, m.y + mw * 0.4f}, {m.x, m.y - mw * 0.02f}, 10);
             p.Fill(Shape::Polyline(arc, line * 1.1f).MirroredX(m.x), g.ink);
             return;
@@ -96,9 +96,9 @@ void PaintMouth(Painter& p, const CreatureGenes& g, const CreatureFrame& f, Vec2
     const float w = toothy ? mw * 1.3f : mw;
     const float depth = toothy ? 0.75f : 0.9f;
     std::vector<Vec2> pts =
-        engine::BezierPoints({m.x - w * 0.5f, m.y}, {m.x, m.y + w * 0.12f}, {m.x + w * 0.5f, m.y}, 12);
+        engine::paint::BezierPoints({m.x - w * 0.5f, m.y}, {m.x, m.y + w * 0.12f}, {m.x + w * 0.5f, m.y}, 12);
     const auto bottom =
-        engine::BezierPoints({m.x + w * 0.5f, m.y}, {m.x, m.y + w * depth}, {m.x - w * 0.5f, m.y}, 16);
+        engine::paint::BezierPoints({m.x + w * 0.5f, m.y}, {m.x, m.y + w * depth}, {m.x - w * 0.5f, m.y}, 16);
     pts.insert(pts.end(), bottom.begin() + 1, bottom.end() - 1);
     const Shape mouth = SoftPolygon(pts, line * 0.4f);
     p.Fill(mouth, Paint::Linear({m.x, m.y}, {m.x, m.y + w * 0.5f}, kMouth.Darker(0.3f), kMouth));

@@ -10,7 +10,7 @@ namespace art {
 
 namespace {
 
-using engine::Color;
+using engine::paint::Color;
 
 // One colour family per tier (hue, saturation and value factors), ordered so that neighbouring
 // tiers never look alike. Past the twelfth tier the families come round again, deeper.

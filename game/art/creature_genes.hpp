@@ -21,12 +21,12 @@ struct CreatureGenes {
     BodyKind body = BodyKind::Blob;
     float size = 1.0f;     // body size relative to a full-grown creature
     float stretch = 1.0f;  // width / height of the body
-    engine::Color skin, pattern, accent, horn, iris, ink;
-    engine::Color metal = engine::Color::Hex(0xffd23f), metalInk = engine::Color::Hex(0x6b3a06);  // crowns
+    engine::paint::Color skin, pattern, accent, horn, iris, ink;
+    engine::paint::Color metal = engine::paint::Color::Hex(0xffd23f), metalInk = engine::paint::Color::Hex(0x6b3a06);  // crowns
     int eyes = 2;
     EyeKind eye = EyeKind::Round;
     float eyeSize = 1.0f;
-    engine::Vec2 look;  // where the pupils look, -1..1
+    engine::paint::Vec2 look;  // where the pupils look, -1..1
     MouthKind mouth = MouthKind::Smile;
     bool cheeks = true;
     bool arms = true;

@@ -17,7 +17,7 @@ void PaintAntennae(Painter& p, const CreatureGenes& g, const CreatureFrame& f) {
         const Vec2 base{bx, f.TopAt(bx) + f.U(4)};
         const Vec2 tip{c.x + s * fw * 0.62f * spread, base.y - f.U(24)};
         const Vec2 ctrl{c.x + s * fw * 0.12f * spread, base.y - f.U(18)};
-        const Shape stalk = Shape::Polyline(engine::BezierPoints(base, ctrl, tip, 12), f.U(3.4f));
+        const Shape stalk = Shape::Polyline(engine::paint::BezierPoints(base, ctrl, tip, 12), f.U(3.4f));
         p.FillOutlined(stalk, g.skin.Darker(0.12f), g.ink, f.line * 0.8f);
         FillShaded(p, Shape::Circle(tip, f.U(5.8f)), g.accent, g.ink, f.line);
     };

@@ -298,7 +298,7 @@ void PaintAura(Image& img, const CreatureGenes& g, const CreatureFrame& f) {
     const Vec2 c{f.centre.x, f.centre.y - f.ry * 0.25f};
     const float reach = f.U(58);
     const Color glow = g.boss ? g.accent.Darker(0.2f) : g.accent.Lighter(0.45f);
-    const engine::FillStyle behind{.feather = f.U(2), .opacity = 0.55f, .blend = engine::Blend::Behind};
+    const engine::paint::FillStyle behind{.feather = f.U(2), .opacity = 0.55f, .blend = engine::paint::Blend::Behind};
     for (int i = 0; i < 12; ++i) {
         const float a = i * kPi / 6 + 0.13f;
         const Vec2 d{std::cos(a), std::sin(a)}, t{-d.y, d.x};
@@ -309,7 +309,7 @@ void PaintAura(Image& img, const CreatureGenes& g, const CreatureFrame& f) {
     }
     p.Fill(Shape::Circle(c, reach),
            Paint::Radial(c, reach, {{0.0f, glow}, {0.6f, glow.WithAlpha(0.7f)}, {1.0f, glow.WithAlpha(0)}}),
-           {.blend = engine::Blend::Behind});
+           {.blend = engine::paint::Blend::Behind});
 }
 
 void PaintSparkles(Image& img, const CreatureGenes& g, const CreatureFrame& f) {
@@ -339,7 +339,7 @@ Image PaintCreature(const CreatureGenes& g, int size) {
     p.Stroke(f.body, f.line, g.ink);
     PaintFace(p, g, f);
     PaintHeadwear(p, g, f);
-    engine::AddOutline(img, f.U(1.2f), g.ink);
+    engine::paint::AddOutline(img, f.U(1.2f), g.ink);
     if (g.aura) PaintAura(img, g, f);
     PaintSparkles(img, g, f);
     return img;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using engine::Color;
+using engine::paint::Color;
 using engine::Image;
 
 constexpr int kMonsterSize = 128;

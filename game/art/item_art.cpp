@@ -14,7 +14,7 @@ const Color kGoldInk = Color::Hex(0x7a4506);
 
 // Every small picture ends the same way: an outer outline of its ink.
 Image Finish(Image img, const Color& ink, float width) {
-    engine::AddOutline(img, width, ink);
+    engine::paint::AddOutline(img, width, ink);
     return img;
 }
 
@@ -151,7 +151,7 @@ Image SpeakerIcon(bool on) {
             if (on) {
                 for (float r : {10.0f, 18.0f}) {
                     const auto arc =
-                        engine::BezierPoints({38, 32 - r}, {38 + r * 1.2f, 32}, {38, 32 + r}, 12);
+                        engine::paint::BezierPoints({38, 32 - r}, {38 + r * 1.2f, 32}, {38, 32 + r}, 12);
                     p.FillOutlined(Shape::Polyline(arc, 4.5f), kWhite, ink, 2.5f);
                 }
             } else {
@@ -277,9 +277,9 @@ Image PaintIcon(std::string_view name) {
         return Icon(
             [&](Painter& p) {
                 p.FillOutlined(Shape::RoundRect(12, 6, 5, 54, 2.5f), Color::Hex(0xc9cfdb), ink, 2.5f);
-                const auto wave = engine::BezierPoints({17, 8}, {38, 2}, {56, 12}, 8);
+                const auto wave = engine::paint::BezierPoints({17, 8}, {38, 2}, {56, 12}, 8);
                 std::vector<Vec2> flag(wave.begin(), wave.end());
-                const auto back = engine::BezierPoints({56, 36}, {38, 26}, {17, 34}, 8);
+                const auto back = engine::paint::BezierPoints({56, 36}, {38, 26}, {17, 34}, 8);
                 flag.insert(flag.end(), back.begin(), back.end());
                 FillShaded(p, Shape::Polygon(flag), body, ink, 3, {.dark = 0.15f});
                 p.FillOutlined(Star({36, 20}, 7, 3, 5), Color::Hex(0xdde2ea), ink, 1.5f);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<engine::Vec2> RoadPathPoints(int count) {
-    std::vector<engine::Vec2> out;
+std::vector<engine::paint::Vec2> RoadPathPoints(int count) {
+    std::vector<engine::paint::Vec2> out;
     if (count <= 0) return out;
     const float r = RoadLayout::kCornerRadius;
     const float sx = RoadLayout::kHalfLoopX - r, sy = RoadLayout::kHalfLoopY - r;  // straight half lengths
@@ -18,7 +18,7 @@ std::vector<engine::Vec2> RoadPathPoints(int count) {
             d -= t;
             return t;
         };
-        engine::Vec2 p{0, -RoadLayout::kHalfLoopY};
+        engine::paint::Vec2 p{0, -RoadLayout::kHalfLoopY};
         float t = take(sx);
         p.x = t;
         if (d > 0) {  // corners turn about their centres; angles measured anticlockwise

@@ -19,4 +19,4 @@ struct RoadLayout {
 // count points evenly spaced along the lane's centre line, in world units with the picture centre as
 // origin and y up. The first point is the middle of the bottom straight, where the painted start
 // line is (the goal's place); the points then run rightwards along the bottom, anticlockwise.
-std::vector<engine::Vec2> RoadPathPoints(int count);
+std::vector<engine::paint::Vec2> RoadPathPoints(int count);

@@ -102,8 +102,8 @@ Image PaintBin() {
     const Shape lid = Shape::RoundRect(16, 24, 80, 16, 7);
     FillShaded(p, lid, metal.Lighter(0.1f), ink, 3.5f, {.shade = 0.3f});
     Image coin = PaintCoin(34);
-    engine::Composite(img, coin, 39, 58);
-    engine::AddOutline(img, 1.2f, ink);
+    engine::paint::Composite(img, coin, 39, 58);
+    engine::paint::AddOutline(img, 1.2f, ink);
     return img;
 }
 
@@ -123,7 +123,7 @@ Image PaintHand() {
         FillShaded(p, Shape::Capsule(a, {a.x + 9, a.y + 4}, 9.0f - i * 0.5f), glove, ink, 2.5f, soft);
     }
     FillShaded(p, Shape::Capsule({56, 80}, {40, 68}, 8.5f, 7.5f), glove, ink, 2.5f, soft);  // thumb
-    engine::AddOutline(img, 1.2f, ink);
+    engine::paint::AddOutline(img, 1.2f, ink);
     return img;
 }
 
@@ -136,7 +136,7 @@ Image PaintCoinBurst() {
         const float a = -kPi / 2 + i * 2 * kPi / 7 + 0.2f;
         const float r = i % 2 == 0 ? 40.0f : 30.0f;
         const Image& c = i % 2 == 0 ? coin : small;
-        engine::Composite(img, c, int(64 + std::cos(a) * r - c.width / 2),
+        engine::paint::Composite(img, c, int(64 + std::cos(a) * r - c.width / 2),
                           int(64 + std::sin(a) * r - c.height / 2));
     }
     Twinkle(p, {64, 64}, 18, Color::Hex(0xfff3a0));

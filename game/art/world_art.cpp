@@ -149,7 +149,7 @@ Image PaintGoal(int level) {
         Twinkle(p, {10, 16}, 8, kWhite);
         Twinkle(p, {150, 18}, 8, kWhite);
     }
-    engine::AddOutline(img, 1.0f, ink);
+    engine::paint::AddOutline(img, 1.0f, ink);
     return img;
 }
 
@@ -166,7 +166,7 @@ Image PaintSlot(int level, bool full) {
                                    {{0, tint.Lighter(0.75f)}, {0.5f, tint.Lighter(0.2f)}, {1, tint}}));
         p.Fill(Shape::RoundRect(14, 9, 36, 5, 2.5f), kWhite, {.feather = 0.8f, .opacity = 0.6f});
         p.Fill(socket.Offset(3), tint.Lighter(0.3f),
-               {.feather = 3, .opacity = 0.6f, .blend = engine::Blend::Behind});
+               {.feather = 3, .opacity = 0.6f, .blend = engine::paint::Blend::Behind});
     } else {
         p.Stroke(socket.Offset(-5), 2.5f, tint.WithAlpha(0.55f));
     }

@@ -6,12 +6,12 @@
 
 namespace {
 
-using engine::Blend;
-using engine::Color;
+using engine::paint::Blend;
+using engine::paint::Color;
 using engine::Image;
-using engine::Paint;
-using engine::Painter;
-using engine::Shape;
+using engine::paint::Paint;
+using engine::paint::Painter;
+using engine::paint::Shape;
 
 double Area(const Image& img) {
     double sum = 0.0;
@@ -102,7 +102,7 @@ TEST(Painter, OpacityScalesCoverage) {
 TEST(ImageOps, CompositeClipsAtTheEdges) {
     Image dst(16, 16), src(8, 8);
     Painter(src).Clear(kRed);
-    engine::Composite(dst, src, 12, -4);
+    engine::paint::Composite(dst, src, 12, -4);
     EXPECT_EQ(dst.pixel(13, 1)[0], 255);
     EXPECT_EQ(dst.pixel(11, 1)[3], 0);
     EXPECT_NEAR(Area(dst), 4 * 4, 0.01);
@@ -111,7 +111,7 @@ TEST(ImageOps, CompositeClipsAtTheEdges) {
 TEST(ImageOps, BlurKeepsThePaintAndSpreadsIt) {
     Image img(64, 64);
     Painter(img).Fill(kDisc, kRed);
-    const Image b = engine::Blurred(img, 3);
+    const Image b = engine::paint::Blurred(img, 3);
     EXPECT_NEAR(Area(b), Area(img), Area(img) * 0.01);
     EXPECT_GT(b.pixel(32, 32 - 15)[3], 0);
     EXPECT_EQ(b.pixel(32, 32 - 15)[0], 255);  // transparent neighbours do not darken the colour
@@ -120,7 +120,7 @@ TEST(ImageOps, BlurKeepsThePaintAndSpreadsIt) {
 TEST(ImageOps, OutlineGrowsTheSilhouetteByItsWidth) {
     Image img(64, 64);
     Painter(img).Fill(kDisc, kRed);
-    engine::AddOutline(img, 3, kBlue);
+    engine::paint::AddOutline(img, 3, kBlue);
     EXPECT_NEAR(Area(img), 3.14159 * 15 * 15, 3.14159 * 15 * 2);
     EXPECT_EQ(img.pixel(32, 32)[0], 255);       // the picture stays on top
     EXPECT_EQ(img.pixel(32, 32 - 14)[2], 255);  // the outline is behind it, outside
@@ -129,7 +129,7 @@ TEST(ImageOps, OutlineGrowsTheSilhouetteByItsWidth) {
 TEST(ImageOps, DropShadowFallsBehindAndAside) {
     Image img(64, 64);
     Painter(img).Fill(kDisc, kRed);
-    engine::AddDropShadow(img, 4, 4, 2, Color{0, 0, 0, 0.5f});
+    engine::paint::AddDropShadow(img, 4, 4, 2, Color{0, 0, 0, 0.5f});
     EXPECT_EQ(img.pixel(32, 32)[0], 255);
     EXPECT_GT(img.pixel(32 + 10, 32 + 12)[3], 0);
     EXPECT_EQ(img.pixel(32 - 10, 32 - 12)[3], 0);

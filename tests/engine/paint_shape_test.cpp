@@ -7,11 +7,11 @@
 
 namespace {
 
-using engine::Color;
+using engine::paint::Color;
 using engine::Image;
-using engine::Painter;
-using engine::Shape;
-using engine::Vec2;
+using engine::paint::Painter;
+using engine::paint::Shape;
+using engine::paint::Vec2;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -99,8 +99,8 @@ TEST(Shape, DistancesNeverOverstateHowFarTheEdgeIs) {
         for (float y = 0.25f; y < 96; y += 1.5f) {
             for (float x = 0.25f; x < 96; x += 1.5f) {
                 const float d = s.Distance({x, y});
-                for (engine::Vec2 step :
-                     {engine::Vec2{1.5f, 0}, engine::Vec2{0, 1.5f}, engine::Vec2{1.06f, 1.06f}})
+                for (engine::paint::Vec2 step :
+                     {engine::paint::Vec2{1.5f, 0}, engine::paint::Vec2{0, 1.5f}, engine::paint::Vec2{1.06f, 1.06f}})
                     ASSERT_LE(std::fabs(s.Distance({x + step.x, y + step.y}) - d), 1.5f * 1.001f + 1e-3f)
                         << "at " << x << "," << y;
             }
@@ -139,11 +139,11 @@ TEST(Shape, EmptyHandlesAreHarmless) {
 }
 
 TEST(Bezier, PassesThroughItsEnds) {
-    const auto q = engine::BezierPoints({0, 0}, {10, 20}, {20, 0}, 8);
+    const auto q = engine::paint::BezierPoints({0, 0}, {10, 20}, {20, 0}, 8);
     ASSERT_EQ(q.size(), 9u);
     EXPECT_FLOAT_EQ(q.back().x, 20.0f);
     EXPECT_FLOAT_EQ(q[4].y, 10.0f);  // halfway up towards the control point
-    const auto c = engine::BezierPoints({0, 0}, {0, 10}, {10, 10}, {10, 0}, 4);
+    const auto c = engine::paint::BezierPoints({0, 0}, {0, 10}, {10, 10}, {10, 0}, 4);
     EXPECT_FLOAT_EQ(c.front().x, 0.0f);
     EXPECT_FLOAT_EQ(c.back().x, 10.0f);
 }

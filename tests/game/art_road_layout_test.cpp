@@ -7,7 +7,7 @@
 
 namespace {
 
-float Dist(engine::Vec2 a, engine::Vec2 b) {
+float Dist(engine::paint::Vec2 a, engine::paint::Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
@@ -35,7 +35,7 @@ TEST(RoadLayout, ThePathRunsOnThePaintedLane) {
     ASSERT_TRUE(road.has_value());
     ASSERT_EQ(road->width, RoadLayout::kPictureWidth);
     ASSERT_EQ(road->height, RoadLayout::kPictureHeight);
-    for (const engine::Vec2& p : RoadPathPoints(64)) {
+    for (const engine::paint::Vec2& p : RoadPathPoints(64)) {
         const int x = int(road->width * 0.5f + p.x * RoadLayout::kPixelsPerUnit);
         const int y = int(road->height * 0.5f - p.y * RoadLayout::kPixelsPerUnit);
         EXPECT_EQ(road->pixel(x, y)[3], 255) << p.x << "," << p.y;
