@@ -5,6 +5,7 @@
 
 #include "engine/physics.hpp"
 #include "framework/sound.hpp"
+#include "game/art/road_layout.hpp"
 #include "game/coming_soon.hpp"
 
 namespace game {
@@ -16,10 +17,9 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 
-// The centre line of the lane painted on "World/road" (the art's RoadLayout), in units of the road
-// picture before kRoadScale. RoadLayout's header brings the painter's own Vec2, which cannot meet
-// ours in one file, so its numbers are repeated here; the window test checks that they agree.
-constexpr float kHalfLoopX = 2.45f, kHalfLoopY = 1.95f, kCornerRadius = 1.1f;
+// The centre line of the lane painted on "World/road", in units of the road picture before kRoadScale.
+constexpr float kHalfLoopX = RoadLayout::kHalfLoopX, kHalfLoopY = RoadLayout::kHalfLoopY,
+                kCornerRadius = RoadLayout::kCornerRadius;
 constexpr int kRoadNodes = 64;
 
 const Color kInk = Color::Rgba8(45, 40, 80);
