@@ -6,6 +6,7 @@
 #include "tests/support/run_game.hpp"
 
 using testing_support::RunGame;
+using testing_support::RunScript;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
@@ -24,9 +25,7 @@ class BoardCommandTest : public ::testing::TestWithParam<BoardScript> {};
 TEST_P(BoardCommandTest, StopsNamingTheLine) {
     const BoardScript& c = GetParam();
     std::string dir = TempFolder(std::string("board-") + c.name);
-    std::string script = WriteFile(dir, "s.scn", c.text);
-    auto r = RunGame(MERGELINGS_BINARY,
-                     "--headless --script '" + script + "' --save-dir '" + dir + "/save' --seed 7");
+    auto r = RunScript(MERGELINGS_BINARY, dir, c.text, "--seed 7");
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
 }
@@ -48,9 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The dump's board: every place in index order with its world position and what it holds.
 TEST(BoardDumpTest, PlacesInOrderWithWhatTheyHold) {
     std::string dir = TempFolder("board-dump");
-    std::string script = WriteFile(dir, "s.scn", "frames 1\nclick buy\nkey space\nclick career\ndump\n");
-    auto r = RunGame(MERGELINGS_BINARY,
-                     "--headless --script '" + script + "' --save-dir '" + dir + "/save' --seed 7");
+    auto r =
+        RunScript(MERGELINGS_BINARY, dir, "frames 1\nclick buy\nkey space\nclick career\ndump\n", "--seed 7");
     ASSERT_EQ(r.status, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j["board"].size(), 4u);
@@ -75,11 +73,10 @@ TEST(BoardDumpTest, PlacesInOrderWithWhatTheyHold) {
 // A button under an open panel is not reached: the tap lands on the panel, as a finger's would.
 TEST(BoardDumpTest, AButtonUnderAnOpenPanelIsNotPressed) {
     std::string dir = TempFolder("board-covered");
-    std::string script = WriteFile(dir, "s.scn",
-                                   "frames 1\nclick career\nclick buy\nexpect board.0 length 3\n"
-                                   "click career-close\nclick buy\nexpect board.0.monster == 10\n");
-    auto r = RunGame(MERGELINGS_BINARY,
-                     "--headless --script '" + script + "' --save-dir '" + dir + "/save' --seed 7");
+    auto r = RunScript(MERGELINGS_BINARY, dir,
+                       "frames 1\nclick career\nclick buy\nexpect board.0 length 3\n"
+                       "click career-close\nclick buy\nexpect board.0.monster == 10\n",
+                       "--seed 7");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

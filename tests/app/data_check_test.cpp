@@ -7,13 +7,15 @@
 #include "tests/support/run_game.hpp"
 
 using testing_support::RunGame;
+using testing_support::RunScript;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 namespace {
 
 // A copy of the shipped data with one table line replaced.
-std::string BrokenData(const std::string& name, const std::string& table, int lineNo, const std::string& line) {
+std::string BrokenData(const std::string& name, const std::string& table, int lineNo,
+                       const std::string& line) {
     std::string dir = TempFolder(name);
     std::filesystem::copy(std::string(MERGELINGS_SOURCE_DIR) + "/data", dir + "/data",
                           std::filesystem::copy_options::recursive);
@@ -39,12 +41,12 @@ TEST(DataCheckTest, BrokenTablesStopTheGameBeforeAnythingIsWritten) {
     EXPECT_EQ(check.status, 2);
     EXPECT_NE(check.err.find("tier.csv:2:"), std::string::npos) << check.err;
 
-    std::string script = WriteFile(dir, "s.scn", "wait 1\n");
-    auto run = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    auto run = RunScript(MERGELINGS_BINARY, dir, "wait 1\n");
+    const std::string script = dir + "/s.scn";
     // The game is started with that data through the environment.
-    auto withData = RunGame("/usr/bin/env", "MERGELINGS_DATA='" + dir + "/data' '" + std::string(MERGELINGS_BINARY) +
-                                                "' --headless --script '" + script + "' --save-dir '" + dir +
-                                                "/save2'");
+    auto withData =
+        RunGame("/usr/bin/env", "MERGELINGS_DATA='" + dir + "/data' '" + std::string(MERGELINGS_BINARY) +
+                                    "' --headless --script '" + script + "' --save-dir '" + dir + "/save2'");
     EXPECT_EQ(run.status, 0) << run.err;  // the shipped data, for comparison
     EXPECT_EQ(withData.status, 2) << withData.err;
     EXPECT_NE(withData.err.find("tier.csv:2:"), std::string::npos) << withData.err;

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
+#include "app/scenario_runner.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/scenario_runner.hpp"
 #include "tests/support/run_game.hpp"
 
 using testing_support::RunGame;
+using testing_support::RunScript;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
@@ -27,8 +28,7 @@ class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 TEST_P(BadScriptTest, StopsWithStatusTwoNamingTheLine) {
     const BadScript& c = GetParam();
     std::string dir = TempFolder(std::string("bad-") + c.name);
-    std::string script = WriteFile(dir, "s.scn", c.text);
-    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    auto r = RunScript(MERGELINGS_BINARY, dir, c.text);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {
     std::string dir = TempFolder("dump");
-    std::string script = WriteFile(dir, "s.scn", "wait 1.5\ndump\nframes 3\ndump " + dir + "/second.json\n");
-    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    auto r = RunScript(MERGELINGS_BINARY, dir, "wait 1.5\ndump\nframes 3\ndump " + dir + "/second.json\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto first = nlohmann::json::parse(r.out);
     EXPECT_DOUBLE_EQ(first["time"].get<double>(), 1.5);
@@ -64,27 +63,24 @@ TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {
 
 TEST(ScenarioRunnerTest, FailedExpectationExitsWithOne) {
     std::string dir = TempFolder("expect");
-    std::string script = WriteFile(dir, "s.scn",
-                                   "wait 1\nexpect frame == 60\nexpect scene == Home\nexpect scene == \"Home\"\n"
-                                   "expect frame != \"60\"\nexpect time > 3\n");
-    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    auto r = RunScript(MERGELINGS_BINARY, dir,
+                       "wait 1\nexpect frame == 60\nexpect scene == Home\nexpect scene == \"Home\"\n"
+                       "expect frame != \"60\"\nexpect time > 3\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 6: expectation failed: time > 3, but it is 1.0"), std::string::npos) << r.err;
 }
 
 TEST(ScenarioRunnerTest, QuitEndsTheGameAndRestartBringsItBack) {
     std::string dir = TempFolder("restart");
-    std::string script = WriteFile(dir, "s.scn",
-                                   "wait 1\nquit\nexpect running == false\nrestart\nexpect running == true\n"
-                                   "expect frame == 0\nwait 0.5\nexpect frame == 30\n");
-    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    auto r = RunScript(MERGELINGS_BINARY, dir,
+                       "wait 1\nquit\nexpect running == false\nrestart\nexpect running == true\n"
+                       "expect frame == 0\nwait 0.5\nexpect frame == 30\n");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(ScenarioRunnerTest, CommandsAfterQuitAreAnError) {
     std::string dir = TempFolder("after-quit");
-    std::string script = WriteFile(dir, "s.scn", "quit\nwait 1\n");
-    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + dir + "/save'");
+    auto r = RunScript(MERGELINGS_BINARY, dir, "quit\nwait 1\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 2 (wait): the game is not running"), std::string::npos) << r.err;
 }
@@ -94,7 +90,8 @@ TEST(ScenarioRunnerTest, SplitsWordsQuotesAndComments) {
     EXPECT_EQ(SplitScriptLine("  wait   2 # two seconds"), (std::vector<std::string>{"wait", "2"}));
     EXPECT_EQ(SplitScriptLine("expect toasts.0.text == \"Not enough coins!\""),
               (std::vector<std::string>{"expect", "toasts.0.text", "==", "Not enough coins!"}));
-    EXPECT_EQ(SplitScriptLine("expect a == \"#hash\""), (std::vector<std::string>{"expect", "a", "==", "#hash"}));
+    EXPECT_EQ(SplitScriptLine("expect a == \"#hash\""),
+              (std::vector<std::string>{"expect", "a", "==", "#hash"}));
     EXPECT_TRUE(SplitScriptLine("# only a comment").empty());
     std::vector<bool> quoted;
     SplitScriptLine("expect coins == \"1,000\"", &quoted);

@@ -44,4 +44,12 @@ GameRun RunGame(const std::string& binary, const std::string& args) {
     return r;
 }
 
+GameRun RunScript(const std::string& binary, const std::string& folder, const std::string& text,
+                  const std::string& extraArgs) {
+    const std::string script = WriteFile(folder, "s.scn", text);
+    std::string args = "--headless --script '" + script + "' --save-dir '" + folder + "/save'";
+    if (!extraArgs.empty()) args += " " + extraArgs;
+    return RunGame(binary, args);
+}
+
 }  // namespace testing_support

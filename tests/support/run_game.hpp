@@ -18,4 +18,9 @@ std::string TempFolder(const std::string& name);
 // Writes `text` into a file in `folder` and returns its path.
 std::string WriteFile(const std::string& folder, const std::string& name, const std::string& text);
 
+// Writes `text` as a script in `folder` and plays it headless with the game's save folder at
+// `folder`/save; `extraArgs` go on the command line after that.
+GameRun RunScript(const std::string& binary, const std::string& folder, const std::string& text,
+                  const std::string& extraArgs = "");
+
 }  // namespace testing_support
