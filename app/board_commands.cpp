@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "app/scenario_runner.hpp"
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
-#include "game/gift_box.hpp"
-#include "game/home_controller.hpp"
-#include "game/home_scene.hpp"
-#include "game/parking_manager.hpp"
-#include "game/parking_place.hpp"
-#include "game/plane.hpp"
-#include "game/run_slot_manager.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/ui.hpp"
+#include "game/battle/run_slot_manager.hpp"
+#include "game/board/gift_box.hpp"
+#include "game/board/parking_manager.hpp"
+#include "game/board/parking_place.hpp"
+#include "game/board/plane.hpp"
+#include "game/scenes/home_controller.hpp"
+#include "game/scenes/home_scene.hpp"
 
 namespace app {
 namespace {

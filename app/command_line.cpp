@@ -9,7 +9,7 @@
 #include "economy/check_data.hpp"
 #include "economy/game_configs.hpp"
 #include "game/art/game_sprites.hpp"
-#include "game/game_resources.hpp"
+#include "game/resources/game_resources.hpp"
 
 namespace app {
 namespace {

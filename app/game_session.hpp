@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/device_clock.hpp"
-#include "engine/engine.hpp"
-#include "engine/obscured_store.hpp"
-#include "engine/prefs_store.hpp"
-#include "engine/save_folder.hpp"
-#include "engine/trusted_clock.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/prefs_store.hpp"
+#include "engine/storage/save_folder.hpp"
+#include "engine/storage/trusted_clock.hpp"
 
 class GameConfigs;
 

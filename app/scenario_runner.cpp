@@ -6,7 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/log.hpp"
+#include "engine/runtime/log.hpp"
 
 namespace app {
 namespace {

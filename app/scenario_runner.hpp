@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/game_session.hpp"
-#include "engine/audio.hpp"
+#include "engine/runtime/audio.hpp"
 
 namespace app {
 

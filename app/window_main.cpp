@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "app/game_session.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
-#include "game/first_scene.hpp"
-#include "game/home_layout.hpp"
-#include "game/scenes.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/ui.hpp"
+#include "game/scenes/first_scene.hpp"
+#include "game/scenes/home_layout.hpp"
+#include "game/scenes/scenes.hpp"
 #include "platform/audio_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_sdl.hpp"

@@ -2,7 +2,7 @@
 // Target: at most 1.6 us a frame, so an hour of play at 60 frames a second simulates in 0.4 s.
 #include <benchmark/benchmark.h>
 
-#include "engine/engine.hpp"
+#include "engine/runtime/engine.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs_store_sqlite.hpp"
+#include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/game_config.hpp"
 

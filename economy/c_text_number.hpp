@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/ui.hpp"
+#include "engine/runtime/ui.hpp"
 
 // A label showing a whole number. It starts from defaultValue; setting Number rewrites the text.
 class CTextNumber : public engine::UIText {

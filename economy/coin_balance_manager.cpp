@@ -1,7 +1,7 @@
 #include "economy/coin_balance_manager.hpp"
 
 #include "economy/currency_controller.hpp"
-#include "engine/engine.hpp"
+#include "engine/runtime/engine.hpp"
 
 void CoinBalanceManager::Awake() {
     if (isInited) return;

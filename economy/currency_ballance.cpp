@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/ui.hpp"
+#include "engine/runtime/ui.hpp"
 
 std::string CurrencyBallance::BalanceText(float balance) {
     char buf[32];

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "economy/currency_controller.hpp"
-#include "engine/object.hpp"
+#include "engine/runtime/object.hpp"
 
 // A float-balance label: shows the balance of one currency in the text of its own object and
 // refreshes on every credit and debit.

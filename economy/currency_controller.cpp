@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "economy/economy_services.hpp"
-#include "engine/broker.hpp"
+#include "engine/runtime/broker.hpp"
 #include "framework/c_player_prefs.hpp"
 
 const std::array<std::string, 3> CurrencyController::CURRENCIES = {"coin", "speed", "ruby"};

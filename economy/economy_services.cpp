@@ -7,7 +7,7 @@
 
 #include "economy/currency_controller.hpp"
 #include "economy/game_tools.hpp"
-#include "engine/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "framework/c_utils.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/obscured_store.hpp"
-#include "engine/trusted_clock.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/trusted_clock.hpp"
 
 namespace engine {
 class Broker;

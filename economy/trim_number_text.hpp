@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/ui.hpp"
+#include "engine/runtime/ui.hpp"
 
 // A text label for amounts (the offline earnings dialog's): its text reads and writes unchanged.
 class TrimNumberText : public engine::UIText {

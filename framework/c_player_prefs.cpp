@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/crypto.hpp"
+#include "engine/storage/crypto.hpp"
 #include "framework/utf16_text.hpp"
 
 namespace crypto = engine::crypto;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/prefs_store.hpp"
+#include "engine/storage/prefs_store.hpp"
 #include "framework/game_config.hpp"
 
 // Typed preferences over the engine's preference store. Once encryption is switched on, every value

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device_clock.hpp"
-#include "engine/object.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/object.hpp"
 
 // Action timers and small helpers of the framework. An action's time is a point in seconds (see
 // GetCurrentTime) stored as a plain double under the action's name followed by "_time".

@@ -1,7 +1,7 @@
 #include "framework/dialog.hpp"
 
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/framework_hooks.hpp"
 #include "framework/timer.hpp"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/animator.hpp"
-#include "engine/object.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/object.hpp"
 #include "framework/dialog_listeners.hpp"
 
 // The kinds of framework dialog; the value is also the index of the kind's template.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/yes_no_dialog.hpp"

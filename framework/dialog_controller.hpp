@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_listeners.hpp"
 

@@ -1,6 +1,6 @@
 #include "framework/dialog_overlay.hpp"
 
-#include "engine/log.hpp"
+#include "engine/runtime/log.hpp"
 #include "framework/dialog_controller.hpp"
 
 void DialogOverlay::Awake() {

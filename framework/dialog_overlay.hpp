@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/object.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/ui.hpp"
 
 class DialogController;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animator.hpp"
-#include "engine/engine.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/engine.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/math.hpp"
-#include "engine/scene.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 
 class Dialog;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/animator.hpp"
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_overlay.hpp"
 #include "framework/music.hpp"

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/object.hpp"
-#include "engine/scene.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
 
 class Sound;
 class Music;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/log.hpp"
-#include "engine/scene.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/framework_objects.hpp"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.hpp"
-#include "engine/routine.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/routine.hpp"
 
 // The app-wide background music: one looping track at a time, the old one faded out before the
 // switch. The switch is stored as "music_enabled" (on when absent). One per run: a second copy

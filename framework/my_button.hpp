@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/object.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/ui.hpp"
 
 // The framework's button behaviour: at start it finds the button on its own object and makes its
 // click call OnButtonClick, which by default plays the button sound.

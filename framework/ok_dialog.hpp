@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/scene.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/dialog.hpp"
 
 // A message with one button.

@@ -1,6 +1,6 @@
 #include "framework/settings_dialog.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "framework/button_music_toggle.hpp"
 #include "framework/button_sound_toggle.hpp"
 #include "framework/dialog_widgets.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/dialog.hpp"
 
 class ButtonSoundToggle;

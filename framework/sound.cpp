@@ -1,7 +1,7 @@
 #include "framework/sound.hpp"
 
-#include "engine/log.hpp"
-#include "engine/scene.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/framework_objects.hpp"
 

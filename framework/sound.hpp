@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.hpp"
+#include "engine/runtime/audio.hpp"
 
 // The app-wide effects player. Every effect is a one-shot on one audio source; switching effects
 // off mutes that source, so what is requested meanwhile stays silent. The switch is stored as

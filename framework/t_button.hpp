@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/render.hpp"
+#include "engine/runtime/render.hpp"
 #include "framework/my_button.hpp"
 
 // A two-state button: each click flips it, and its image shows `on` or `off`.

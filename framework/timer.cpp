@@ -1,6 +1,6 @@
 #include "framework/timer.hpp"
 
-#include "engine/routine.hpp"
+#include "engine/runtime/routine.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/object.hpp"
+#include "engine/runtime/object.hpp"
 
 // Runs a task once after a delay of game time, on the component it concerns: when that component
 // is destroyed or deactivated first, the task never runs.

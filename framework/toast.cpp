@@ -1,6 +1,6 @@
 #include "framework/toast.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/timer.hpp"
 

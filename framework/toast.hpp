@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/ui.hpp"
 
 // One toast request.
 struct AToast {

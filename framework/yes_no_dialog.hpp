@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/scene.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/dialog.hpp"
 
 // A question with a yes and a no button.

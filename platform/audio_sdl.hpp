@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.hpp"
+#include "engine/runtime/audio.hpp"
 
 namespace platform {
 

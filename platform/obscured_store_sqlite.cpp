@@ -5,7 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "engine/crypto.hpp"
+#include "engine/storage/crypto.hpp"
 
 namespace platform {
 

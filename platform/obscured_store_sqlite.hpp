@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/obscured_store.hpp"
-#include "engine/sqlite_save_file.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/sqlite_save_file.hpp"
 
 namespace platform {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/engine.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/ui.hpp"
 #include "platform/text_sdl.hpp"
 #include "platform/textures_sdl.hpp"
 

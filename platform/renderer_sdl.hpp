@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.hpp"
-#include "engine/render.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
 
 struct SDL_Renderer;
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/log.hpp"
+#include "engine/runtime/log.hpp"
 
 namespace platform {
 namespace {

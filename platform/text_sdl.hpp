@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math.hpp"
-#include "engine/render.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;

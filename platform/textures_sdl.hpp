@@ -3,8 +3,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/image.hpp"
-#include "engine/render.hpp"
+#include "engine/paint/image.hpp"
+#include "engine/runtime/render.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/device_clock.hpp"
-#include "engine/trusted_clock.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/storage/trusted_clock.hpp"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/log.hpp"
+#include "engine/runtime/log.hpp"
 
 namespace platform {
 

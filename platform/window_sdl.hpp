@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/image.hpp"
-#include "engine/input.hpp"
-#include "engine/math.hpp"
+#include "engine/paint/image.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/math.hpp"
 #include "platform/renderer_sdl.hpp"
 
 struct SDL_Window;

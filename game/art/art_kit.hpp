@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/paint.hpp"
+#include "engine/paint/paint.hpp"
 
 // Drawing helpers shared by every kind of game picture, so that monsters, icons and buttons share
 // one look: bold hue-tinted outlines, light from the top left, a soft shine.

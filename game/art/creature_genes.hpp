@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/paint.hpp"
+#include "engine/paint/paint.hpp"
 
 // Everything that makes one creature look the way it does, decided once from its id and tier (or
 // boss number) and then painted. Keeping the choices apart from the painting keeps both readable.

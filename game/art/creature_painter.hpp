@@ -1,7 +1,7 @@
 #pragma once
-#include <cstddef>  // engine/image.hpp uses size_t without including it
+#include <cstddef>  // engine/paint/image.hpp uses size_t without including it
 
-#include "engine/image.hpp"
+#include "engine/paint/image.hpp"
 #include "game/art/creature_genes.hpp"
 
 namespace art {

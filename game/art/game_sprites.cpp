@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/png_io.hpp"
+#include "engine/paint/png_io.hpp"
 #include "game/art/creature_painter.hpp"
 #include "game/art/item_art.hpp"
 #include "game/art/ui_art.hpp"

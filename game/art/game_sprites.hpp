@@ -1,11 +1,11 @@
 #pragma once
-#include <cstddef>  // engine/image.hpp uses size_t without including it
+#include <cstddef>  // engine/paint/image.hpp uses size_t without including it
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/image.hpp"
+#include "engine/paint/image.hpp"
 #include "game/art/art_catalog.hpp"
 
 // The game's pictures, drawn by code from their resource path ("Monsters/12", "Boxes/box1", ...).

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/paint_shape.hpp"
+#include "engine/paint/paint_shape.hpp"
 
 // The road picture "World/road" and the loop that its lane follows, so that the scene's "Road" path
 // can be laid exactly on the painted lane. World units: one unit is 128 pixels of the picture.

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio_clip.hpp"
+#include "engine/runtime/audio_clip.hpp"
 
 // The game's sounds, synthesised by code. Names: the eight event effects as the game's sound
 // player names them ("Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp"),

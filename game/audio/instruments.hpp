@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/synth.hpp"
+#include "engine/paint/synth.hpp"
 
 // The game's small band: drums and a few voices, each a recipe of synthesiser notes. Times are in
 // seconds; `wrap` makes a note that runs past the end of a loop come in again at its start.

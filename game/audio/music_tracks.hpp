@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/synth.hpp"
+#include "engine/paint/synth.hpp"
 
 // The two music loops. Both are stereo, 44.1 kHz, and join end to start without a seam.
 namespace sfx {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/synth.hpp"
+#include "engine/paint/synth.hpp"
 
 namespace sfx {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/png_io.hpp"
+#include "engine/paint/png_io.hpp"
 #include "tests/support/run_game.hpp"
 
 using testing_support::RunGame;

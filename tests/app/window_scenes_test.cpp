@@ -5,15 +5,15 @@
 #include <algorithm>
 
 #include "app/game_session.hpp"
-#include "engine/physics.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/physics.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
-#include "game/coming_soon.hpp"
-#include "game/first_scene.hpp"
-#include "game/home_layout.hpp"
-#include "game/scenes.hpp"
+#include "game/panels/coming_soon.hpp"
+#include "game/scenes/first_scene.hpp"
+#include "game/scenes/home_layout.hpp"
+#include "game/scenes/scenes.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {

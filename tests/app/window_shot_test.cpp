@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "game/home_layout.hpp"
+#include "game/scenes/home_layout.hpp"
 #include "platform/window_sdl.hpp"
 #include "tests/support/run_game.hpp"
 

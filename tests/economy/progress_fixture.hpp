@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "economy/economy_services.hpp"
-#include "engine/obscured_store.hpp"
-#include "engine/prefs_store.hpp"
-#include "engine/trusted_clock.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/prefs_store.hpp"
+#include "engine/storage/trusted_clock.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "tests/support/engine_fixture.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/prefs_store_sqlite.hpp"
+#include "engine/storage/prefs_store_sqlite.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/raw_sqlite.hpp"
 #include "tests/support/temp_dir.hpp"

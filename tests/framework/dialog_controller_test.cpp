@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.hpp"
+#include "engine/runtime/log.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/yes_no_dialog.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.hpp"
-#include "engine/prefs_store.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_overlay.hpp"

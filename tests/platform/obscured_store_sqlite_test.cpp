@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/prefs_store_sqlite.hpp"
+#include "engine/storage/prefs_store_sqlite.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/raw_sqlite.hpp"
 #include "tests/support/temp_dir.hpp"

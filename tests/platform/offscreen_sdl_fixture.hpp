@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/ui.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_sdl.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.hpp"
+#include "engine/runtime/log.hpp"
 
 using platform::ParseRichText;
 using platform::RichLine;

@@ -6,14 +6,14 @@
 #include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/toast.hpp"
-#include "game/gift_box.hpp"
-#include "game/home_controller.hpp"
-#include "game/home_deps.hpp"
-#include "game/home_scene.hpp"
-#include "game/parking_manager.hpp"
-#include "game/parking_place.hpp"
-#include "game/plane.hpp"
-#include "game/run_slot_manager.hpp"
+#include "game/battle/run_slot_manager.hpp"
+#include "game/board/gift_box.hpp"
+#include "game/board/parking_manager.hpp"
+#include "game/board/parking_place.hpp"
+#include "game/board/plane.hpp"
+#include "game/scenes/home_controller.hpp"
+#include "game/scenes/home_deps.hpp"
+#include "game/scenes/home_scene.hpp"
 
 namespace testing_support {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/device_clock.hpp"
-#include "engine/engine.hpp"
-#include "engine/obscured_store.hpp"
-#include "engine/prefs_store.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/prefs_store.hpp"
 
 class GameConfigs;
 

@@ -1,0 +1,115 @@
+#include "engine/runtime/input.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/physics.hpp"
+#include "engine/runtime/ui.hpp"
+
+namespace engine {
+namespace {
+
+template <class Fn>
+void SendToObject(GameObject* o, Fn&& fn) {
+    if (!o) return;
+    const auto& comps = o->components();
+    for (size_t i = 0; i < comps.size() && !o->destroyed(); ++i) {
+        Component* c = comps[i].get();
+        if (c->enabled() && !c->destroyed()) fn(c);
+    }
+}
+
+}  // namespace
+
+bool Input::GetKeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
+
+PointerEvent Input::MakeEvent(Engine& engine, Vec2 screen, bool ui) const {
+    return PointerEvent{screen, engine.camera().ScreenToWorld(screen, 0), ui};
+}
+
+GameObject* Input::HitTest(Engine& engine, Vec2 screen, bool* overInterface) const {
+    *overInterface = false;
+    Scene* scene = engine.scene();
+    if (!scene) return nullptr;
+
+    // Interface first: the highest canvas, then whatever draws last (depth-first order) on it.
+    GameObject* best = nullptr;
+    int bestCanvas = 0;
+    long bestOrder = -1;
+    long order = 0;
+    std::function<void(GameObject*, int)> walk = [&](GameObject* o, int canvasOrder) {
+        if (o->destroyed() || !o->activeSelf()) return;
+        for (auto& c : o->components()) {
+            auto* r = dynamic_cast<UIRect*>(c.get());
+            if (!r || !r->raycastTarget || !r->enabled() || r->destroyed()) continue;
+            ++order;
+            if (!r->CanvasRect().Contains(screen)) continue;
+            if (!best || canvasOrder > bestCanvas || (canvasOrder == bestCanvas && order > bestOrder)) {
+                best = o;
+                bestCanvas = canvasOrder;
+                bestOrder = order;
+            }
+        }
+        for (GameObject* child : o->children()) walk(child, canvasOrder);
+    };
+    for (auto& o : scene->objects()) {
+        if (o->parent() || o->destroyed() || !o->activeSelf()) continue;
+        if (auto* canvas = o->GetComponent<Canvas>()) walk(o.get(), canvas->sortingOrder);
+    }
+    if (best) {
+        *overInterface = true;
+        return best;
+    }
+
+    // Then the world: the collider with the highest sorting order, the newest on a tie.
+    const Vec2 world = engine.camera().ScreenToWorld(screen, 0).xy();
+    Collider2D* hit = nullptr;
+    for (Collider2D* c : engine.physics().colliders()) {
+        if (!c->pointerTarget || !c->isActiveAndEnabled() || !c->ContainsPoint(world)) continue;
+        if (!hit || c->SortingOrder() > hit->SortingOrder() ||
+            (c->SortingOrder() == hit->SortingOrder() && c->serial() > hit->serial()))
+            hit = c;
+    }
+    return hit ? hit->gameObject() : nullptr;
+}
+
+void Input::BeginFrame(Engine& engine) {
+    keysDown_ = std::move(keysQueued_);
+    keysQueued_.clear();
+    auto queue = std::move(queue_);
+    queue_.clear();
+    for (const Queued& q : queue) {
+        pointer_ = q.screen;
+        switch (q.kind) {
+            case Kind::Down: {
+                held_ = true;
+                bool ui = false;
+                GameObject* hit = HitTest(engine, q.screen, &ui);
+                pressed_ = hit ? hit->weak() : Weak<GameObject>();
+                pressedUi_ = ui;
+                PointerEvent e = MakeEvent(engine, q.screen, ui);
+                SendToObject(hit, [&](Component* c) { c->OnPointerDown(e); });
+                break;
+            }
+            case Kind::Move: break;
+            case Kind::Up: {
+                if (!held_) break;
+                held_ = false;
+                GameObject* target = pressed_.get();
+                pressed_.reset();
+                PointerEvent e = MakeEvent(engine, q.screen, pressedUi_);
+                SendToObject(target, [&](Component* c) { c->OnPointerUp(e); });
+                break;
+            }
+        }
+    }
+    if (held_) {
+        if (GameObject* target = pressed_.get()) {
+            PointerEvent e = MakeEvent(engine, pointer_, pressedUi_);
+            if (target->activeInHierarchy()) SendToObject(target, [&](Component* c) { c->OnPointerDrag(e); });
+        }
+    }
+}
+
+}  // namespace engine

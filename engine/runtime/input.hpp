@@ -1,0 +1,58 @@
+#pragma once
+#include <vector>
+
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+
+namespace engine {
+
+class Engine;
+
+enum class Key { Space, Back, F11 };
+
+struct PointerEvent {
+    Vec2 screen;  // logical pixels, y down
+    Vec3 world;   // the same point in the world at depth 0
+    bool overInterface = false;  // the hit went to an interface element
+};
+
+// Mouse and touch as one pointer. Backends (or the scenario runner) queue what happened; the engine
+// routes it in its frame: a press goes to the topmost hit area (interface first, then world
+// colliders by sorting order), drags go to the pressed object every frame while held, and the
+// release goes to it too.
+class Input {
+public:
+    void QueuePointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
+    void QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
+    void QueuePointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
+    void QueueKeyDown(Key k) { keysQueued_.push_back(k); }
+
+    bool GetKeyDown(Key k) const;  // went down in this frame
+    bool pointerHeld() const { return held_; }
+    Vec2 pointerScreen() const { return pointer_; }
+    GameObject* pressedObject() const { return pressed_.get(); }
+
+    // Called by the engine.
+    void BeginFrame(Engine& engine);
+    void EndFrame() { keysDown_.clear(); }
+
+private:
+    enum class Kind { Down, Move, Up };
+    struct Queued {
+        Kind kind;
+        Vec2 screen;
+    };
+    PointerEvent MakeEvent(Engine& engine, Vec2 screen, bool ui) const;
+    GameObject* HitTest(Engine& engine, Vec2 screen, bool* overInterface) const;
+
+    std::vector<Queued> queue_;
+    std::vector<Key> keysQueued_;
+    std::vector<Key> keysDown_;
+    bool held_ = false;
+    bool pressedUi_ = false;
+    Vec2 pointer_;
+    Weak<GameObject> pressed_;
+};
+
+}  // namespace engine

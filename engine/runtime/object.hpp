@@ -1,0 +1,217 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/math.hpp"
+
+namespace engine {
+
+class Component;
+class Engine;
+class GameObject;
+class Scene;
+class Collider2D;
+struct PointerEvent;
+class Routine;
+
+// Cancel handle for a routine or a tween: id plus generation, so a stale handle never hits a newer one.
+struct TaskHandle {
+    unsigned id = 0;
+    unsigned generation = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TaskHandle&) const = default;
+};
+
+// Position, scale and rotation of an object relative to its parent.
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    Vec3 localPosition{};
+    Vec3 localScale = Vec3::One();
+    float localRotation = 0;  // degrees about z, counter-clockwise
+
+    Vec3 position() const;  // world position
+    void SetPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    float rotation() const;  // world rotation in degrees
+    void SetRotation(float worldDegrees);
+    // Maps a point given in this transform's local space to world space.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* parent() const;
+
+private:
+    GameObject* owner_;
+};
+
+// A scene object: name, tag, active flag, parent and children, a transform, and its components.
+class GameObject {
+public:
+    GameObject(Scene* scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag;
+    Transform transform{this};
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    void SetActive(bool active);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    bool destroyed() const { return !life_->alive; }
+
+    // worldPositionStays keeps the world position; otherwise the local position is kept.
+    void SetParent(GameObject* parent, bool worldPositionStays = false);
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* FindChild(const std::string& childName) const;  // direct or deeper, first match
+
+    Scene* scene() const { return scene_; }
+    Engine& engine() const;
+    unsigned id() const { return id_; }
+    Weak<GameObject> weak() { return Weak<GameObject>(this, life_); }
+    const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Engine;
+    void AttachComponent(Component* c);
+    void PropagateActive(bool nowActive);
+
+    Scene* scene_;
+    unsigned id_;
+    bool activeSelf_ = true;
+    bool survivesSceneChange_ = false;
+    bool tornDown_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Lifeline> life_ = std::make_shared<Lifeline>();
+};
+
+// Base of every behaviour. All hooks are optional. Call order for one component:
+// Awake -> OnEnable -> Start (once, before its first frame) -> FixedUpdate/Update ... -> OnDisable -> OnDestroy.
+class Component {
+public:
+    virtual ~Component();
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Pointer on this object's hit area (a collider in the world, or an interface element).
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerDrag(const PointerEvent&) {}  // every frame while held
+    virtual void OnPointerUp(const PointerEvent&) {}    // always to the pressed component
+    virtual void OnTriggerEnter(Collider2D*) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    GameObject* gameObject() const { return object_; }
+    Transform& transform() const;
+    Scene* scene() const;
+    Engine& engine() const;
+    template <class T>
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
+
+    // A disabled component gets no per-frame calls; its routines keep running (as they do for an
+    // enabled component on an active object).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const;
+
+    // Routines: start a coroutine bound to this component. Runs at once up to its first wait.
+    TaskHandle StartRoutine(Routine routine);
+    void StopRoutine(TaskHandle handle);
+    void StopAllRoutines();
+
+    bool destroyed() const { return !life_->alive; }
+    template <class T>
+    Weak<T> weak(T* self) {
+        return Weak<T>(self, life_);
+    }
+    const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable seen without a matching OnDisable
+    bool started_ = false;
+    std::shared_ptr<Lifeline> life_ = std::make_shared<Lifeline>();
+};
+
+template <class T>
+Weak<T> WeakOf(T* component) {
+    return component ? Weak<T>(component, component->lifeline()) : Weak<T>();
+}
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    raw->object_ = this;
+    components_.push_back(std::move(owned));
+    AttachComponent(raw);
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+        if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children_) {
+        auto more = child->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+}  // namespace engine

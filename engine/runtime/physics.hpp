@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+
+namespace engine {
+
+// A 2D collider: a circle or an axis-aligned box around its object. Triggers report contacts;
+// any collider can also be a world hit area for the pointer.
+class Collider2D : public Component {
+public:
+    enum class Shape { Circle, Box };
+    Shape shape = Shape::Circle;
+    float radius = 0.5f;
+    Vec2 size{1, 1};
+    Vec2 offset{0, 0};
+    bool isTrigger = false;
+    bool pointerTarget = true;
+
+    Vec2 WorldCenter() const;
+    bool Overlaps(const Collider2D& other) const;
+    bool ContainsPoint(Vec2 world) const;
+    // Pointer priority: the sorting order of the object's sprite renderer, if any.
+    int SortingOrder() const;
+    unsigned serial() const { return serial_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend class Physics;
+    unsigned serial_ = 0;
+};
+
+// Finds trigger contacts at each fixed step: an overlap that begins is reported once, to every
+// component on both objects; a standing overlap is not reported again until it ends and begins anew.
+class Physics {
+public:
+    void Register(Collider2D* c);
+    void Unregister(Collider2D* c);
+    void Step();
+    const std::vector<Collider2D*>& colliders() const { return colliders_; }
+
+private:
+    std::vector<Collider2D*> colliders_;
+    std::unordered_set<std::uint64_t> touching_;
+    unsigned nextSerial_ = 1;
+};
+
+}  // namespace engine

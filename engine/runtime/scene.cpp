@@ -1,0 +1,187 @@
+#include "engine/runtime/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/log.hpp"
+
+namespace engine {
+
+Scene::Scene(Engine* engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    // Everything left says goodbye while the engine's services still stand.
+    for (auto& o : objects_)
+        if (!o->parent() && !o->destroyed()) Destroy(o.get());
+    FlushDestroyed();
+}
+
+GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, name));
+    GameObject* o = objects_.back().get();
+    if (parent) o->SetParent(parent, false);
+    return o;
+}
+
+GameObject* Scene::Instantiate(const Template& t, GameObject* parent) {
+    if (!t) return nullptr;
+    BeginBuild();
+    GameObject* root = t(*this, parent);
+    EndBuild();
+    return root;
+}
+
+void Scene::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    while (!pendingWake_.empty()) {
+        auto batch = std::move(pendingWake_);
+        pendingWake_.clear();
+        for (Component* c : batch)
+            if (!c->destroyed() && c->gameObject()->activeInHierarchy()) Wake(c);
+    }
+}
+
+void Scene::OnComponentAttached(Component* c) {
+    components_.push_back(c);
+    if (buildDepth_ > 0)
+        pendingWake_.push_back(c);
+    else if (c->gameObject()->activeInHierarchy())
+        Wake(c);
+}
+
+void Scene::Wake(Component* c) {
+    if (c->destroyed()) return;
+    if (!c->awoken_) {
+        if (buildDepth_ > 0) return;  // wakes with the rest of its template
+        c->awoken_ = true;
+        c->Awake();
+        if (c->destroyed()) return;
+    }
+    if (c->enabled_ && !c->enabledCalled_ && c->gameObject()->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (!c->started_ && !c->destroyed()) pendingStart_.push_back(WeakOf(c));
+    }
+}
+
+void Scene::Sleep(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    engine_->routines().StopAll(c);
+    c->OnDisable();
+}
+
+void Scene::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& w : batch) {
+            Component* c = w.get();
+            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::RunUpdates() {
+    ForEachActiveComponent([](Component* c) {
+        if (c->started_) c->Update();
+    });
+}
+
+void Scene::RunFixedUpdates() {
+    ForEachActiveComponent([](Component* c) {
+        if (c->started_) c->FixedUpdate();
+    });
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->destroyed()) return;
+    MarkDestroyed(object);
+    destroyQueue_.push_back(object);
+}
+
+void Scene::MarkDestroyed(GameObject* object) {
+    object->life_->alive = false;
+    engine_->OnObjectDestroyed(object);
+    for (auto& c : object->components_) {
+        if (!c->life_->alive) continue;
+        c->life_->alive = false;
+        engine_->OnComponentDestroyed(c.get());
+    }
+    for (GameObject* child : object->children_)
+        if (!child->destroyed()) MarkDestroyed(child);
+}
+
+void Scene::TearDown(GameObject* object) {
+    if (object->tornDown_) return;
+    object->tornDown_ = true;
+    for (auto& c : object->components_) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+    }
+    auto kids = object->children_;
+    for (GameObject* child : kids) {
+        if (!child->destroyed()) MarkDestroyed(child);
+        TearDown(child);
+    }
+}
+
+void Scene::FlushDestroyed() {
+    if (destroyQueue_.empty()) return;
+    while (!destroyQueue_.empty()) {
+        auto batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : batch) {
+            if (o->tornDown_) continue;
+            TearDown(o);
+            if (o->parent_ && !o->parent_->tornDown_) {
+                std::erase(o->parent_->children_, o);
+                o->parent_ = nullptr;
+            }
+        }
+    }
+    std::erase_if(components_, [](Component* c) { return c->gameObject()->tornDown_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; });
+}
+
+void Scene::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->parent_) object = object->parent_;
+    object->survivesSceneChange_ = true;
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name == name && !o->destroyed() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+const ScenePath* Scene::path(const std::string& name) const {
+    auto it = paths_.find(name);
+    return it == paths_.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    std::erase_if(components_, [object](Component* c) { return c->gameObject() == object; });
+    for (auto& o : objects_)
+        if (o.get() == object) {
+            auto owned = std::move(o);
+            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+            return owned;
+        }
+    return nullptr;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->scene_ = this;
+    for (auto& c : object->components_) components_.push_back(c.get());
+    objects_.push_back(std::move(object));
+}
+
+}  // namespace engine

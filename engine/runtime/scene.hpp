@@ -1,0 +1,117 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+// A template ("prefab"): a function that builds an object tree under `parent` and returns its root.
+using Template = std::function<GameObject*(Scene& scene, GameObject* parent)>;
+
+// A named path laid out in the scene, such as the road the flyers run along.
+struct ScenePath {
+    std::vector<Vec3> nodes;
+    bool closed = false;
+};
+
+// Owns the objects of one scene and runs their life cycle.
+class Scene {
+public:
+    Scene(Engine* engine, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return *engine_; }
+
+    // A new empty object. Components added while a template or scene is being built wake up
+    // (Awake, OnEnable) together once the build is done, so their fields are set by then.
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    template <class Fn>
+    void Build(Fn&& fn) {
+        BeginBuild();
+        fn();
+        EndBuild();
+    }
+
+    // Deferred to the end of the frame; the object's routines, tweens and subscriptions end now,
+    // and every weak handle to it reads empty from now on.
+    void Destroy(GameObject* object);
+    // The object (a root) moves to the next scene when the scene changes.
+    void DontDestroyOnLoad(GameObject* object);
+
+    GameObject* Find(const std::string& name) const;  // first active object with this name
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    void RegisterPath(const std::string& name, ScenePath path) { paths_[name] = std::move(path); }
+    const ScenePath* path(const std::string& name) const;
+
+    // Frame steps, called by the engine in its fixed order.
+    void RunStarts();
+    void RunUpdates();
+    void RunFixedUpdates();
+    void FlushDestroyed();
+    // Every live, active and enabled component, in creation order.
+    template <class Fn>
+    void ForEachActiveComponent(Fn&& fn);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Engine;
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    void OnComponentAttached(Component* c);
+    void Wake(Component* c);  // Awake if needed, OnEnable if active and enabled, queue Start
+    void Sleep(Component* c);  // OnDisable and routine stop on deactivation
+    void MarkDestroyed(GameObject* object);
+    void TearDown(GameObject* object);
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject* object);
+
+    Engine* engine_;
+    std::string name_;
+    int buildIndex_;
+    int buildDepth_ = 0;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // every component of the scene, in creation order
+    std::vector<Component*> pendingWake_;
+    std::vector<Weak<Component>> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::unordered_map<std::string, ScenePath> paths_;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (auto& o : objects_) {
+        if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+        if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class Fn>
+void Scene::ForEachActiveComponent(Fn&& fn) {
+    // `enabledCalled_` is exactly "awake, enabled and on an active object": OnEnable has run and
+    // OnDisable has not. Components added during the loop wait for the next one.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->enabledCalled_ && !c->destroyed()) fn(c);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/runtime/ui.hpp"
+
+#include <cmath>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+
+namespace engine {
+
+Rect UIRect::CanvasRect() const {
+    Vec3 p = transform().position();
+    Vec3 s = transform().lossyScale();
+    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+    return Rect{p.x - pivot.x * w, p.y - pivot.y * h, w, h};
+}
+
+Canvas* UIRect::canvas() const {
+    for (GameObject* o = gameObject(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+float UIText::PreferredWidth() const {
+    return engine().renderer().textMeasurer().Measure(text, fontSize).x;
+}
+
+void UIButton::Click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    auto listeners = onClick;  // a listener may change the list (or destroy us)
+    for (auto& fn : listeners)
+        if (fn) fn();
+}
+
+void UIButton::OnPointerDown(const PointerEvent&) {
+    if (interactable) pressed_ = true;
+}
+
+void UIButton::OnPointerUp(const PointerEvent& e) {
+    const bool was = pressed_;
+    pressed_ = false;
+    if (was && CanvasRect().Contains(e.screen)) Click();
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/storage/prefs_store.hpp"
+#include "engine/storage/stored_cell.hpp"
+
+namespace engine {
+
+namespace {
+
+class MemoryPreferenceStore final : public PreferenceStore {
+  public:
+    int GetInt(const std::string& key, int defaultValue) override {
+        return CellAsInt(cells_.Find(key), defaultValue);
+    }
+    float GetFloat(const std::string& key, float defaultValue) override {
+        return CellAsFloat(cells_.Find(key), defaultValue);
+    }
+    std::string GetString(const std::string& key, const std::string& defaultValue) override {
+        return CellAsString(cells_.Find(key), defaultValue);
+    }
+    void SetInt(const std::string& key, int value) override { cells_.Put(key, std::int64_t{value}); }
+    void SetFloat(const std::string& key, float value) override { cells_.Put(key, double{value}); }
+    void SetString(const std::string& key, const std::string& value) override { cells_.Put(key, value); }
+    bool HasKey(const std::string& key) override { return cells_.Contains(key); }
+    void DeleteKey(const std::string& key) override { cells_.Erase(key); }
+    void DeleteAll() override { cells_.Clear(); }
+    bool Save() override { return true; }
+
+  private:
+    CellMap cells_;
+};
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore() {
+    return std::make_unique<MemoryPreferenceStore>();
+}
+
+}  // namespace engine

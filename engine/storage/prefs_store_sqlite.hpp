@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "engine/storage/prefs_store.hpp"
+#include "engine/storage/sqlite_save_file.hpp"
+
+namespace engine {
+
+// The player's preference store: one table of the save file. Sets live in memory until Save(),
+// which commits them (and whatever else the save file holds) in one transaction.
+class SqlitePreferenceStore final : public PreferenceStore {
+  public:
+    static constexpr const char* kTable = "prefs";
+    static constexpr const char* kFileName = "mergelings.db";
+
+    // `file` must have been opened with kTable among its tables.
+    explicit SqlitePreferenceStore(std::shared_ptr<SqliteSaveFile> file);
+
+    int GetInt(const std::string& key, int defaultValue = 0) override;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    bool Save() override;
+
+    const std::shared_ptr<SqliteSaveFile>& File() const { return file_; }
+
+  private:
+    std::shared_ptr<SqliteSaveFile> file_;
+    SqliteSaveFile::Table& table_;
+};
+
+// Opens the save file in `folder` with the preference table and the extra tables given (the
+// obscured store's, for one); nullptr when the file is unreadable (already logged).
+std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(
+    const std::filesystem::path& folder, const std::vector<std::string>& extraTables = {});
+
+}  // namespace engine

@@ -1,0 +1,350 @@
+#include "engine/storage/sqlite_save_file.hpp"
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// The outcome of one SQLite step that may fail: the primary result code and its message.
+struct Failure {
+    int code = SQLITE_OK;
+    std::string message;
+    explicit operator bool() const { return code != SQLITE_OK; }
+};
+
+Failure FailureOf(sqlite3* db, int code) {
+    return {code == SQLITE_OK ? SQLITE_ERROR : code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+bool IsValidTableName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+// Failures that mean "this folder or file will not let us write", as opposed to a damaged file.
+bool IsAccessFailure(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM;
+}
+
+// A file: URI for a read-only view of a file that nobody can change while we run.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '.' || c == '-' || c == '_' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 0x0f]};
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
+struct SqliteSaveFile::Connection {
+    struct TableStatements {
+        Statement replace;
+        Statement remove;
+        Statement clear;
+    };
+
+    sqlite3* db = nullptr;
+    bool writable = false;
+    std::unordered_map<std::string, TableStatements> statements;  // prepared once the table exists
+
+    ~Connection() {
+        statements.clear();
+        sqlite3_close_v2(db);
+    }
+
+    Failure Exec(const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        Failure failure;
+        if (rc != SQLITE_OK) failure = {rc, message ? message : sqlite3_errstr(rc)};
+        sqlite3_free(message);
+        return failure;
+    }
+
+    Failure Prepare(const std::string& sql, Statement& out) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        out.reset(stmt);
+        return rc == SQLITE_OK ? Failure{} : FailureOf(db, rc);
+    }
+
+    // Runs a statement that returns no rows, then readies it for the next use.
+    Failure Step(sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        Failure failure = rc == SQLITE_DONE ? Failure{} : FailureOf(db, rc);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return failure;
+    }
+
+    static std::unique_ptr<Connection> Open(const std::string& target, int flags, Failure& failure) {
+        auto conn = std::make_unique<Connection>();
+        const int rc = sqlite3_open_v2(target.c_str(), &conn->db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            failure = FailureOf(conn->db, rc);
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(conn->db, 1);
+        sqlite3_busy_timeout(conn->db, 2000);
+        return conn;
+    }
+
+    // A connection that may write: WAL journal, and a commit reaches the disk before it returns.
+    static std::unique_ptr<Connection> OpenWritable(const std::filesystem::path& file, Failure& failure) {
+        auto conn = Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
+        if (!conn) return nullptr;
+        if ((failure = conn->Exec("PRAGMA journal_mode=WAL"))) return nullptr;
+        if (!conn->InWalMode())
+            spdlog::warn("save file {} keeps a rollback journal: WAL is not available", file.string());
+        if ((failure = conn->Exec("PRAGMA synchronous=FULL"))) return nullptr;
+        // SQLite quietly opens a file it may not write read-only; treat that as "not writable yet".
+        conn->writable = sqlite3_db_readonly(conn->db, "main") == 0;
+        return conn;
+    }
+
+    bool InWalMode() {
+        Statement stmt;
+        if (Prepare("PRAGMA journal_mode", stmt) || sqlite3_step(stmt.get()) != SQLITE_ROW) return false;
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+        return mode != nullptr && std::string_view(mode) == "wal";
+    }
+
+    Failure TableExists(const std::string& name, bool& exists) {
+        Statement stmt;
+        if (Failure f = Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", stmt)) return f;
+        sqlite3_bind_text(stmt.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return FailureOf(db, rc);
+        exists = rc == SQLITE_ROW;
+        return {};
+    }
+
+    Failure Load(Table& table) {
+        bool exists = false;
+        if (Failure f = TableExists(table.name_, exists)) return f;
+        if (!exists) return {};
+        Statement stmt;
+        if (Failure f = Prepare("SELECT key, value FROM \"" + table.name_ + "\"", stmt)) return f;
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            sqlite3_stmt* s = stmt.get();
+            if (sqlite3_column_type(s, 0) == SQLITE_NULL) continue;
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            switch (sqlite3_column_type(s, 1)) {
+                case SQLITE_INTEGER:
+                    table.cells_[key] = std::int64_t{sqlite3_column_int64(s, 1)};
+                    break;
+                case SQLITE_FLOAT:
+                    table.cells_[key] = sqlite3_column_double(s, 1);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default: {  // text, or bytes someone put there: kept as text for the reader to judge
+                    const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 1));
+                    table.cells_[key] =
+                        std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+                }
+            }
+        }
+        return rc == SQLITE_DONE ? Failure{} : FailureOf(db, rc);
+    }
+
+    Failure Ready(const std::string& name, TableStatements*& out) {
+        auto it = statements.find(name);
+        if (it == statements.end()) {
+            const std::string quoted = "\"" + name + "\"";
+            if (Failure f = Exec(("CREATE TABLE IF NOT EXISTS " + quoted +
+                                  " (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")
+                                     .c_str())) {
+                return f;
+            }
+            TableStatements s;
+            if (Failure f =
+                    Prepare("INSERT OR REPLACE INTO " + quoted + " (key, value) VALUES (?1, ?2)", s.replace))
+                return f;
+            if (Failure f = Prepare("DELETE FROM " + quoted + " WHERE key = ?1", s.remove)) return f;
+            if (Failure f = Prepare("DELETE FROM " + quoted, s.clear)) return f;
+            it = statements.emplace(name, std::move(s)).first;
+        }
+        out = &it->second;
+        return {};
+    }
+
+    Failure Write(const Table& table) {
+        TableStatements* s = nullptr;
+        if (Failure f = Ready(table.name_, s)) return f;
+        if (table.cleared_) {
+            if (Failure f = Step(s->clear.get())) return f;
+        }
+        for (const std::string& key : table.dirty_) {
+            auto it = table.cells_.find(key);
+            sqlite3_stmt* stmt = it == table.cells_.end() ? s->remove.get() : s->replace.get();
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (it != table.cells_.end()) {
+                const StoredCell& cell = it->second;
+                if (const auto* i = std::get_if<std::int64_t>(&cell)) {
+                    sqlite3_bind_int64(stmt, 2, *i);
+                } else if (const auto* d = std::get_if<double>(&cell)) {
+                    sqlite3_bind_double(stmt, 2, *d);
+                } else {
+                    const auto& text = std::get<std::string>(cell);
+                    sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+                }
+            }
+            if (Failure f = Step(stmt)) return f;
+        }
+        return {};
+    }
+};
+
+const StoredCell* SqliteSaveFile::Table::Find(std::string_view key) const {
+    auto it = cells_.find(key);
+    return it == cells_.end() ? nullptr : &it->second;
+}
+
+void SqliteSaveFile::Table::Put(const std::string& key, StoredCell value) {
+    cells_.insert_or_assign(key, std::move(value));
+    dirty_.insert(key);
+}
+
+void SqliteSaveFile::Table::Erase(const std::string& key) {
+    if (cells_.erase(key) > 0) dirty_.insert(key);
+}
+
+void SqliteSaveFile::Table::Clear() {
+    cells_.clear();
+    dirty_.clear();
+    cleared_ = true;
+}
+
+SqliteSaveFile::SqliteSaveFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path& file,
+                                                     const std::vector<std::string>& tables) {
+    std::shared_ptr<SqliteSaveFile> save(new SqliteSaveFile(file));
+    for (const std::string& name : tables) {
+        if (!IsValidTableName(name)) throw std::invalid_argument("bad save table name: " + name);
+        save->tables_.push_back(std::unique_ptr<Table>(new Table(name)));
+    }
+    auto loadAll = [&](Connection& conn) -> Failure {
+        for (auto& table : save->tables_) {
+            if (Failure f = conn.Load(*table)) return f;
+        }
+        return {};
+    };
+
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    Failure failure;
+    if (auto conn = Connection::OpenWritable(file, failure)) {
+        failure = loadAll(*conn);
+        if (!failure) {
+            if (!conn->writable)
+                spdlog::error("save file {} is read-only; progress stays in memory until it can be written",
+                              file.string());
+            save->db_ = std::move(conn);
+            return save;
+        }
+    }
+    if (!IsAccessFailure(failure.code)) {
+        spdlog::error("cannot read save file {}: {}", file.string(), failure.message);
+        return nullptr;
+    }
+    if (!existed) {
+        spdlog::error("cannot create save file {}: {}; progress stays in memory until it can be written",
+                      file.string(), failure.message);
+        return save;
+    }
+    // Without the journal's files SQLite can read the file only when told that nobody changes it.
+    // (Saves a crash left in the journal are read by the first attempt, which SQLite quietly turns
+    // read-only, as long as the journal's files are there.)
+    Failure readOnly;
+    for (auto& table : save->tables_) table->cells_.clear();  // drop a partial load
+    auto conn = Connection::Open(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, readOnly);
+    if (conn && !(readOnly = loadAll(*conn))) {
+        spdlog::error("save file {} cannot be written ({}); progress stays in memory until it can be",
+                      file.string(), failure.message);
+        save->db_ = std::move(conn);
+        return save;
+    }
+    spdlog::error("cannot read save file {}: {}", file.string(), failure.message);
+    return nullptr;
+}
+
+SqliteSaveFile::~SqliteSaveFile() {
+    if (HasUnsavedChanges() && !Commit()) {
+        spdlog::error("save file {} closed with unsaved changes", path_.string());
+    }
+}
+
+SqliteSaveFile::Table& SqliteSaveFile::GetTable(std::string_view name) {
+    for (auto& table : tables_) {
+        if (table->name_ == name) return *table;
+    }
+    throw std::out_of_range("save file has no table " + std::string(name));
+}
+
+bool SqliteSaveFile::HasUnsavedChanges() const {
+    for (const auto& table : tables_) {
+        if (table->HasChanges()) return true;
+    }
+    return false;
+}
+
+bool SqliteSaveFile::IsReadOnly() const {
+    return !db_ || !db_->writable;
+}
+
+bool SqliteSaveFile::Commit() {
+    if (!HasUnsavedChanges()) return true;
+    if (IsReadOnly()) {
+        Failure failure;
+        auto conn = Connection::OpenWritable(path_, failure);
+        if (!conn || !conn->writable) {
+            spdlog::error("cannot write save file {}: {}", path_.string(),
+                          failure ? failure.message : "the file is read-only");
+            return false;
+        }
+        db_ = std::move(conn);
+    }
+    Failure failure = db_->Exec("BEGIN IMMEDIATE");
+    for (auto it = tables_.begin(); !failure && it != tables_.end(); ++it) {
+        if ((*it)->HasChanges()) failure = db_->Write(**it);
+    }
+    if (!failure) failure = db_->Exec("COMMIT");
+    if (failure) {
+        if (sqlite3_get_autocommit(db_->db) == 0) db_->Exec("ROLLBACK");
+        spdlog::error("saving to {} failed: {}", path_.string(), failure.message);
+        return false;
+    }
+    for (auto& table : tables_) {
+        table->dirty_.clear();
+        table->cleared_ = false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/storage/stored_cell.hpp"
+
+namespace engine {
+
+// The player's save file: one SQLite database (WAL journal) holding several key-value tables, each
+// mirrored in memory. Reads and writes touch only the mirror; Commit() writes every change made
+// since the last successful commit, of every table, in one transaction. A failed commit leaves the
+// file as it was and keeps the changes for the next try, so a full disk or a read-only folder costs
+// nothing but the wait. All SQLite calls of the game live in sqlite_save_file.cpp.
+class SqliteSaveFile {
+  public:
+    // One table's in-memory mirror with its unsaved changes.
+    class Table {
+      public:
+        const StoredCell* Find(std::string_view key) const;
+        bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+        void Put(const std::string& key, StoredCell value);
+        void Erase(const std::string& key);
+        void Clear();
+        const std::string& Name() const { return name_; }
+
+      private:
+        friend class SqliteSaveFile;
+        struct Hash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        };
+        explicit Table(std::string name) : name_(std::move(name)) {}
+        bool HasChanges() const { return cleared_ || !dirty_.empty(); }
+
+        std::string name_;
+        std::unordered_map<std::string, StoredCell, Hash, std::equal_to<>> cells_;
+        std::unordered_set<std::string> dirty_;  // keys to write (present) or delete (absent)
+        bool cleared_ = false;                   // drop every stored row before writing dirty_
+    };
+
+    // Opens or creates the database and loads the named tables (names: letters, digits, '_').
+    // A file that exists but cannot be written is read as it is and the store works from memory
+    // until a commit succeeds; a file that does not exist and cannot be created starts empty the
+    // same way. Returns nullptr (error logged) when an existing file cannot be read at all or is
+    // not a database: starting empty then would overwrite the player's progress.
+    static std::shared_ptr<SqliteSaveFile> Open(const std::filesystem::path& file,
+                                                const std::vector<std::string>& tables);
+    // Commits what is left, as an orderly shutdown should; a failure is logged.
+    ~SqliteSaveFile();
+    SqliteSaveFile(const SqliteSaveFile&) = delete;
+    SqliteSaveFile& operator=(const SqliteSaveFile&) = delete;
+
+    // One of the tables named at Open(); throws std::out_of_range for any other name.
+    Table& GetTable(std::string_view name);
+
+    // Writes all unsaved changes in one transaction; true when they are now on disk (or there were
+    // none). On failure logs an error, rolls back and keeps the changes for the next call.
+    bool Commit();
+    bool HasUnsavedChanges() const;
+    // True while the file could not be opened for writing; each Commit() tries again.
+    bool IsReadOnly() const;
+    const std::filesystem::path& Path() const { return path_; }
+
+    struct Connection;  // the SQLite handle and its prepared statements
+
+  private:
+    explicit SqliteSaveFile(std::filesystem::path path);
+
+    std::filesystem::path path_;
+    std::unique_ptr<Connection> db_;
+    std::vector<std::unique_ptr<Table>> tables_;
+};
+
+}  // namespace engine

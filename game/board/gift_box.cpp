@@ -1,0 +1,41 @@
+#include "game/board/gift_box.hpp"
+
+#include "engine/runtime/engine.hpp"
+#include "game/board/parking_place.hpp"
+#include "game/scenes/home_controller.hpp"
+#include "game/scenes/home_deps.hpp"
+
+namespace game {
+
+void GiftBox::SetUpBox(int index, ParkingPlace* place) {
+    planeIndex = index;
+    if (spriteRenderer) spriteRenderer->sprite = index > 3 ? box2 : box1;
+    parkPlace = place;
+    if (place) place->SetGiftBox(this);
+}
+
+void GiftBox::StartAutoOpen() {
+    // Every call adds one more run; the runs after the first find the box opened already.
+    Timer::Schedule(this, kAutoOpenDelay, [this] { OnTap(); });
+}
+
+void GiftBox::OpenBox() {
+    opened = true;
+    if (animator) animator->SetTrigger("open");
+}
+
+void GiftBox::OnTap() {
+    if (opened) return;
+    OpenBox();
+    Timer::Schedule(this, kReleaseDelay, [this] { Release(); });
+}
+
+void GiftBox::Release() {
+    if (parkPlace) {
+        parkPlace->SetGiftBox(nullptr);
+        if (HomeController::instance) HomeController::instance->SpawnAPlane(planeIndex, parkPlace, false);
+    }
+    scene()->Destroy(gameObject());
+}
+
+}  // namespace game

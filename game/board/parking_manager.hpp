@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
+
+namespace game {
+
+class ParkingPlace;
+
+// The board: creates the parking places, lays them out as a centred grid of two or three
+// columns, and answers which place has an index, which is free, and which lies under a point.
+class ParkingManager : public engine::Component {
+  public:
+    static constexpr float kSpacing = 1.2f;    // local units between neighbouring places
+    static constexpr float kHitRadius = 0.5f;  // world units; the bound is strict
+
+    std::vector<ParkingPlace*> places;  // entry i has index i; places are never removed
+    engine::Template placePrefab;
+
+    void SpawnPlaces();
+    void SpawnNewPlace();
+    void UpdatePlacePosition();
+    ParkingPlace* GetPlace(int index) const;
+    ParkingPlace* GetEmptyPlace() const;
+    ParkingPlace* GetNearestPlace(engine::Vec2 position) const;
+    void OpenGiftBoxes();
+
+    // The grid position, in the manager's local units, of place `index` among `count` places.
+    static engine::Vec3 GridPosition(int index, int count);
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/ui.hpp"
+
+namespace game {
+
+class GiftBox;
+class Plane;
+
+// One place of the board. It holds at most one monster or one gift box, shows the tier badge
+// while a monster stands on it, and during a merge is kept free for the merge's result.
+class ParkingPlace : public engine::Component {
+  public:
+    engine::SpriteRenderer* lvBackground = nullptr;  // the badge; its object shows with a monster
+    engine::UIText* lvText = nullptr;                // the tier number, on the board's label canvas
+    int index = 0;
+
+    void Init(int placeIndex) { index = placeIndex; }
+    void SetPlane(Plane* newPlane);
+    void SetGiftBox(GiftBox* newBox);
+    Plane* GetPlane() const { return plane.get(); }
+    GiftBox* GetBox() const { return giftBox.get(); }
+    int GetPlaceIndex() const { return index; }
+    // Neither a monster nor a box, and not kept for a merge's result.
+    bool IsEmpty() const { return !plane && !giftBox && !IsKeptForMerge(); }
+    void CheckAutoOpenGift();
+
+    // From the moment a merge takes the monster off this place until its result stands here, the
+    // place belongs to the merge: purchases pass it over and drops onto it go back. The hold ends
+    // by itself should the merging monster go away first.
+    void KeepForMerge(Plane* merging);
+    bool IsKeptForMerge() const { return static_cast<bool>(keptFor); }
+
+    void Update() override;  // the tier number follows the badge on screen
+    void OnDestroy() override;
+
+  private:
+    void ShowLabel(bool on);
+
+    engine::Weak<Plane> plane;
+    engine::Weak<GiftBox> giftBox;
+    engine::Weak<Plane> keptFor;
+};
+
+}  // namespace game

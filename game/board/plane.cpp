@@ -1,0 +1,263 @@
+#include "game/board/plane.hpp"
+
+#include <cmath>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/log.hpp"
+#include "game/battle/fly_plane.hpp"
+#include "game/battle/run_slot_manager.hpp"
+#include "game/board/parking_manager.hpp"
+#include "game/board/parking_place.hpp"
+#include "game/progression/guide_manager.hpp"
+#include "game/progression/player_level.hpp"
+#include "game/scenes/home_controller.hpp"
+#include "game/scenes/home_deps.hpp"
+
+namespace game {
+
+void Plane::Init(int id) {
+    GameConfigs* configs = GameConfigs::intance;
+    if (id == 0) {
+        engine::Log().error("monsterId 0!!!!!!");
+        id = 1;
+    }
+    if (!configs->monsterIdToMonsterData.count(id)) {
+        // Monster 1 stands in for a lost id, but our tables need not have it (nor a board saved by
+        // another version the monster it names): the face of tier 1 takes over.
+        const int face = configs->tierToMonsterData.at(1).front().id;
+        engine::Log().error("Monster {} is not in the monster table; monster {} takes its place", id, face);
+        id = face;
+    }
+    monsterId = id;
+    tierConfigData = configs->GetTierData(configs->monsterIdToMonsterData.at(id).tier);
+    tier = tierConfigData.tier;
+    earnings = BigPartNumber(tierConfigData.earning, tierConfigData.earningthousand);
+    speed = tierConfigData.speed;
+    auto sprite = engine().resources().LoadSprite("Monsters/" + std::to_string(monsterId));
+    if (monsterSprite) monsterSprite->sprite = sprite;
+    halfHeight = 0.37f * sprite->worldSize().y / 2;
+}
+
+engine::Vec3 Plane::StandingPoint(const ParkingPlace* place) const {
+    return place->transform().position() + engine::Vec3(0, halfHeight, 0);
+}
+
+void Plane::PutBack() {
+    engine().tweens().KillAll(gameObject());
+    transform().localPosition = {0, halfHeight, 0};
+}
+
+void Plane::SetSorting(int order) {
+    if (monsterSprite) monsterSprite->sortingOrder = order;
+}
+
+void Plane::OnPointerDrag(const engine::PointerEvent& e) {
+    if (merging || flying || HomeController::instance->IsDialogShowed()) return;
+    // A monster still sliding from a swap is taken out of its slide by the finger.
+    engine().tweens().KillAll(gameObject());
+    transform().SetPosition({e.world.x, e.world.y, 0});
+    SetSorting(kSortingDragged);
+}
+
+void Plane::OnPointerUp(const engine::PointerEvent&) {
+    OnRelease();
+}
+
+void Plane::OnRelease() {
+    HomeController* home = HomeController::instance;
+    if (merging) return;
+    if (home->IsDialogShowed()) {
+        // A panel that opened during the drag must not strand the monster off its place.
+        PutBack();
+        SetSorting(kSortingStanding);
+        return;
+    }
+    if (flying) {
+        OnClickOnFlyingPlaneSlot();
+        SetSorting(kSortingStanding);
+        return;
+    }
+    const engine::Vec3 p = transform().position();
+    ParkingPlace* nearPlace = home->parkingManager->GetNearestPlace(p.xy());
+    if (nearPlace && nearPlace != parkingPlace) {
+        if (nearPlace->IsEmpty())
+            OnDropPlaneOnAnEmptySlot(nearPlace);
+        else
+            OnDropPlaneOnASlotWithAPlane(nearPlace);
+    } else if (p.x >= home->slotManager->transform().position().x + 1) {
+        if (home->deleteBin && engine::Vec3::Distance(p, home->deleteBin->transform.position()) < 0.5f) {
+            DismantlePlane();
+            return;
+        }
+        PutBack();
+    } else if (home->slotManager->IsFull()) {
+        ShowToast("All battle slots taken!");
+        PutBack();
+    } else {
+        StartFly();
+        PlaySound(Sound::Others::Start);
+    }
+    SetSorting(kSortingStanding);
+}
+
+void Plane::OnDropPlaneOnAnEmptySlot(ParkingPlace* nearPlace) {
+    parkingPlace->SetPlane(nullptr);
+    parkingPlace = nearPlace;
+    nearPlace->SetPlane(this);
+    gameObject()->SetParent(nearPlace->gameObject());
+    transform().localPosition = {0, halfHeight, 0};
+}
+
+void Plane::OnDropPlaneOnASlotWithAPlane(ParkingPlace* nearPlace) {
+    Plane* plane2 = nearPlace->GetPlane();
+    if (!plane2 || plane2->merging) {
+        // A gift box, a place kept for a merge's result, or a monster in the middle of a merge.
+        PutBack();
+        PlaySound(Sound::Others::Unswap);
+        return;
+    }
+    const int tierCount = GameConfigs::intance->MaxTier();
+    if (tier == plane2->tier && tier < tierCount) {
+        if (plane2->flying) {
+            merging = plane2->merging = true;
+            StartRoutine(CallBackFlyingPlaneThenMerge(nearPlace, engine::WeakOf(plane2)));
+        } else {
+            PlayMergePlanes(nearPlace, plane2);
+        }
+        return;
+    }
+    ParkingPlace* oldPlace = parkingPlace;
+    parkingPlace = nearPlace;
+    nearPlace->SetPlane(this);
+    gameObject()->SetParent(nearPlace->gameObject());
+    transform().localPosition = {0, halfHeight, 0};
+    plane2->MoveToPlace(oldPlace);
+}
+
+void Plane::MoveToPlace(ParkingPlace* newPlace) {
+    parkingPlace = newPlace;
+    newPlace->SetPlane(this);
+    gameObject()->SetParent(newPlace->gameObject(), true);
+    // A slide still under way from an earlier swap would pull the monster to its old target.
+    engine().tweens().KillAll(gameObject());
+    engine().tweens().MoveToAtSpeed(gameObject(), StandingPoint(newPlace), speed * 3);
+}
+
+engine::Routine Plane::CallBackFlyingPlaneThenMerge(ParkingPlace* nearPlace, engine::Weak<Plane> plane2) {
+    if (FlyPlane* copy = plane2->flyPlane.get()) copy->Return(kFlyingReturnTime);
+    HomeController::instance->slotManager->StopAPlane(plane2->GetEarningPerSecond());
+    engine().tweens().Jump(gameObject(), StandingPoint(nearPlace), 0.2f, 1, kFlyingReturnTime);
+    co_await engine::WaitSeconds{kFlyingReturnTime + 0.01};
+    if (Plane* partner = plane2.get()) {
+        PlayMergePlanes(nearPlace, partner);
+    } else {
+        merging = false;
+        PutBack();
+    }
+}
+
+void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
+    HomeController* home = HomeController::instance;
+    merging = true;
+    engine().tweens().KillAll(gameObject());
+    transform().SetPosition(StandingPoint(nearPlace));
+    if (!Quorlan::Utils::IsGuideDone()) {
+        Quorlan::Utils::SetMergedPlane();
+        if (home->guideManager) {
+            home->guideManager->HideGuides();
+            home->guideManager->UpdateAfter(1);
+        }
+    }
+    if (mergeItem1 && monsterSprite) mergeItem1->sprite = monsterSprite->sprite;
+    if (mergeItem2 && plane2->monsterSprite) mergeItem2->sprite = plane2->monsterSprite->sprite;
+    if (animator) animator->Play("Merge");
+    if (monsterSprite) monsterSprite->SetEnabled(false);
+
+    const int partnerId = plane2->monsterId;
+    nearPlace->SetPlane(nullptr);
+    nearPlace->KeepForMerge(this);
+    scene()->Destroy(plane2->gameObject());
+
+    const int resultId = GameConfigs::intance->GetRandomMonterByTier(tier + 1).id;
+    Timer::Schedule(this, kMergeTime, [this, nearPlace, resultId] { FinishMerge(nearPlace, resultId); });
+
+    if (Quorlan::Utils::GetUnlockedPlaneLevel() < tier + 1) {
+        Quorlan::Utils::SetUnlockedPlaneLevel(tier + 1);
+        home->ShowMergeNewPlane(resultId, monsterId, partnerId);
+    } else {
+        PlaySound(Sound::Others::Merge);
+    }
+    if (home->playerLevel)
+        home->playerLevel->UpdateProgress(static_cast<int>(std::pow(1.5f, static_cast<float>(tier))));
+}
+
+void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {
+    parkingPlace->SetPlane(nullptr);
+    HomeController::instance->SpawnAPlane(resultId, nearPlace, true);
+    scene()->Destroy(gameObject());
+}
+
+void Plane::DismantlePlane() {
+    HomeController* home = HomeController::instance;
+    PlaySound(Sound::Others::Goal);
+    CurrencyController::AddCoin(Quorlan::Utils::GetPrice(tier - 1).Mul(0.5f), true);
+    home->ShowCoinEffect(home->deleteBin ? home->deleteBin->transform.position() : transform().position());
+    parkingPlace->SetPlane(nullptr);
+    scene()->Destroy(gameObject());
+}
+
+BigPartNumber Plane::GetEarningPerSecond() const {
+    return GameConfigs::intance->GetEarningPerSec(tier);
+}
+
+FlyPlane* Plane::SpawnAPlane() {
+    engine::GameObject* o = scene()->Instantiate(flyPlanePrefab);
+    if (!o) return nullptr;
+    o->transform.localPosition = {};
+    o->transform.localScale = engine::Vec3(kScale, kScale, kScale);
+    auto* copy = o->GetComponent<FlyPlane>();
+    if (!copy) return nullptr;
+    copy->plane = engine::WeakOf(this);
+    copy->Init(monsterId);
+    return copy;
+}
+
+void Plane::StartFly() {
+    HomeController* home = HomeController::instance;
+    if (!Quorlan::Utils::IsGuideDone()) {
+        Quorlan::Utils::SetRunnedPlane();
+        if (home->guideManager) {
+            home->guideManager->HideGuides();
+            home->guideManager->UpdateAfter(3);
+        }
+    }
+    flying = true;
+    FlyPlane* copy = SpawnAPlane();
+    flyPlane = engine::WeakOf(copy);
+    if (copy) {
+        copy->transform().SetPosition(home->slotManager->transform().position());
+        copy->FlyARound();
+    }
+    PutBack();
+    if (monsterSprite) monsterSprite->color = {1, 1, 1, 0.5f};
+    home->slotManager->RunAPlane(GetEarningPerSecond());
+}
+
+void Plane::StartFlyInSecond(float time) {
+    Timer::Schedule(this, time, [this] { StartFly(); });
+}
+
+void Plane::OnClickOnFlyingPlaneSlot() {
+    FlyPlane* copy = flyPlane.get();
+    if (!copy || copy->returning) return;
+    copy->Return();
+    HomeController::instance->slotManager->StopAPlane(GetEarningPerSecond());
+}
+
+void Plane::OnCompleteReturn() {
+    if (monsterSprite) monsterSprite->color = engine::Color::White();
+    flying = false;
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+
+#include "economy/big_part_number.hpp"
+#include "economy/config_rows.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/routine.hpp"
+#include "engine/runtime/scene.hpp"
+
+namespace game {
+
+class FlyPlane;
+class ParkingPlace;
+
+// One monster on the board: dragged by the player and, on release, moved, swapped, merged, sold,
+// sent to battle or put back, by where it is let go.
+class Plane : public engine::Component {
+  public:
+    static constexpr float kScale = 0.6f;  // monsters stand on the board at this scale
+    static constexpr int kSortingStanding = 2;
+    static constexpr int kSortingDragged = 10;        // a dragged monster draws above the others
+    static constexpr float kMergeTime = 0.5f;         // from the drop to the result
+    static constexpr float kFlyingReturnTime = 0.3f;  // a flying partner's quick way home
+
+    int monsterId = 0;
+    int tier = 0;
+    BigPartNumber earnings;
+    float speed = 0;
+    bool flying = false;
+    ParkingPlace* parkingPlace = nullptr;
+    engine::SpriteRenderer* monsterSprite = nullptr;  // the renderer on the monster's own object
+    engine::Template flyPlanePrefab;
+    engine::SpriteRenderer* mergeItem1 = nullptr;
+    engine::SpriteRenderer* mergeItem2 = nullptr;
+    engine::Animator* animator = nullptr;  // states "Merge" and "MergeDone"
+    float halfHeight = 0;
+    engine::Weak<FlyPlane> flyPlane;
+    TierConfigData tierConfigData;
+
+    void Init(int id);
+    // From the drop of a merge until its result stands: the monster can be neither dragged nor
+    // dropped upon.
+    bool IsMerging() const { return merging; }
+
+    void OnDropPlaneOnAnEmptySlot(ParkingPlace* nearPlace);
+    void OnDropPlaneOnASlotWithAPlane(ParkingPlace* nearPlace);
+    engine::Routine CallBackFlyingPlaneThenMerge(ParkingPlace* nearPlace, engine::Weak<Plane> plane2);
+    void PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2);
+    void MoveToPlace(ParkingPlace* newPlace);
+    void DismantlePlane();
+    BigPartNumber GetEarningPerSecond() const;
+    FlyPlane* SpawnAPlane();
+
+    // Flight: sent to a battle slot, called back, landed.
+    void StartFly();
+    void StartFlyInSecond(float time);
+    void OnClickOnFlyingPlaneSlot();
+    void OnCompleteReturn();
+
+    // Stands on its place again: local position (0, halfHeight, 0).
+    void PutBack();
+    engine::Vec3 StandingPoint(const ParkingPlace* place) const;
+
+    void OnPointerDrag(const engine::PointerEvent& e) override;
+    void OnPointerUp(const engine::PointerEvent& e) override;
+
+  private:
+    void SetSorting(int order);
+    void OnRelease();
+    void FinishMerge(ParkingPlace* nearPlace, int resultId);
+
+    bool merging = false;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/scenes/base_controller.hpp"
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/log.hpp"
+#include "game/scenes/game_master.hpp"
+
+namespace game {
+
+void BaseController::Awake() {
+    if (!GameMaster::instance && gameMaster) scene()->Instantiate(gameMaster);
+    // Our tweens are two-dimensional already: there is no mode to switch.
+    CPlayerPrefs::useRijndael(true);
+    numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
+}
+
+void BaseController::Start() {
+    CPlayerPrefs::Save();
+    Music* player = Music::instance;
+    if (music == Music::Type::None || !player) return;
+    const bool playing = player->audioSource && player->audioSource->isPlaying();
+    if (player->currentType != music || !playing) player->StartRoutine(player->PlayNewMusic(music));
+}
+
+void BaseController::OnApplicationPause(bool pause) {
+    engine::Log().info("On Application Pause");
+    CPlayerPrefs::Save();
+    if (!pause) Timer::Schedule(this, kInterstitialDelay, [] { ShowInterstitialAd(); });
+}
+
+void BaseController::ShowInterstitialAd() {
+    FrameworkHooks::ShowInterstitialAd();
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+#include <string>
+
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/routine.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
+#include "game/scenes/base_controller.hpp"
+
+namespace game {
+
+class GiftBox;
+class GuideManager;
+class ParkingManager;
+class ParkingPlace;
+class Plane;
+class PlayerLevel;
+class RunSlotManager;
+
+// The controller of the home scene: starts the game in its fixed order, saves on pause and quit,
+// opens and closes the panels, and buys and places monsters and gift boxes. Everything in the
+// scene reaches the board, the battle slots and the panels through `instance`.
+class HomeController : public BaseController {
+  public:
+    static inline HomeController* instance = nullptr;
+    static constexpr int kTutorialMonster = 10;  // what the buy button sells during the guide
+    static constexpr float kLevelBonusRetry = 0.5f;
+
+    engine::Template planePrefab;
+    engine::Template boxPrefab;
+    engine::Template coinEffectPrefab;
+    engine::UIText* buyPrice = nullptr;
+    ParkingManager* parkingManager = nullptr;
+    RunSlotManager* slotManager = nullptr;
+    PlayerLevel* playerLevel = nullptr;
+    GuideManager* guideManager = nullptr;
+    engine::GameObject* deleteBin = nullptr;
+    // The panels: plain objects shown by activating them. Their contents come with their features.
+    engine::GameObject* career = nullptr;
+    engine::GameObject* shop = nullptr;
+    engine::GameObject* exchangeDialog = nullptr;
+    engine::GameObject* speedX2Dialog = nullptr;
+    engine::GameObject* mergePlane = nullptr;
+    engine::GameObject* levelBonus = nullptr;
+    engine::GameObject* offEarning = nullptr;
+    engine::GameObject* rubyShop = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool pause) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    void InitGame();
+    void LoadGame();
+    void SaveGame();
+    void CheckAndShowOfflineEarning();
+
+    bool IsDialogShowed() const;
+    void ShowCareerDialog();
+    void ShowShopDialog();
+    void ShowExchangeDialog();
+    void ShowRubyShop();
+    void ShowSpeedX2Dialog();
+    void ShowMergeNewPlane(int mergeMonsterId, int fromMonsterId1, int fromMonsterId2);
+    void ShowLevelBonus(int newLevel);
+    void CloseDialog();
+    void CloseShop();
+    void CloseRubyShop();
+    void CloseMergePlane();
+    void CloseBonus();
+    void CloseOffEarning();
+    void ShowCoinEffect(engine::Vec3 position);
+
+    void OnBuyClick();
+    void UpdatePrice();
+    void CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFree);
+    Plane* SpawnAPlane(int monsterId, ParkingPlace* parkPlace, bool scaleUp);
+    GiftBox* SpawnABox(int planeIndex, ParkingPlace* parkPlace);
+
+  private:
+    engine::Routine WaitThenShowLevelBonus(int newLevel);
+    void OpenPanel(engine::GameObject* panel, bool buttonSound);
+    void ClosePanel(engine::GameObject* panel);
+};
+
+}  // namespace game

@@ -1,0 +1,315 @@
+#include "game/scenes/home_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/physics.hpp"
+#include "framework/sound.hpp"
+#include "game/art/road_layout.hpp"
+#include "game/panels/coming_soon.hpp"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+// The centre line of the lane painted on "World/road", in units of the road picture before kRoadScale.
+constexpr float kHalfLoopX = RoadLayout::kHalfLoopX, kHalfLoopY = RoadLayout::kHalfLoopY,
+                kCornerRadius = RoadLayout::kCornerRadius;
+constexpr int kRoadNodes = 64;
+
+const Color kInk = Color::Rgba8(45, 40, 80);
+
+engine::SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const std::string& name,
+                                  const std::string& path, Vec3 at, int order, float height) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.localPosition = at;
+    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = s.engine().resources().LoadSprite(path);
+    sr->sortingOrder = order;
+    if (height > 0) SetWorldHeight(o, sr->sprite, height);
+    return sr;
+}
+
+engine::UIImage* AddImage(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite,
+                          Vec2 at, Vec2 size) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.localPosition = {at.x, at.y, 0};
+    auto* img = o->AddComponent<engine::UIImage>();
+    if (!sprite.empty()) img->sprite = s.engine().resources().LoadSprite(sprite);
+    img->size = size;
+    return img;
+}
+
+// A balance in the top bar: a pill with its icon at the left and the amount beside it.
+engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, const std::string& icon,
+                           Vec2 at) {
+    engine::UIImage* pill = AddImage(s, bar, name, "UI/counter", at, {210, 50});
+    pill->slice = 24;
+    engine::UIImage* i = AddImage(s, pill->gameObject(), name + "Icon", icon, {-92, 0}, {54, 54});
+    i->preserveAspect = true;
+    engine::UIText* t = AddText(s, pill->gameObject(), name + "Text", "0", {14, -1}, 28, true);
+    t->size = {150, 44};
+    t->outline = 2;
+    t->outlineColor = kInk;
+    return t;
+}
+
+engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& feature,
+                                const std::string& sprite, Vec2 at, Vec2 size) {
+    engine::UIButton* b = AddButton(s, bar, "Button." + feature, sprite, at, size);
+    b->AddListener([] {
+        Sound::PlayButtonSound();
+        ShowComingSoon();
+    });
+    return b;
+}
+
+// A round button with an icon on it and its name under it.
+engine::UIButton* AddRoundButton(Scene& s, GameObject* bar, const std::string& feature,
+                                 const std::string& icon, const std::string& caption, float x) {
+    engine::UIButton* b = AddHomeButton(s, bar, feature, "UI/round_button", {x, 652}, {70, 70});
+    b->slice = 0;
+    engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", icon, {0, -2}, {42, 42});
+    i->preserveAspect = true;
+    engine::UIText* t = AddText(s, b->gameObject(), "Caption", caption, {0, 44}, 16, true);
+    t->outline = 2;
+    t->outlineColor = kInk;
+    return b;
+}
+
+// A wide button with an icon and a label.
+engine::UIButton* AddWideButton(Scene& s, GameObject* bar, const std::string& feature,
+                                const std::string& sprite, const std::string& icon, const std::string& label,
+                                Vec2 at, Vec2 size) {
+    engine::UIButton* b = AddHomeButton(s, bar, feature, sprite, at, size);
+    b->slice = 30;
+    engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", icon, {-size.x / 2 + 36, -3}, {44, 44});
+    i->preserveAspect = true;
+    engine::UIText* t = AddText(s, b->gameObject(), "Label", label, {22, -4}, 30, true);
+    t->size = {size.x - 70, size.y};
+    t->outline = 2.5f;
+    t->outlineColor = kInk;
+    return b;
+}
+
+void BuildWorld(Scene& s, HomeLayout& l) {
+    auto& res = s.engine().resources();
+    // Slot lamps stand one above the other, 0.2 of the manager's units apart; at this size and
+    // the manager's scale they just touch.
+    res.SetPixelsPerUnit("Slots/", 160);
+
+    l.background = AddBackground(s);
+    l.road = AddSprite(s, nullptr, "Road", "World/road", home::kRoadCentre, home::kRoadOrder, 0);
+    l.road->transform().localScale = {home::kRoadScale, home::kRoadScale, 1};
+    s.RegisterPath("Road", RoadPath());
+
+    l.goal =
+        AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), home::kGoalOrder, 1.3f);
+    // The finish line is its own object, so that the goal's animation never moves or grows it.
+    GameObject* finish = s.CreateObject("FinishGoal");
+    finish->transform.localPosition = GoalPosition();
+    finish->tag = "FinishGoal";
+    auto* c = finish->AddComponent<engine::Collider2D>();
+    c->radius = 0.3f;
+    c->isTrigger = true;
+    c->pointerTarget = false;
+
+    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, home::kBossOrder, 2.1f);
+
+    l.slotManager = s.CreateObject("RunSlotManager");
+    l.slotManager->transform.localPosition = home::kSlotManagerPosition;
+    l.slotManager->transform.localScale = {home::kSlotManagerScale, home::kSlotManagerScale, 1};
+    l.slotTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
+        return AddSprite(scene, parent, "RunSlot", "Slots/empty/1", {}, home::kSlotOrder, 0)->gameObject();
+    };
+
+    l.board = s.CreateObject("ParkingManager");
+    l.board->transform.localPosition = home::kBoardPosition;
+    l.placeTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
+        GameObject* place = scene.CreateObject("ParkingPlace", parent);
+        AddSprite(scene, place, "Pad", "World/place", {0, -0.12f, 0}, home::kPlaceOrder, 0.62f);
+        engine::SpriteRenderer* badge = AddSprite(scene, place, "LvBackground", "Badges/blue",
+                                                  {0.36f, -0.3f, 0}, home::kBadgeOrder, 0.36f);
+        badge->gameObject()->SetActive(false);
+        return place;
+    };
+
+    l.deleteBin =
+        AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, home::kBinOrder, 0.85f)
+            ->gameObject();
+}
+
+void BuildTopBar(Scene& s, HomeLayout& l) {
+    GameObject* bar = s.CreateObject("TopBar", l.canvas);
+    engine::UIImage* strip = AddImage(s, bar, "Strip", "", {640, 38}, {1268, 64});
+    strip->color = Color::Rgba8(35, 34, 74, 120);
+    strip->cornerRadius = 22;
+
+    l.levelBadge = AddImage(s, bar, "LevelBadge", "Badges/blue", {46, 39}, {64, 64});
+    l.levelBadge->preserveAspect = true;
+    l.levelText = AddText(s, l.levelBadge->gameObject(), "LevelText", "1", {0, -1}, 28, true);
+    l.levelText->outline = 2;
+    l.levelText->outlineColor = kInk;
+
+    engine::UIImage* back = AddImage(s, bar, "LevelBar", "UI/bar_bg", {208, 39}, {230, 32});
+    back->slice = 16;
+    l.levelBarWidth = 226;
+    l.levelBarFill = AddImage(s, back->gameObject(), "LevelBarFill", "UI/bar_fill", {-113, 0}, {0, 28});
+    l.levelBarFill->pivot = {0, 0.5f};
+    l.levelBarFill->slice = 14;
+
+    l.coinText = AddCounter(s, bar, "Coins", "Icons/coin", {530, 39});
+    // The coin balance keeps its icon just left of the amount as the amount grows, reckoning half
+    // a font size a character: the amount is centred in its pill and the icon hangs by a point a
+    // little right of its edge, since our digits are wider than that.
+    l.coinText->gameObject()->transform.localPosition = {0, -1, 0};
+    l.coinText->size = {220, 44};
+    engine::GameObject* coins = l.coinText->gameObject()->parent();
+    coins->GetComponent<engine::UIImage>()->size = {240, 50};
+    auto* coinIcon = coins->FindChild("CoinsIcon")->GetComponent<engine::UIImage>();
+    coinIcon->pivot = {1.45f, 0.5f};
+    coinIcon->transform().localPosition = {-30, 0, 0};
+    l.rubyText = AddCounter(s, bar, "Rubies", "Icons/ruby", {790, 39});
+    l.earningPerSecTxt = AddCounter(s, bar, "Earnings", "Icons/speed", {1140, 39});
+    l.earningPerSecTxt->text = "0/second";
+    l.earningPerSecTxt->fontSize = 22;
+}
+
+void BuildBottomBar(Scene& s, HomeLayout& l) {
+    GameObject* bar = s.CreateObject("BottomBar", l.canvas);
+    engine::UIImage* strip = AddImage(s, bar, "Strip", "", {640, 670}, {1268, 92});
+    strip->color = Color::Rgba8(35, 34, 74, 90);
+    strip->cornerRadius = 26;
+    HomeButtons& b = l.buttons;
+    b.settings = AddRoundButton(s, bar, "settings", "Icons/settings", "Settings", 54);
+    b.career = AddRoundButton(s, bar, "career", "Icons/career", "Career", 144);
+    b.exchange = AddRoundButton(s, bar, "exchange", "Icons/airline", "Exchange", 234);
+    b.rubyShop = AddRoundButton(s, bar, "ruby-shop", "Icons/ruby", "Rubies", 324);
+    b.speed = AddWideButton(s, bar, "speed", "UI/button_blue", "Icons/speed", "x2", {470, 668}, {150, 72});
+    b.shop = AddWideButton(s, bar, "shop", "UI/button_pink", "Icons/shop", "Shop", {780, 668}, {170, 72});
+    b.buy = AddWideButton(s, bar, "buy", "UI/button", "Icons/plus", "Buy", {995, 664}, {240, 84});
+    // The price sits under the word on the buy button.
+    engine::UIText* label = b.buy->gameObject()->FindChild("Label")->GetComponent<engine::UIText>();
+    label->gameObject()->transform.localPosition = {22, -16, 0};
+    label->fontSize = 26;
+    l.buyPrice = AddText(s, b.buy->gameObject(), "BuyPrice", "<sprite=1>100", {22, 15}, 24, true);
+    l.buyPrice->size = {170, 34};
+    l.buyPrice->outline = 2;
+    l.buyPrice->outlineColor = kInk;
+}
+
+// A point of the lane, `d` units along it from the middle of its right side, anticlockwise.
+Vec2 LanePoint(float d) {
+    const float r = kCornerRadius, sx = kHalfLoopX - r, sy = kHalfLoopY - r;
+    const float quarter = 3.14159265f * r / 2;
+    struct Piece {
+        float length;
+        Vec2 from;
+        Vec2 dir;     // a straight
+        Vec2 centre;  // a corner, when dir is zero
+        float angle;  // where the corner starts
+    };
+    const Piece pieces[] = {
+        {sy, {kHalfLoopX, 0}, {0, 1}, {}, 0},        {quarter, {}, {}, {sx, sy}, 0},
+        {2 * sx, {sx, kHalfLoopY}, {-1, 0}, {}, 0},  {quarter, {}, {}, {-sx, sy}, 1.5707963f},
+        {2 * sy, {-kHalfLoopX, sy}, {0, -1}, {}, 0}, {quarter, {}, {}, {-sx, -sy}, 3.14159265f},
+        {2 * sx, {-sx, -kHalfLoopY}, {1, 0}, {}, 0}, {quarter, {}, {}, {sx, -sy}, -1.5707963f},
+        {sy, {kHalfLoopX, -sy}, {0, 1}, {}, 0},
+    };
+    for (const Piece& p : pieces) {
+        if (d <= p.length || &p == &pieces[8]) {
+            d = std::min(d, p.length);
+            if (p.dir.x != 0 || p.dir.y != 0) return p.from + p.dir * d;
+            const float a = p.angle + d / r;
+            return {p.centre.x + r * std::cos(a), p.centre.y + r * std::sin(a)};
+        }
+        d -= p.length;
+    }
+    return {kHalfLoopX, 0};
+}
+
+float LaneLength() {
+    const float r = kCornerRadius;
+    return 4 * (kHalfLoopX - r) + 4 * (kHalfLoopY - r) + 2 * 3.14159265f * r;
+}
+
+Vec3 LaneToWorld(Vec2 p) {
+    return home::kRoadCentre + Vec3(p.x, p.y, 0) * home::kRoadScale;
+}
+
+}  // namespace
+
+engine::ScenePath RoadPath() {
+    engine::ScenePath path;
+    path.closed = true;
+    for (int i = 0; i < kRoadNodes; ++i)
+        path.nodes.push_back(LaneToWorld(LanePoint(LaneLength() * i / kRoadNodes)));
+    return path;
+}
+
+Vec3 GoalPosition() {
+    return LaneToWorld({0, -kHalfLoopY});
+}
+
+const std::vector<std::string>& InlineIconPaths() {
+    static const std::vector<std::string> kIcons = {"Icons/video", "Icons/coin", "Icons/ruby"};
+    return kIcons;
+}
+
+void SetWorldHeight(GameObject* object, const std::shared_ptr<const engine::Sprite>& sprite, float height) {
+    const float h = sprite ? sprite->worldSize().y : 0;
+    const float k = h > 0 ? height / h : 1;
+    object->transform.localScale = {k, k, 1};
+}
+
+engine::SpriteRenderer* AddBackground(Scene& s) {
+    engine::SpriteRenderer* bg =
+        AddSprite(s, nullptr, "Background", "World/background", {}, home::kBackgroundOrder, 0);
+    // Covers the whole screen, whatever the picture's shape.
+    const Vec2 size = bg->sprite->worldSize();
+    const engine::Camera& cam = s.engine().camera();
+    const float w = cam.screenSize.x / cam.pixelsPerUnit(), h = 2 * cam.halfHeight;
+    const float k = std::max(size.x > 0 ? w / size.x : 1, size.y > 0 ? h / size.y : 1);
+    bg->transform().localScale = {k, k, 1};
+    return bg;
+}
+
+engine::UIText* AddText(Scene& s, GameObject* parent, const std::string& name, const std::string& text,
+                        Vec2 at, float fontSize, bool bold) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.localPosition = {at.x, at.y, 0};
+    auto* t = o->AddComponent<engine::UIText>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = bold;
+    t->size = {std::max(200.0f, fontSize * 8), fontSize * 1.6f};
+    return t;
+}
+
+engine::UIButton* AddButton(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite,
+                            Vec2 at, Vec2 size) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.localPosition = {at.x, at.y, 0};
+    auto* b = o->AddComponent<engine::UIButton>();
+    b->sprite = s.engine().resources().LoadSprite(sprite);
+    b->size = size;
+    b->slice = 30;
+    return b;
+}
+
+HomeLayout BuildHomeLayout(Scene& s) {
+    HomeLayout l;
+    BuildWorld(s, l);
+    l.canvas = s.CreateObject("HomeCanvas");
+    l.canvas->AddComponent<engine::Canvas>();
+    BuildTopBar(s, l);
+    BuildBottomBar(s, l);
+    return l;
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/ui.hpp"
+
+namespace game {
+
+// Where things stand on the home screen (world units: 16 x 9, origin at the centre, y up).
+// Left: the road loop around the boss, the goal on it, the battle slots beside it. Right: the
+// board. The battle line is the slot manager's x + 1: drops left of it go to battle.
+namespace home {
+constexpr engine::Vec3 kRoadCentre{-3.9f, -0.05f, 0};
+constexpr float kRoadScale = 1.2f;
+constexpr engine::Vec3 kBossPosition{-3.9f, 0.15f, 0};
+constexpr engine::Vec3 kSlotManagerPosition{0.45f, -0.05f, 0};
+constexpr float kSlotManagerScale = 1.5f;
+constexpr engine::Vec3 kBoardPosition{4.35f, 0.05f, 0};
+constexpr engine::Vec3 kDeleteBinPosition{7.15f, -2.6f, 0};
+
+// Sorting orders of the world, back to front.
+constexpr int kBackgroundOrder = -100;
+constexpr int kRoadOrder = -60;
+constexpr int kGoalOrder = -50;
+constexpr int kSlotOrder = -45;
+constexpr int kBossOrder = -40;
+constexpr int kBoardOrder = -30;
+constexpr int kPlaceOrder = -20;
+constexpr int kBinOrder = -15;
+constexpr int kMonsterOrder = 10;
+constexpr int kBadgeOrder = 15;
+constexpr int kFlyerOrder = 30;
+constexpr int kDraggedOrder = 40;
+}  // namespace home
+
+// The bottom bar's buttons, by feature. Their objects are named "Button." + the feature
+// ("Button.buy", "Button.ruby-shop"); each shows "Coming soon" until its feature replaces the
+// handler (clear `onClick`, then add the real one).
+struct HomeButtons {
+    engine::UIButton* buy = nullptr;
+    engine::UIButton* shop = nullptr;
+    engine::UIButton* career = nullptr;
+    engine::UIButton* speed = nullptr;
+    engine::UIButton* exchange = nullptr;
+    engine::UIButton* rubyShop = nullptr;
+    engine::UIButton* settings = nullptr;
+    std::vector<engine::UIButton*> All() const {
+        return {buy, shop, career, speed, exchange, rubyShop, settings};
+    }
+};
+
+// Everything of the home screen that the game's components attach to.
+struct HomeLayout {
+    // The world.
+    engine::SpriteRenderer* background = nullptr;
+    engine::SpriteRenderer* road = nullptr;  // its lane is the scene path "Road", a closed loop
+    engine::SpriteRenderer* boss = nullptr;
+    engine::SpriteRenderer* goal = nullptr;  // with a trigger collider tagged "FinishGoal"
+    engine::GameObject* slotManager = nullptr;
+    engine::Template slotTemplate;        // one battle slot marker (a sprite renderer)
+    engine::GameObject* board = nullptr;  // the grid's centre: parking places are its children
+    engine::Template placeTemplate;       // one parking place with its hidden tier badge
+    engine::GameObject* deleteBin = nullptr;
+    // The interface.
+    engine::GameObject* canvas = nullptr;
+    engine::UIImage* levelBadge = nullptr;
+    engine::UIText* levelText = nullptr;
+    engine::UIImage* levelBarFill = nullptr;  // left-anchored: its width is the progress
+    float levelBarWidth = 0;                  // the fill's width when the bar is full
+    engine::UIText* coinText = nullptr;
+    engine::UIText* rubyText = nullptr;
+    engine::UIText* earningPerSecTxt = nullptr;
+    engine::UIText* buyPrice = nullptr;
+    HomeButtons buttons;
+};
+
+// Builds the home screen into `scene` and registers its "Road" path.
+HomeLayout BuildHomeLayout(engine::Scene& scene);
+
+// The road's lane as path nodes in world units, anticlockwise, starting beside the battle slots;
+// the goal stands on it three quarters of the way round. The lane is the one painted on
+// "World/road" (RoadLayout of the art), placed and scaled as the road picture is.
+engine::ScenePath RoadPath();
+engine::Vec3 GoalPosition();
+
+// `<sprite=N>` in the game's texts: 0 the advert video, 1 a coin, 2 a ruby.
+const std::vector<std::string>& InlineIconPaths();
+
+// Building blocks shared by the game's screens.
+void SetWorldHeight(engine::GameObject* object, const std::shared_ptr<const engine::Sprite>& sprite,
+                    float height);
+engine::SpriteRenderer* AddBackground(engine::Scene& scene);
+engine::UIText* AddText(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                        const std::string& text, engine::Vec2 at, float fontSize, bool bold = false);
+engine::UIButton* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                            const std::string& sprite, engine::Vec2 at, engine::Vec2 size);
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/runtime/scene.hpp"
+
+namespace game {
+
+// The templates of the home scene's board: a parking place (the screen's place with the board's
+// part: its tier number on the board's label canvas), a monster with its merge animations, a gift
+// box that opens, the flying copy and the coin burst. Sorting orders put the badge over standing
+// monsters and a dragged monster over everything on the board.
+struct HomeTemplates {
+    static constexpr int kBoxSorting = 2;
+    static constexpr int kMergeItemSorting = 3;
+    static constexpr int kBadgeSorting = 5;
+    static constexpr int kEffectSorting = 45;
+    static constexpr float kMergeClip = 0.5f;
+    static constexpr float kMergeDoneClip = 0.35f;
+    static constexpr float kOpenClip = 0.5f;
+
+    // `screenPlace` makes the place's look with its hidden badge "LvBackground".
+    static engine::Template Place(engine::Template screenPlace, engine::GameObject* labelCanvas);
+    static engine::Template Monster();
+    static engine::Template FlyingCopy();
+    static engine::Template Box();
+    static engine::Template CoinBurst();
+};
+
+}  // namespace game

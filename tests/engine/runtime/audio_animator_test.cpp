@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime/animator.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+class AudioTest : public EngineTest {
+protected:
+    HeadlessAudio& audio() { return static_cast<HeadlessAudio&>(engine.audio()); }
+    AudioClip Clip(const std::string& name, double seconds) {
+        auto data = std::make_shared<AudioClipData>();
+        data->samples.assign(static_cast<size_t>(seconds * data->sampleRate), 0);
+        return AudioClip{name, data};
+    }
+};
+
+TEST_F(AudioTest, HeadlessBackendRecordsWhatPlaysAndForHowLong) {
+    auto* src = scene().CreateObject("s")->AddComponent<AudioSource>();
+    src->PlayOneShot(Clip("Merge", 0.2));
+    src->clip = Clip("Jingle", 0.5);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    Seconds(0.6);
+    EXPECT_FALSE(src->isPlaying());  // a clip that is not looping ends by itself
+
+    src->clip = Clip("MainMusic", 0.1);
+    src->loop = true;
+    src->Play();
+    Seconds(1);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_EQ(audio().CurrentLoop(), "MainMusic");
+    src->mute = true;
+    src->ApplyVolume();
+    EXPECT_EQ(audio().CurrentLoop(), "");  // muted music is not heard
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+
+    auto played = audio().TakePlayed();
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_EQ(played[0].name, "Merge");
+    EXPECT_TRUE(played[0].oneShot);
+    EXPECT_EQ(played[2].name, "MainMusic");
+    EXPECT_TRUE(played[2].loop);
+    EXPECT_TRUE(audio().TakePlayed().empty());
+}
+
+TEST_F(AudioTest, DestroyingTheSourceStopsItsSound) {
+    auto* src = scene().CreateObject("s")->AddComponent<AudioSource>();
+    src->clip = Clip("MainMusic", 1);
+    src->loop = true;
+    src->Play();
+    scene().Destroy(src->gameObject());
+    Frames(1);
+    EXPECT_EQ(audio().CurrentLoop(), "");
+}
+
+TEST_F(EngineTest, AnimatorFollowsTriggersBoolsAndExits) {
+    auto* a = scene().CreateObject("dlg")->AddComponent<Animator>();
+    float lastSample = -1;
+    a->AddState("Idle");
+    a->AddState("Show", Animator::Clip{0.25f, false, [&](GameObject&, float t) { lastSample = t; }});
+    a->AddState("Open");
+    a->AddState("Hidden");
+    a->AddTriggerTransition("Idle", "show", "Show");
+    a->AddExitTransition("Show", "Open");
+    a->AddBoolTransition("", "gone", true, "Hidden");
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    a->SetTrigger("show");
+    EXPECT_EQ(a->CurrentStateName(), "Show");
+    Frames(10);  // 0.17 s: still showing
+    EXPECT_EQ(a->CurrentStateName(), "Show");
+    Frames(6);
+    EXPECT_EQ(a->CurrentStateName(), "Open");
+    EXPECT_FLOAT_EQ(lastSample, 0.25f);  // the clip's last pose is reached
+    a->SetTrigger("show");                // no transition from Open: the trigger waits
+    a->SetBool("gone", true);
+    EXPECT_EQ(a->CurrentStateName(), "Hidden");
+    EXPECT_FLOAT_EQ(a->ClipLength("Show"), 0.25f);
+}
+
+}  // namespace

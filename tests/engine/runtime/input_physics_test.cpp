@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime/ui.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+struct PointerLog : Component {
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(const PointerEvent&) override { log->push_back(gameObject()->name + ":down"); }
+    void OnPointerDrag(const PointerEvent& e) override {
+        log->push_back(gameObject()->name + ":drag");
+        lastDrag = e.world;
+    }
+    void OnPointerUp(const PointerEvent&) override { log->push_back(gameObject()->name + ":up"); }
+    Vec3 lastDrag;
+};
+
+struct TriggerCount : Component {
+    int enters = 0;
+    void OnTriggerEnter(Collider2D*) override { ++enters; }
+};
+
+class InputTest : public EngineTest {
+protected:
+    std::vector<std::string> log;
+    GameObject* WorldThing(const std::string& name, Vec3 at, int order) {
+        GameObject* o = scene().CreateObject(name);
+        o->transform.localPosition = at;
+        o->AddComponent<SpriteRenderer>()->sortingOrder = order;
+        o->AddComponent<Collider2D>()->radius = 0.5f;
+        o->AddComponent<PointerLog>()->log = &log;
+        return o;
+    }
+    Vec2 Screen(Vec3 w) { return engine.camera().WorldToScreen(w); }
+};
+
+TEST_F(InputTest, PressGoesToTheHighestSortingOrderAndDragFollowsIt) {
+    WorldThing("low", {0, 0, 0}, 2);
+    GameObject* high = WorldThing("high", {0.2f, 0, 0}, 10);
+    WorldThing("far", {5, 0, 0}, 50);
+    engine.input().QueuePointerDown(Screen({0.1f, 0, 0}));
+    Frames(1);
+    engine.input().QueuePointerMove(Screen({3, 2, 0}));
+    Frames(2);
+    engine.input().QueuePointerUp(Screen({3, 2, 0}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"high:down", "high:drag", "high:drag", "high:drag", "high:up"}));
+    EXPECT_NEAR(high->GetComponent<PointerLog>()->lastDrag.x, 3, 1e-4);
+}
+
+TEST_F(InputTest, InterfaceTakesThePressBeforeTheWorld) {
+    WorldThing("world", {0, 0, 0}, 100);
+    GameObject* canvas = scene().CreateObject("canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* btn = scene().CreateObject("button", canvas);
+    btn->transform.localPosition = {640, 360, 0};
+    auto* b = btn->AddComponent<UIButton>();
+    b->size = {200, 100};
+    int clicks = 0;
+    b->AddListener([&] { ++clicks; });
+    engine.input().QueuePointerDown({650, 370});
+    Frames(1);
+    engine.input().QueuePointerUp({650, 370});
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(log.empty());
+
+    // Released away from the button: no click. Disabled: no click either.
+    engine.input().QueuePointerDown({650, 370});
+    Frames(1);
+    engine.input().QueuePointerUp({100, 100});
+    Frames(1);
+    b->interactable = false;
+    b->Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, KeyDownLastsOneFrame) {
+    engine.input().QueueKeyDown(Key::Space);
+    Frames(1);
+    EXPECT_TRUE(engine.input().GetKeyDown(Key::Space) == false);  // cleared once the frame is over
+    struct KeyWatch : Component {
+        int seen = 0;
+        void Update() override { seen += engine().input().GetKeyDown(Key::Back); }
+    };
+    auto* w = scene().CreateObject("k")->AddComponent<KeyWatch>();
+    Frames(1);
+    engine.input().QueueKeyDown(Key::Back);
+    Frames(3);
+    EXPECT_EQ(w->seen, 1);
+}
+
+TEST_F(InputTest, TriggerEnterOncePerOverlapAndAgainAfterLeaving) {
+    GameObject* goal = scene().CreateObject("goal");
+    auto* gc = goal->AddComponent<Collider2D>();
+    gc->isTrigger = true;
+    gc->shape = Collider2D::Shape::Box;
+    gc->size = {1, 1};
+    GameObject* flyer = scene().CreateObject("flyer");
+    flyer->AddComponent<Collider2D>()->radius = 0.2f;
+    auto* count = flyer->AddComponent<TriggerCount>();
+    auto* goalCount = goal->AddComponent<TriggerCount>();
+
+    flyer->transform.localPosition = {0, 0, 0};
+    Seconds(0.5);  // a standing overlap
+    EXPECT_EQ(count->enters, 1);
+    EXPECT_EQ(goalCount->enters, 1);
+    flyer->transform.localPosition = {3, 0, 0};
+    Frames(3);
+    flyer->transform.localPosition = {0.3f, 0, 0};
+    Frames(3);
+    EXPECT_EQ(count->enters, 2);
+}
+
+TEST_F(InputTest, ScreenAndWorldRoundTrip) {
+    const Camera& cam = engine.camera();
+    EXPECT_EQ(cam.ScreenToWorld({640, 360}).xy().x, 0);
+    Vec3 w = cam.ScreenToWorld({1280, 0}, 2);
+    EXPECT_FLOAT_EQ(w.x, 8);
+    EXPECT_FLOAT_EQ(w.y, 4.5f);
+    EXPECT_FLOAT_EQ(w.z, 2);
+    Vec2 s = cam.WorldToScreen({-8, -4.5f, 0});
+    EXPECT_FLOAT_EQ(s.x, 0);
+    EXPECT_FLOAT_EQ(s.y, 720);
+}
+
+}  // namespace
