@@ -6,8 +6,20 @@
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/ui.hpp"
 
 namespace testing_support {
+
+// A person's tap at the centre of an interface element, routed by the engine's input: one frame
+// down, one frame up.
+inline void TapOn(engine::Engine& engine, const engine::UIRect& r) {
+    const engine::Rect box = r.CanvasRect();
+    const engine::Vec2 at{box.x + box.w / 2, box.y + box.h / 2};
+    engine.input().QueuePointerDown(at);
+    engine.Frame(1.0 / 60);
+    engine.input().QueuePointerUp(at);
+    engine.Frame(1.0 / 60);
+}
 
 // Writes down what happens to it, for order-of-events checks.
 struct Journal {
