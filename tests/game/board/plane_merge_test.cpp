@@ -8,6 +8,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_deps.hpp"
 #include "tests/support/home_fixture.hpp"
@@ -59,7 +60,7 @@ TEST_F(MergeTest, TheFirstMonsterOfATierUnlocksItAndOpensTheNewMonsterPanelInste
     Utils::SetUnlockedPlaneLevel(3);
     MergePair(3);
     EXPECT_EQ(Utils::GetUnlockedPlaneLevel(), 4);
-    EXPECT_TRUE(home().mergePlane->activeSelf());
+    EXPECT_TRUE(home().mergePlane->IsShown());
     EXPECT_TRUE(home().IsDialogShowed());
     EXPECT_EQ(TakeSounds(), Strings{"MergeNew"});
     Seconds(0.5);
