@@ -1,8 +1,11 @@
 #include "economy/check_data.hpp"
 
 #include <filesystem>
+#include <system_error>
 
+#include "economy/config_error.hpp"
 #include "economy/config_loader.hpp"
+#include "economy/config_rows.hpp"
 #include "economy/config_visuals.hpp"
 
 int RunCheckData(const std::string& dataDir, std::ostream& out, std::ostream& err) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <system_error>
 
 #include "economy/config_validation.hpp"
 #include "economy/csv_reader.hpp"

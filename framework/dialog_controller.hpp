@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_listeners.hpp"

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/log.hpp"
 #include "framework/dialog_controller.hpp"
+#include "framework/dialog_listeners.hpp"
 
 void DialogOverlay::Awake() {
     if (!overlay) overlay = GetComponent<engine::UIImage>();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/ui.hpp"
 

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/object.hpp"
 
 namespace engine {

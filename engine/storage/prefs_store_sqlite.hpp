@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/sqlite_save_file.hpp"

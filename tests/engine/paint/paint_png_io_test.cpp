@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
+#include "engine/paint/image.hpp"
 #include "engine/paint/png_io.hpp"
 
 namespace {

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "engine/paint/image.hpp"
 #include "engine/paint/png_io.hpp"
+#include "game/art/art_catalog.hpp"
 #include "game/art/game_sprites.hpp"
 
 namespace {
