@@ -37,6 +37,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
     SqliteSaveFile::Table& table_;
 };
 
+// The store's file and the journal files SQLite keeps beside it, by name.
+std::vector<std::string> SqliteStoreFileNames();
+
 // Opens the save file in `folder` with the preference table and the extra tables given (the
 // obscured store's, for one); nullptr when the file is unreadable (already logged).
 std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(
