@@ -21,6 +21,7 @@ struct SessionOptions {
     std::string saveDir;     // empty: the player's usual save folder
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
+    bool fresh = false;  // remove the game's own files from the save folder before starting
 };
 
 // Why a game could not start; `status` is the exit status to end with.
@@ -31,6 +32,7 @@ struct SessionError : std::runtime_error {
 
 // Exit statuses of a game that could not start.
 inline constexpr int kExitBadData = 2;        // broken tables or configuration: nothing was written
+inline constexpr int kExitBadCommand = 2;     // a command line or script that cannot be followed
 inline constexpr int kExitAlreadyRunning = 3;  // another copy holds the save folder
 inline constexpr int kExitNoSaveFolder = 4;    // the save folder or save file cannot be used
 
