@@ -7,10 +7,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_session.hpp"
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/device_clock.hpp"
 
 namespace app {
 
@@ -64,7 +66,8 @@ public:
     engine::HeadlessAudio& audio() { return *audio_; }
     void AdvanceFrames(long long n);
     nlohmann::json Dump(bool consume = true);
-    void StartSession();
+    // `fresh`: the first start of a --fresh run; a `restart` keeps what the game saved.
+    void StartSession(bool fresh = false);
     void EndSession();
     int line() const { return line_; }
 

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/game_session.hpp"
 #include "app/window_tour.hpp"
-#include "engine/runtime/log.hpp"
-#include "engine/runtime/ui.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/clock.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/resources.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
@@ -41,6 +49,7 @@ int RunWindow(const WindowOptions& options) {
     so.saveDir = options.saveDir;
     so.seed = options.seed;
     so.headless = false;
+    so.dev = options.dev;
     engine::SystemDeviceClock deviceClock;
     try {
         made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);

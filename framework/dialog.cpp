@@ -1,6 +1,8 @@
 #include "framework/dialog.hpp"
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/framework_hooks.hpp"
 #include "framework/timer.hpp"
@@ -24,7 +26,7 @@ void Dialog::Awake() {
 }
 
 void Dialog::Start() {
-    ownCompleteListener_ = onDialogCompleteClosed.Add([this] { OnDialogCompleteClosed(); });
+    ownCompleteListener_ = onDialogCompleteClosed.Connect([this] { OnDialogCompleteClosed(); });
 }
 
 void Dialog::Update() {
@@ -41,7 +43,7 @@ void Dialog::Show() {
     if (anim && IsIdle()) {
         isShowing = true;
         anim->SetTrigger("show");
-        onDialogOpened.Invoke(this);
+        onDialogOpened.Emit(this);
     }
     if (enableAd) FrameworkHooks::ShowInterstitialAd();
 }
@@ -58,7 +60,7 @@ void Dialog::Close() {
         DoClose();
     }
     // At once, before the hiding animation ends: the dialog below comes back while this one leaves.
-    onDialogClosed.Invoke(this);
+    onDialogClosed.Emit(this);
 }
 
 void Dialog::Hide() {
@@ -71,11 +73,11 @@ void Dialog::Hide() {
 
 void Dialog::DoClose() {
     scene()->Destroy(gameObject());
-    if (onDialogCompleteClosed.HasListeners()) onDialogCompleteClosed.Invoke();
+    onDialogCompleteClosed.Emit();
 }
 
 void Dialog::OnDialogCompleteClosed() {
-    onDialogCompleteClosed.Remove(ownCompleteListener_);
+    ownCompleteListener_.Disconnect();
 }
 
 void SetDialogText(engine::GameObject* holder, const std::string& text) {

@@ -1,13 +1,12 @@
 #include "framework/my_button.hpp"
 
+#include "engine/runtime/handle.hpp"
 #include "framework/sound.hpp"
 
 void MyButton::Start() {
     button = GetComponent<engine::UIButton>();
     if (!button) return;
-    button->AddListener([self = engine::WeakOf(this)] {
-        if (MyButton* b = self.get()) b->OnButtonClick();
-    });
+    button->onClick.Connect(this, &MyButton::OnButtonClick);
 }
 
 void MyButton::OnButtonClick() {

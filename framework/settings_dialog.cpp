@@ -1,6 +1,9 @@
 #include "framework/settings_dialog.hpp"
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/button_music_toggle.hpp"
 #include "framework/button_sound_toggle.hpp"
 #include "framework/dialog_widgets.hpp"
@@ -48,7 +51,7 @@ engine::GameObject* SettingsDialog::Build(engine::Scene& scene, engine::GameObje
         AddToggle<ButtonSoundToggle>(scene, root, "SoundToggle", "Sound", "Icons/sound", {-110, -40});
     dialog->musicToggle =
         AddToggle<ButtonMusicToggle>(scene, root, "MusicToggle", "Music", "Icons/music", {110, -40});
-    w::OnClick(w::AddButton(scene, root, "CloseButton", "Close", {0, 150}, {220, 72}), dialog,
-               &SettingsDialog::OnCloseClick);
+    w::AddButton(scene, root, "CloseButton", "Close", {0, 150}, {220, 72})
+        ->onClick.Connect(dialog, &SettingsDialog::OnCloseClick);
     return root;
 }

@@ -1,12 +1,12 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/signal.hpp"
 
 namespace engine {
 
@@ -60,10 +60,9 @@ public:
 class UIButton : public UIImage {
 public:
     UIButton() { raycastTarget = true; }
-    std::vector<std::function<void()>> onClick;
+    Signal<> onClick;
     bool interactable = true;
     bool pressed() const { return pressed_; }
-    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
     // What a person's tap does: nothing on a disabled button, otherwise the click.
     void Click();
 

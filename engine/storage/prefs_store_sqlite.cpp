@@ -1,5 +1,10 @@
 #include "engine/storage/prefs_store_sqlite.hpp"
 
+#include <cstdint>
+#include <utility>
+
+#include "engine/storage/stored_cell.hpp"
+
 namespace engine {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SqliteSaveFile> file)
@@ -37,6 +42,11 @@ void SqlitePreferenceStore::DeleteAll() {
 }
 bool SqlitePreferenceStore::Save() {
     return file_->Commit();
+}
+
+std::vector<std::string> SqliteStoreFileNames() {
+    const std::string db = SqlitePreferenceStore::kFileName;
+    return {db, db + "-wal", db + "-shm", db + "-journal"};
 }
 
 std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(

@@ -80,9 +80,7 @@ engine::GameObject* Panel::Build(engine::Scene& scene, const PanelSpec& spec) {
                                          {0, spec.size.y / 2 - kClaimFooter / 2 - 6}, kClaimSize);
     else
         panel->exitButton = w::AddCloseCross(scene, card, exitName);
-    panel->exitButton->AddListener([self = engine::WeakOf(panel)] {
-        if (Panel* p = self.get()) p->Exit();
-    });
+    panel->exitButton->onClick.Connect(panel, &Panel::Exit);
 
     // The content area: under the ribbon, inside the card's border, above the claim button.
     const float top = -spec.size.y / 2 + w::kCardTop,

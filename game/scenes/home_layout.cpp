@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/physics.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
 #include "game/art/road_layout.hpp"
 #include "game/panels/coming_soon.hpp"
@@ -62,7 +65,7 @@ engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, c
 engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& feature,
                                 const std::string& sprite, Vec2 at, Vec2 size) {
     engine::UIButton* b = AddButton(s, bar, "Button." + feature, sprite, at, size);
-    b->AddListener([] {
+    b->onClick.Connect(b, [] {
         Sound::PlayButtonSound();
         ShowComingSoon();
     });

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 
 namespace game {
@@ -37,7 +40,7 @@ constexpr int kDraggedOrder = 40;
 
 // The bottom bar's buttons, by feature. Their objects are named "Button." + the feature
 // ("Button.buy", "Button.ruby-shop"); each shows "Coming soon" until its feature replaces the
-// handler (clear `onClick`, then add the real one).
+// handler (`onClick.Clear()`, then connect the real one).
 struct HomeButtons {
     engine::UIButton* buy = nullptr;
     engine::UIButton* shop = nullptr;

@@ -2,13 +2,18 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "economy/coin_balance_manager.hpp"
 #include "economy/currency_ballance.hpp"
-#include "engine/runtime/engine.hpp"
+#include "economy/currency_controller.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
+#include "framework/music.hpp"
+#include "framework/sound.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -39,22 +44,22 @@ engine::GameObject* MakeCanvas(engine::Scene& s, const std::string& name, int or
     return o;
 }
 
-// The button now does what the board says instead of its placeholder.
-void Handle(engine::UIButton* button, std::function<void()> onClick) {
+// The button now does what the home controller says instead of its placeholder.
+void Handle(engine::UIButton* button, HomeController* home, std::function<void()> onClick) {
     if (!button) return;
-    button->onClick.clear();
-    button->AddListener(std::move(onClick));
+    button->onClick.Clear();
+    button->onClick.Connect(home, std::move(onClick));
 }
 
 void HookButtons(const HomeButtons& b, HomeController* home) {
-    Handle(b.buy, [home] { home->OnBuyClick(); });
-    Handle(b.shop, [home] { home->ShowShopDialog(); });
-    Handle(b.career, [home] { home->ShowCareerDialog(); });
-    Handle(b.speed, [home] { home->ShowSpeedX2Dialog(); });
-    Handle(b.exchange, [home] { home->ShowExchangeDialog(); });
-    Handle(b.rubyShop, [home] { home->ShowRubyShop(); });
-    Handle(b.settings, [] {
-        PlayButtonSound();
+    Handle(b.buy, home, [home] { home->OnBuyClick(); });
+    Handle(b.shop, home, [home] { home->ShowShopDialog(); });
+    Handle(b.career, home, [home] { home->ShowCareerDialog(); });
+    Handle(b.speed, home, [home] { home->ShowSpeedX2Dialog(); });
+    Handle(b.exchange, home, [home] { home->ShowExchangeDialog(); });
+    Handle(b.rubyShop, home, [home] { home->ShowRubyShop(); });
+    Handle(b.settings, home, [] {
+        Sound::PlayButtonSound();
         if (DialogController::instance)
             DialogController::instance->ShowDialog(static_cast<int>(DialogType::Settings));
     });

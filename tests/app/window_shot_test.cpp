@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/paint/image.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/home_panels.hpp"
 #include "platform/window_sdl.hpp"

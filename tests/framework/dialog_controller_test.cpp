@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/ui.hpp"
+#include "framework/framework_objects.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/yes_no_dialog.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
@@ -176,8 +181,9 @@ TEST_F(DialogControllerTest, ClosingAnimatesOutThenDestroysAndASecondCloseDoesNo
     auto alive = engine::WeakOf(a);
     int closedRaised = 0;
     bool goneWhenComplete = false;
-    a->onDialogClosed.Add([&](Dialog*) { ++closedRaised; });
-    a->onDialogCompleteClosed.Add([&] { goneWhenComplete = !alive; });
+    const engine::ScopedConnection closing = a->onDialogClosed.Connect([&](Dialog*) { ++closedRaised; });
+    const engine::ScopedConnection complete =
+        a->onDialogCompleteClosed.Connect([&] { goneWhenComplete = !alive; });
     a->Close();
     a->Close();
     EXPECT_EQ(closedRaised, 1);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 #include "tests/platform/offscreen_sdl_fixture.hpp"
 
 using engine::Vec2;
@@ -149,7 +155,7 @@ TEST_F(WindowInputTest, AClickPressesTheButtonUnderIt) {
     auto* b = o->AddComponent<engine::UIButton>();
     b->size = {100, 60};
     int clicks = 0;
-    b->AddListener([&] { ++clicks; });
+    b->onClick.Connect(b, [&] { ++clicks; });
     window->PushClick({1000, 600});
     window->PumpEvents(engine->input());
     engine->Frame(1.0 / 60);

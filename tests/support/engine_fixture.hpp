@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/audio.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 
 namespace testing_support {

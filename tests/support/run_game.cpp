@@ -2,10 +2,9 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace testing_support {
 
@@ -50,6 +49,12 @@ GameRun RunScript(const std::string& binary, const std::string& folder, const st
     std::string args = "--headless --script '" + script + "' --save-dir '" + folder + "/save'";
     if (!extraArgs.empty()) args += " " + extraArgs;
     return RunGame(binary, args);
+}
+
+std::string Substitute(std::string text, const std::string& word, const std::string& with) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + with.size()))
+        text.replace(at, word.size(), with);
+    return text;
 }
 
 }  // namespace testing_support

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_fixture.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/broker.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 
 using namespace engine;
 
@@ -44,6 +50,25 @@ TEST(BrokerTest, SubscribingDuringDeliveryJoinsAfterIt) {
     EXPECT_EQ(late, 0);
     e.broker().Publish(Ping{1});
     EXPECT_EQ(late, 1);
+}
+
+TEST(BrokerTest, ASubscriptionEndsEarlyThroughItsHandleAndEachTypeHasItsOwnSubscribers) {
+    Engine e(nullptr, nullptr);
+    e.RegisterScene(0, "S", [](Scene&) {});
+    e.LoadScene(0);
+    auto* host = e.scene()->CreateObject("h")->AddComponent<Listener>();
+    struct Pong {};
+    int pongs = 0;
+    Connection pong = e.broker().Subscribe<Pong>(host, [&](const Pong&) { ++pongs; });
+    e.broker().Publish(Pong{});
+    e.broker().Publish(Ping{4});
+    EXPECT_EQ(pongs, 1);
+    EXPECT_EQ(host->sum, 4);
+    pong.Disconnect();
+    e.broker().Publish(Pong{});
+    EXPECT_EQ(pongs, 1);
+    EXPECT_EQ(e.broker().SubscriberCount<Pong>(), 0u);
+    EXPECT_EQ(e.broker().SubscriberCount<Ping>(), 1u);
 }
 
 struct Marker : Component {

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/physics.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -61,7 +71,7 @@ TEST_F(InputTest, InterfaceTakesThePressBeforeTheWorld) {
     auto* b = btn->AddComponent<UIButton>();
     b->size = {200, 100};
     int clicks = 0;
-    b->AddListener([&] { ++clicks; });
+    b->onClick.Connect(b, [&] { ++clicks; });
     engine.input().QueuePointerDown({650, 370});
     Frames(1);
     engine.input().QueuePointerUp({650, 370});
