@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "economy/services_scope.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/storage/obscured_store.hpp"
@@ -21,6 +22,9 @@ struct SessionOptions {
     std::string saveDir;     // empty: the player's usual save folder
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
+    // A window whose audio output takes the music's samples when a loop first plays, so that the
+    // session need not wait for them (see game::SoundSamples::MusicLater).
+    bool musicLater = false;
 };
 
 // Why a game could not start; `status` is the exit status to end with.
@@ -66,8 +70,6 @@ public:
 
 private:
     void OpenStores();
-    void InstallServices();
-    void RemoveServices();
 
     SessionOptions options_;
     engine::SystemDeviceClock* deviceClock_;
@@ -77,7 +79,9 @@ private:
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::TrustedClock> trusted_;
+    std::optional<PrefsCipherSettings> cipher_;
     std::unique_ptr<engine::Engine> engine_;
+    std::optional<ServicesScope> services_;  // while the engine and the stores stand
     bool quit_ = false;
     bool abandoned_ = false;
 };

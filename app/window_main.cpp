@@ -8,9 +8,9 @@
 #include "app/game_session.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/ui.hpp"
+#include "game/resources/game_resources.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"
-#include "game/scenes/scenes.hpp"
 #include "platform/audio_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_sdl.hpp"
@@ -87,6 +87,7 @@ int RunWindow(const WindowOptions& options) {
     so.saveDir = options.saveDir;
     so.seed = options.seed;
     so.headless = false;
+    so.musicLater = speaker != nullptr;
     engine::SystemDeviceClock deviceClock;
     try {
         made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);
@@ -107,11 +108,9 @@ int RunWindow(const WindowOptions& options) {
         return 1;
     }
     draw->SetTarget(window->renderer());
-    if (speaker) {
-        // The music is made after the first frame: it joins when it first plays.
+    // The music is made after the first frame: it joins when it first plays.
+    if (speaker)
         speaker->SetLateSamples([](const std::string& name) { return game::GameSoundSamples(name); });
-        session.engine().resources().SetSoundGenerator(game::SoundsWithMusicLater());
-    }
     session.Start();
     engine::Engine& e = session.engine();
 

@@ -8,6 +8,7 @@
 #include "economy/game_configs.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
+#include "game/resources/game_resources.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
+#include "framework/c_utils.hpp"
 #include "tests/economy/progress_fixture.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_P(ProgressKeys, AFreshInstallReadsTheDefaultAndASetLandsUnderItsKeyInItsSto
         EXPECT_EQ(obscured->GetInt(c.key, -1), c.freshValue + 7);
         EXPECT_FALSE(prefs->HasKey(c.key));
     } else {
-        EXPECT_EQ(prefs->GetInt(c.key, -1), c.freshValue + 7);
+        EXPECT_EQ(StoredText(c.key), std::to_string(c.freshValue + 7));
         EXPECT_FALSE(obscured->HasKey(c.key));
     }
 }
@@ -80,7 +81,7 @@ TEST_P(GuideFlags, StartClearAndCanOnlyBeSet) {
     EXPECT_TRUE(c.get());
     c.set();
     EXPECT_TRUE(c.get());
-    EXPECT_TRUE(prefs->HasKey(c.key));
+    EXPECT_EQ(StoredText(c.key), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(

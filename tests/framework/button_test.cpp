@@ -2,6 +2,7 @@
 
 #include "framework/button_music_toggle.hpp"
 #include "framework/button_sound_toggle.hpp"
+#include "framework/c_player_prefs.hpp"
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"

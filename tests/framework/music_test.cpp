@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/c_player_prefs.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/c_player_prefs.hpp"
 #include "framework/music.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
 
@@ -73,11 +74,10 @@ TEST_F(SoundTest, SwitchingOffStoresTheSettingAndSilencesWhatIsPlayedMeanwhile) 
 }
 
 TEST_F(SoundTest, TheStoredSwitchHoldsForTheNextRunWithEncryptionOn) {
-    CPlayerPrefs::useRijndael(true);
     sound().SetEnabled(false);
     objects.music->SetEnabled(false, false);
     // Stored as encrypted text, not as a bare integer.
-    EXPECT_NE(store->GetString(Sound::kEnabledKey, ""), "");
+    EXPECT_NE(prefs->GetString(Sound::kEnabledKey, ""), "");
     // Another run reads it back at start.
     scene().Destroy(sound().gameObject());
     Frames(1);
@@ -87,7 +87,6 @@ TEST_F(SoundTest, TheStoredSwitchHoldsForTheNextRunWithEncryptionOn) {
     EXPECT_FALSE(again->IsEnabled());
     EXPECT_TRUE(again->audioSource->mute);
     EXPECT_FALSE(objects.music->IsEnabled());
-    CPlayerPrefs::useRijndael(false);
 }
 
 TEST_F(SoundTest, AMissingClipIsSkippedNotPlayed) {
