@@ -109,6 +109,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
             std::cerr << "mergelings: --headless needs --script FILE\n" << kUsage;
             return 2;
         }
+        if (fresh && saveDir.empty()) {
+            // The player's own save is never emptied by a flag.
+            std::cerr << "mergelings: --fresh needs --save-dir DIR\n" << kUsage;
+            return 2;
+        }
         RunnerOptions o;
         o.script = script;
         o.saveDir = saveDir;

@@ -22,6 +22,7 @@ struct SessionOptions {
     std::string saveDir;     // empty: the player's usual save folder
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
+    bool fresh = false;  // remove the game's own files from the save folder before starting
     // A window whose audio output takes the music's samples when a loop first plays, so that the
     // session need not wait for them (see game::SoundSamples::MusicLater).
     bool musicLater = false;
@@ -35,6 +36,7 @@ struct SessionError : std::runtime_error {
 
 // Exit statuses of a game that could not start.
 inline constexpr int kExitBadData = 2;        // broken tables or configuration: nothing was written
+inline constexpr int kExitBadCommand = 2;     // a command line or script that cannot be followed
 inline constexpr int kExitAlreadyRunning = 3;  // another copy holds the save folder
 inline constexpr int kExitNoSaveFolder = 4;    // the save folder or save file cannot be used
 

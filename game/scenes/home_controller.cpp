@@ -34,7 +34,7 @@ void HomeController::Start() {
 void HomeController::InitGame() {
     parkingManager->SpawnPlaces();
     slotManager->InitSlots();
-    if (!CurrencyController::onBalanceChanged.empty()) CurrencyController::onBalanceChanged.Invoke();
+    CurrencyController::onBalanceChanged.Emit();
     engine().broker().Publish(EarningsChangeTrigger(CurrencyController::GetCurCoin()));
     UpdatePrice();
     if (!Quorlan::Utils::IsGuideDone() && guideManager)

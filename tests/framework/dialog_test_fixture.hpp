@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/signal.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_overlay.hpp"
 #include "framework/framework_objects.hpp"
@@ -22,8 +24,8 @@ class FrameworkUiTest : protected TestServices, public EngineTest {
         // Plain pictures, so that the missing art does not fill the log.
         engine.resources().SetImageGenerator([](std::string_view) { return engine::Image(4, 4); });
         objects = FrameworkObjects::Build(scene());
-        objects.dialogController->onDialogsOpened.Add([this] { journal.Add("opened"); });
-        objects.dialogController->onDialogsClosed.Add([this] { journal.Add("closed"); });
+        journaling[0] = objects.dialogController->onDialogsOpened.Connect([this] { journal.Add("opened"); });
+        journaling[1] = objects.dialogController->onDialogsClosed.Connect([this] { journal.Add("closed"); });
         Frames(1);
         audio().TakePlayed();
         Toast::TakeShownLog();
@@ -64,6 +66,7 @@ class FrameworkUiTest : protected TestServices, public EngineTest {
 
     FrameworkObjects objects;
     int interstitials = 0;
+    std::array<engine::ScopedConnection, 2> journaling;
 };
 
 }  // namespace testing_support
