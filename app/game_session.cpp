@@ -8,11 +8,13 @@
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
 #include "game/resources/game_resources.hpp"
+#include "game/scenes/home_controller.hpp"
 #include "game/scenes/scenes.hpp"
 #include "platform/obscured_store_sqlite.hpp"
 #include "platform/trusted_clock_local.hpp"
 
 namespace app {
+
 
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
@@ -40,6 +42,7 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
                                .engine = *engine_,
                                .cipher = cipher_,
                                .showInterstitialAd = {}});
+    game::HomeController::debugKeyEnabled = options_.headless || options_.dev || kDebugBuild;
     game::RegisterGameScenes(*engine_);
 }
 

@@ -23,6 +23,7 @@ struct SessionOptions {
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
     bool fresh = false;  // remove the game's own files from the save folder before starting
+    bool dev = false;    // --dev: the developers' aids in a window game of the release build
     // A window whose audio output takes the music's samples when a loop first plays, so that the
     // session need not wait for them (see game::SoundSamples::MusicLater).
     bool musicLater = false;
@@ -33,6 +34,12 @@ struct SessionError : std::runtime_error {
     SessionError(int status_, const std::string& message) : std::runtime_error(message), status(status_) {}
     int status;
 };
+
+#ifdef NDEBUG
+inline constexpr bool kDebugBuild = false;
+#else
+inline constexpr bool kDebugBuild = true;  // the developers' aids are on
+#endif
 
 // Exit statuses of a game that could not start.
 inline constexpr int kExitBadData = 2;        // broken tables or configuration: nothing was written

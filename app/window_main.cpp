@@ -87,6 +87,7 @@ int RunWindow(const WindowOptions& options) {
     so.saveDir = options.saveDir;
     so.seed = options.seed;
     so.headless = false;
+    so.dev = options.dev;
     so.musicLater = speaker != nullptr;
     engine::SystemDeviceClock deviceClock;
     try {
