@@ -1,9 +1,12 @@
 #include "app/game_session.hpp"
 
 #include <cstdlib>
+#include <utility>
 
+#include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
+#include "engine/runtime/tween.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"

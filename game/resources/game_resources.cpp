@@ -10,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/config_rows.hpp"
 #include "economy/game_configs.hpp"
+#include "engine/paint/image.hpp"
 #include "engine/paint/png_io.hpp"
+#include "engine/runtime/audio_clip.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/audio/game_sounds.hpp"
 #include "game/resources/made_once.hpp"

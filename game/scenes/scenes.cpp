@@ -1,5 +1,6 @@
 #include "game/scenes/scenes.hpp"
 
+#include "engine/runtime/clock.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_scene.hpp"
 

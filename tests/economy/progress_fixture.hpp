@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/runtime/clock.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/test_services.hpp"
 

@@ -1,7 +1,13 @@
 #include "tests/support/home_fixture.hpp"
 
+#include "economy/big_whole_number.hpp"
+#include "economy/config_rows.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/toast.hpp"
 #include "game/battle/run_slot_manager.hpp"
@@ -10,7 +16,6 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "game/scenes/home_scene.hpp"
 
 namespace testing_support {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
 #include "tests/support/test_services.hpp"
 
 class GameConfigs;
