@@ -12,12 +12,12 @@
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "framework/c_utils.hpp"
-#include "framework/framework_objects.hpp"
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
 #include "framework/timer.hpp"
+#include "framework/toast.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
@@ -31,11 +31,11 @@ namespace game {
 
 void HomeController::Awake() {
     BaseController::Awake();
-    instance = this;
+    engine::ClaimInstance(instance, this);
 }
 
 void HomeController::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }
 
 void HomeController::Start() {
