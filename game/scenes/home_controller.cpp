@@ -136,8 +136,8 @@ void HomeController::ShowSpeedX2Dialog() {
 void HomeController::ShowMergeNewPlane(int mergeMonsterId, int fromMonsterId1, int fromMonsterId2) {
     OpenPanel(mergePlane, false);
     Sound::PlayEffect(Sound::Others::MergeNew);
-    engine::Log().info("A new tier: monster {} from {} and {}", mergeMonsterId, fromMonsterId1,
-                       fromMonsterId2);
+    engine::Log().debug("A new tier: monster {} from {} and {}", mergeMonsterId, fromMonsterId1,
+                        fromMonsterId2);
 }
 
 void HomeController::ShowLevelBonus(int newLevel) {
@@ -147,7 +147,7 @@ void HomeController::ShowLevelBonus(int newLevel) {
 engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
     while (IsDialogShowed()) co_await engine::WaitSeconds{kLevelBonusRetry};
     OpenPanel(levelBonus, false);
-    engine::Log().info("Level {} reached", newLevel);
+    engine::Log().debug("Level {} reached", newLevel);
 }
 
 void HomeController::CloseDialog() {
