@@ -110,7 +110,6 @@ void Engine::OnObjectDestroyed(GameObject* object) { tweens_.KillAll(object); }
 
 void Engine::OnComponentDestroyed(Component* component) {
     routines_.StopAll(component);
-    broker_.UnsubscribeAll(component);
     if (auto* c = dynamic_cast<Collider2D*>(component)) physics_.Unregister(c);
 }
 
