@@ -1,13 +1,18 @@
 #include "game/battle/fly_plane.hpp"
 
 #include <algorithm>
+#include <string>
 
+#include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/tween.hpp"
+#include "framework/sound.hpp"
 #include "game/board/plane.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 
 namespace game {
 namespace {
@@ -79,7 +84,7 @@ void FlyPlane::OnTriggerEnter(engine::Collider2D* other) {
 
 engine::Vec3 FlyPlane::BeginReturn() {
     returning = true;
-    PlaySound(Sound::Others::Return);
+    Sound::PlayEffect(Sound::Others::Return);
     engine().tweens().KillAll(gameObject());
     return plane ? plane->transform().position() : transform().position();
 }

@@ -7,6 +7,7 @@
 #include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/tween.hpp"
 #include "framework/music.hpp"
 #include "game/battle/run_slot.hpp"
 #include "game/scenes/home_controller.hpp"

@@ -8,6 +8,7 @@
 #include "economy/game_configs.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/resources.hpp"
 #include "game/art/art_catalog.hpp"
 #include "game/battle/run_slot.hpp"
 #include "game/battle/run_slot_manager.hpp"

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/runtime/animator.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/physics.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/art/road_layout.hpp"

@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "economy/big_part_number.hpp"
 #include "economy/config_rows.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/physics.hpp"
 #include "framework/c_utils.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
 namespace {

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "economy/big_whole_number.hpp"
 #include "economy/config_rows.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/tween.hpp"
 #include "framework/c_utils.hpp"
 #include "game/battle/run_slot.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
 namespace {
