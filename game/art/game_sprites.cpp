@@ -22,7 +22,6 @@ using engine::paint::Color;
 using engine::Image;
 
 constexpr int kMonsterSize = 128;
-constexpr int kBossSize = 256;
 
 // A number written the way the game writes ids: decimal, no sign for positives, no leading zeros.
 std::optional<int> ParseNumber(std::string_view text) {
@@ -55,7 +54,9 @@ const std::vector<std::pair<std::string, Painter>>& FixedSprites() {
             {"UI/button_pink", [] { return PaintButton(Color::Hex(0xff5c9d), ButtonLook::Normal); }},
             {"UI/button_blue", [] { return PaintButton(Color::Hex(0x3fa7ff), ButtonLook::Normal); }},
             {"UI/round_button", [] { return PaintRoundButton(Color::Hex(0x3fa7ff)); }},
+            {"UI/switch", [] { return PaintRoundButton(Color::Hex(0xffd34d)); }},
             {"UI/panel", [] { return PaintPanel(); }},
+            {"UI/ribbon", [] { return PaintRibbon(); }},
             {"UI/bin", [] { return PaintBin(); }},
             {"UI/hand", [] { return PaintHand(); }},
             {"UI/bar_bg", [] { return PaintBarBackground(); }},
@@ -70,6 +71,7 @@ const std::vector<std::pair<std::string, Painter>>& FixedSprites() {
             {"World/place", [] { return PaintPlace(); }},
             {"FX/puff", [] { return PaintPuff(); }},
             {"FX/sparkle", [] { return PaintSparkle(); }},
+            {"Effects/boss_disappear", [] { return PaintBossPoof(); }},
         };
         for (std::string_view name : IconNames())
             s.emplace_back("Icons/" + std::string(name), [name] { return PaintIcon(name); });
@@ -86,7 +88,7 @@ std::optional<Image> Numbered(std::string_view path, const ArtCatalog& catalog) 
     }
     if (auto i = NumberAfter(path, "Boss/")) {
         if (*i < 0 || *i >= catalog.bossCount) return std::nullopt;
-        return art::PaintCreature(art::BossGenes(*i), kBossSize);
+        return art::PaintCreature(art::BossGenes(*i), kBossPictureSize);
     }
     const auto level = [&](std::string_view prefix) -> std::optional<int> {
         auto l = NumberAfter(path, prefix);

@@ -15,6 +15,7 @@
 #include "engine/runtime/single_instance.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
+#include "game/resources/game_resources.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
 

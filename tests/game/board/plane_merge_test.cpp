@@ -14,6 +14,7 @@
 #include "game/battle/fly_plane.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "tests/support/home_fixture.hpp"
 
@@ -64,7 +65,7 @@ TEST_F(MergeTest, TheFirstMonsterOfATierUnlocksItAndOpensTheNewMonsterPanelInste
     Utils::SetUnlockedPlaneLevel(3);
     MergePair(3);
     EXPECT_EQ(Utils::GetUnlockedPlaneLevel(), 4);
-    EXPECT_TRUE(home().mergePlane->activeSelf());
+    EXPECT_TRUE(home().mergePlane->IsShown());
     EXPECT_TRUE(home().IsDialogShowed());
     EXPECT_EQ(TakeSounds(), Strings{"MergeNew"});
     Seconds(0.5);
@@ -177,11 +178,9 @@ TEST_F(MergeTest, TheMergingMonsterCannotBeDraggedAgain) {
 TEST_F(MergeTest, AFlyingPartnerIsCalledBackFirstAndTheMergeStartsAfterItLands) {
     game::Plane* standing = Put(0, MonsterOfTier(2));
     game::Plane* flyer = Put(1, MonsterOfTier(2));
-    // Sent out by hand, since the battle has no free slot yet.
-    flyer->flying = true;
-    game::FlyPlane* copy = flyer->SpawnAPlane();
-    flyer->flyPlane = engine::WeakOf(copy);
-    copy->transform().SetPosition(BattlePoint());
+    flyer->StartFly();
+    game::FlyPlane* copy = flyer->flyPlane.get();
+    ASSERT_NE(copy, nullptr);
     const engine::Weak<game::FlyPlane> copyHandle = engine::WeakOf(copy);
 
     DragToPlace(0, 1);
