@@ -12,11 +12,13 @@
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
 #include "game/resources/game_resources.hpp"
+#include "game/scenes/home_controller.hpp"
 #include "game/scenes/scenes.hpp"
 #include "platform/obscured_store_sqlite.hpp"
 #include "platform/trusted_clock_local.hpp"
 
 namespace app {
+
 
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
@@ -36,6 +38,7 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     game::ShareMadeAssets(engine_->resources(), game::MakeArtCatalog(*configs_));
     if (options_.headless) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
     InstallServices();
+    game::HomeController::debugKeyEnabled = options_.headless || options_.dev || kDebugBuild;
     game::RegisterGameScenes(*engine_);
 }
 

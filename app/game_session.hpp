@@ -22,6 +22,7 @@ struct SessionOptions {
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
     bool fresh = false;  // remove the game's own files from the save folder before starting
+    bool dev = false;    // --dev: the developers' aids in a window game of the release build
 };
 
 // Why a game could not start; `status` is the exit status to end with.
@@ -29,6 +30,12 @@ struct SessionError : std::runtime_error {
     SessionError(int status_, const std::string& message) : std::runtime_error(message), status(status_) {}
     int status;
 };
+
+#ifdef NDEBUG
+inline constexpr bool kDebugBuild = false;
+#else
+inline constexpr bool kDebugBuild = true;  // the developers' aids are on
+#endif
 
 // Exit statuses of a game that could not start.
 inline constexpr int kExitBadData = 2;        // broken tables or configuration: nothing was written

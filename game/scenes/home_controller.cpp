@@ -53,7 +53,7 @@ void HomeController::CheckAndShowOfflineEarning() {}
 void HomeController::Update() {
     // The debugging key: a box holding monster 1 on the first free place (or, with tables that
     // have no monster 1, the first monster of tier 1).
-    if (!engine().input().GetKeyDown(engine::Key::Space)) return;
+    if (!debugKeyEnabled || !engine().input().GetKeyDown(engine::Key::Space)) return;
     ParkingPlace* place = parkingManager->GetEmptyPlace();
     if (!place) return;
     const GameConfigs* configs = GameConfigs::intance;

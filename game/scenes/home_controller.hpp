@@ -25,6 +25,9 @@ class HomeController : public BaseController {
     static inline HomeController* instance = nullptr;
     static constexpr int kTutorialMonster = 10;  // what the buy button sells during the guide
     static constexpr float kLevelBonusRetry = 0.5f;
+    // The space key's free box is a developer's aid (with the bin, a coin pump): the window game of
+    // a release build turns it off unless started with --dev.
+    static inline bool debugKeyEnabled = true;
 
     engine::Template planePrefab;
     engine::Template boxPrefab;

@@ -7,6 +7,7 @@
 #include "tests/support/run_game.hpp"
 
 using testing_support::RunGame;
+using testing_support::Substitute;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
@@ -26,12 +27,6 @@ void PrintTo(const Unreadable& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
 class UnreadableFileTest : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableFileTest, IsRefusedWithItsStatusAndNamed) {
@@ -43,7 +38,7 @@ TEST_P(UnreadableFileTest, IsRefusedWithItsStatusAndNamed) {
     fs::remove_all(inTheWay);
     fs::create_directories(inTheWay / "inside");
     auto r = RunGame("/usr/bin/env", "MERGELINGS_DATA='" + dir + "/data' '" + std::string(MERGELINGS_BINARY) +
-                                          "' " + Replace(c.args, "DIR", dir));
+                                          "' " + Substitute(c.args, "DIR", dir));
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("is a folder, not a file"), std::string::npos) << r.err;
