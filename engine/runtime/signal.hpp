@@ -99,9 +99,12 @@ class Signal {
     // handle to end it sooner.
     Connection Connect(const Component* owner, Fn fn) { return slots_->Add(owner, std::move(fn)); }
     // A member of the owner itself, called as long as the owner lives (virtual calls stay virtual).
+    // No owner, nothing to call: no connection.
     template <class T, class C>
-    requires std::is_base_of_v<Component, T> && std::is_base_of_v<C, T> Connection
-    Connect(T* owner, void (C::*method)(Args...)) {
+    Connection Connect(T* owner, void (C::*method)(Args...)) {
+        static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<C, T>,
+                      "the owner is a component with that member");
+        if (!owner) return Connection();
         return slots_->Add(owner, [owner, method](Args... args) { (owner->*method)(args...); });
     }
     // Ends when the returned handle goes.

@@ -76,6 +76,9 @@ TEST_F(SignalTest, HandlesEndTheirConnectionAndOutliveTheSignalSafely) {
     signal.Emit();
     EXPECT_TRUE(Heard().empty());
     plain.Disconnect();  // a second end does nothing
+    EXPECT_FALSE(signal.Connect(static_cast<Ear*>(nullptr), &Ear::Hear).connected());
+    signal.Emit();
+    EXPECT_TRUE(Heard().empty());
 
     // Handles whose signal has gone read disconnected and end nothing.
     auto gone = std::make_unique<Signal<int>>();
