@@ -1,7 +1,11 @@
 #include "game/scenes/base_controller.hpp"
 
-#include "engine/runtime/engine.hpp"
+#include "engine/runtime/audio.hpp"
 #include "engine/runtime/log.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/c_utils.hpp"
+#include "framework/framework_hooks.hpp"
+#include "framework/timer.hpp"
 #include "game/scenes/game_master.hpp"
 
 namespace game {

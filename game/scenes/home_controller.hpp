@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
