@@ -292,8 +292,8 @@ void ScenarioRunner::RegisterCore() {
     AddCommand("expect", {2, 3, "expect PATH OP VALUE | expect PATH empty",
                           [](const Args& a) -> std::optional<std::string> {
                               if (a.size() == 2) {
-                                  if (a[1] != "empty") return "expected `empty` or OP VALUE after '" + a[0] + "'";
-                                  return std::nullopt;
+                                  if (a[1] == "empty") return std::nullopt;
+                                  return "expected `empty` or OP VALUE after '" + a[0] + "'";
                               }
                               static const std::vector<std::string> ops = {"==", "!=", ">",  ">=",      "<",
                                                                            "<=", "~=", "contains", "length"};
