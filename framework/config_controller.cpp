@@ -1,6 +1,6 @@
 #include "framework/config_controller.hpp"
 
-#include "framework/framework_objects.hpp"
+#include "engine/runtime/single_instance.hpp"
 
 const GameConfig& ConfigController::Current() {
     static const GameConfig kDefaults;
@@ -20,9 +20,9 @@ ConfigController* ConfigController::Build(engine::Scene& scene, const GameConfig
 }
 
 void ConfigController::Awake() {
-    ClaimInstance(instance, this);
+    engine::ClaimInstance(instance, this);
 }
 
 void ConfigController::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }

@@ -1,41 +1,24 @@
 #include "ads/game_ads.hpp"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
-#include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ads/service.hpp"
 #include "economy/game_tools.hpp"
-#include "engine/runtime/log.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/config_controller.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/fake_ad_network.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/test_services.hpp"
 
 namespace {
 
 using testing_support::FakeAdNetwork;
 using Names = std::vector<std::string>;
-
-// What the engine log says while it lives.
-class EngineLogLines {
-  public:
-    EngineLogLines() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)) {
-        engine::Log().sinks().push_back(sink_);
-    }
-    ~EngineLogLines() { std::erase(engine::Log().sinks(), sink_); }
-    std::string Text() const { return text_.str(); }
-
-  private:
-    std::ostringstream text_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
-};
 
 // Before the engine, so that the network outlives the service that drives it.
 struct NetworkHolder {
@@ -83,7 +66,7 @@ class GameAdsTest : protected testing_support::TestServices,
 };
 
 TEST_F(GameAdsTest, StartsTheNetworkInOrderAndShowsTheBannerAMinuteLater) {
-    EngineLogLines log;
+    testing_support::LogCapture log;
     Start();
     EXPECT_EQ(Service::Get<GameAds>(), ads);
     EXPECT_EQ(Service::Get<GameEventCenter>(), ads->gameEventCenter.get());
@@ -190,7 +173,7 @@ TEST_F(GameAdsTest, AVideoAskedForWhileNoneIsLoadedRunsNothing) {
     Seconds(1.1);
     ListenToOutcomes();
     network.TakeCalls();
-    EngineLogLines log;
+    testing_support::LogCapture log;
     GameEventCenter::TakeTriggerLog();
     ShowVideo();
     Frames(2);
