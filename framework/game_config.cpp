@@ -93,11 +93,14 @@ GameConfigFile Parse(const json& doc) {
     out.adNetwork.appKey = Text(ads, "adNetwork", "appKey");
     out.adNetwork.userId = Text(ads, "adNetwork", "userId");
 
-    const json& local = Field(doc, "", "localAdNetwork");
-    out.localAdNetwork.fillRate = Real(local, "localAdNetwork", "fillRate", 0, 1);
-    out.localAdNetwork.loadSeconds = Real(local, "localAdNetwork", "loadSeconds", 0, 3600);
-    out.localAdNetwork.retrySeconds = Real(local, "localAdNetwork", "retrySeconds", 1, 3600);
-    out.localAdNetwork.videoSeconds = Real(local, "localAdNetwork", "videoSeconds", 1, 600);
+    // The local advert network keeps its defaults in copies of the file made before it had settings.
+    if (doc.contains("localAdNetwork")) {
+        const json& local = doc["localAdNetwork"];
+        out.localAdNetwork.fillRate = Real(local, "localAdNetwork", "fillRate", 0, 1);
+        out.localAdNetwork.loadSeconds = Real(local, "localAdNetwork", "loadSeconds", 0, 3600);
+        out.localAdNetwork.retrySeconds = Real(local, "localAdNetwork", "retrySeconds", 1, 3600);
+        out.localAdNetwork.videoSeconds = Real(local, "localAdNetwork", "videoSeconds", 1, 600);
+    }
 
     const json& cipher = Field(doc, "", "preferenceCipher");
     out.prefsCipher.salt =

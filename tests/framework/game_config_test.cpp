@@ -73,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"LoadTimeAsText", "/localAdNetwork/loadSeconds", "3", "localAdNetwork.loadSeconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GameConfigFileTest, ACopyWithoutTheLocalNetworksSettingsKeepsItsDefaults) {
+    std::ifstream in(DefaultGameConfigPath());
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc.erase("localAdNetwork");
+    testing_support::TempDir dir;
+    std::ofstream(dir / "game_config.json") << doc.dump();
+    std::string error;
+    const auto file = LoadGameConfigFile(dir / "game_config.json", &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->localAdNetwork.fillRate, LocalAdNetworkConfig{}.fillRate);
+}
+
 TEST(GameConfigFileTest, AFileThatIsNoJsonIsRefused) {
     testing_support::TempDir dir;
     std::ofstream(dir / "game_config.json") << "{ \"GameConfig\": ";
