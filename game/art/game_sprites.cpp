@@ -1,7 +1,5 @@
 #include "game/art/game_sprites.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <charconv>
 #include <filesystem>
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "engine/paint/paint.hpp"
 #include "engine/paint/png_io.hpp"
+#include "engine/runtime/log.hpp"
 #include "game/art/art_kit.hpp"
 #include "game/art/creature_genes.hpp"
 #include "game/art/creature_painter.hpp"
@@ -23,7 +22,6 @@ using engine::paint::Color;
 using engine::Image;
 
 constexpr int kMonsterSize = 128;
-constexpr int kBossSize = 256;
 
 // A number written the way the game writes ids: decimal, no sign for positives, no leading zeros.
 std::optional<int> ParseNumber(std::string_view text) {
@@ -73,6 +71,7 @@ const std::vector<std::pair<std::string, Painter>>& FixedSprites() {
             {"World/place", [] { return PaintPlace(); }},
             {"FX/puff", [] { return PaintPuff(); }},
             {"FX/sparkle", [] { return PaintSparkle(); }},
+            {"Effects/boss_disappear", [] { return PaintBossPoof(); }},
         };
         for (std::string_view name : IconNames())
             s.emplace_back("Icons/" + std::string(name), [name] { return PaintIcon(name); });
@@ -89,7 +88,7 @@ std::optional<Image> Numbered(std::string_view path, const ArtCatalog& catalog) 
     }
     if (auto i = NumberAfter(path, "Boss/")) {
         if (*i < 0 || *i >= catalog.bossCount) return std::nullopt;
-        return art::PaintCreature(art::BossGenes(*i), kBossSize);
+        return art::PaintCreature(art::BossGenes(*i), kBossPictureSize);
     }
     const auto level = [&](std::string_view prefix) -> std::optional<int> {
         auto l = NumberAfter(path, prefix);
@@ -129,14 +128,14 @@ int ExportSprites(const std::string& dir, const ArtCatalog& catalog) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
         if (ec) {
-            spdlog::error("export sprites: cannot make folder {}: {}", file.parent_path().string(),
-                          ec.message());
+            engine::Log().error("export sprites: cannot make folder {}: {}", file.parent_path().string(),
+                                ec.message());
             continue;
         }
         const std::optional<Image> img = GenerateGameSprite(path, catalog);
         std::string error;
         if (!img || !engine::WritePng(file.string(), *img, &error)) {
-            spdlog::error("export sprites: {} not written: {}", path, img ? error : "no picture");
+            engine::Log().error("export sprites: {} not written: {}", path, img ? error : "no picture");
             continue;
         }
         ++written;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "economy/big_part_number.hpp"
@@ -7,6 +8,7 @@
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
 #include "tests/economy/progress_fixture.hpp"
@@ -63,7 +65,7 @@ TEST_F(Prices, AreStoredPerTierIndexCoinsObscuredAndRubiesInThePreferences) {
     Utils::SetPriceRuby(1, 24);
     EXPECT_EQ(obscured->GetInt("plane_price_v1"), 7321);
     EXPECT_EQ(obscured->GetInt("plane_price_t1"), 0);
-    EXPECT_EQ(prefs->GetInt("plane_price_ruby_1"), 24);
+    EXPECT_EQ(StoredText("plane_price_ruby_1"), "24");
     EXPECT_EQ(Utils::GetPrice(1), BigPartNumber(7321, 0));
     EXPECT_EQ(Utils::GetPrice(0), BigPartNumber(100, 0)) << "other tiers keep theirs";
 }
@@ -105,6 +107,13 @@ TEST_F(Prices, ATierOutsideTheTablesCostsNothingAndStoresNothing) {
 
 TEST_F(Prices, TheVideoRewardComesFromTheConstants) {
     EXPECT_EQ(GameTools::GetAdRewardGem(), 3);
+}
+
+// The dump's "log_errors" hears a complaint even when it is the first line of the run.
+TEST(PriceComplaints, TheFirstLineOfTheRunReachesTheErrorMemory) {
+    ASSERT_EQ(GameConfigs::intance, nullptr);
+    EXPECT_EQ(Utils::GetPrice(0), BigPartNumber(0, 0));
+    EXPECT_EQ(engine::TakeLoggedErrors(), std::vector<std::string>{"prices: the tables are not loaded"});
 }
 
 TEST_F(ProgressTest, WithoutTablesPricesAndRewardsAreZeroAndSaySo) {
