@@ -36,6 +36,9 @@ constexpr int kMonsterOrder = 10;
 constexpr int kBadgeOrder = 15;
 constexpr int kFlyerOrder = 30;
 constexpr int kDraggedOrder = 40;
+// The canvas of the monster in the player's hand: over the bars and the panels beside the board,
+// under the framework's dialogs and toasts.
+constexpr int kDragLayerOrder = 60;
 }  // namespace home
 
 // The bottom bar's buttons, by feature. Their objects are named "Button." + the feature
@@ -62,12 +65,14 @@ struct HomeLayout {
     engine::SpriteRenderer* boss = nullptr;
     engine::SpriteRenderer* goal = nullptr;  // with a trigger collider tagged "FinishGoal"
     engine::GameObject* slotManager = nullptr;
-    engine::Template slotTemplate;        // one battle slot marker (a sprite renderer)
-    engine::GameObject* board = nullptr;  // the grid's centre: parking places are its children
-    engine::Template placeTemplate;       // one parking place with its hidden tier badge
-    engine::GameObject* deleteBin = nullptr;
+    engine::Template slotTemplate;            // one battle slot marker (a sprite renderer)
+    engine::GameObject* board = nullptr;      // the grid's centre: parking places are its children
+    engine::Template placeTemplate;           // one parking place with its hidden tier badge
+    engine::GameObject* deleteBin = nullptr;  // with its hidden glow "Highlight"
+    engine::GameObject* bossStand = nullptr;  // the boss's feet: it breathes, the boss moves on it
     // The interface.
     engine::GameObject* canvas = nullptr;
+    engine::GameObject* dragLayer = nullptr;  // its DragLift shows the held monster
     engine::UIImage* levelBadge = nullptr;
     engine::UIText* levelText = nullptr;
     engine::UIImage* levelBarFill = nullptr;  // left-anchored: its width is the progress
