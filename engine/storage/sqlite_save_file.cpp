@@ -260,6 +260,13 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
 
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
+    // SQLite takes an empty file for an empty database and would start a new game over it; the
+    // game never leaves one (a new file gets its header at once), so it is damage.
+    if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
+        !ec) {
+        spdlog::error("cannot read save file {}: the file is empty", file.string());
+        return nullptr;
+    }
     Failure failure;
     if (auto conn = Connection::OpenWritable(file, failure)) {
         failure = loadAll(*conn);

@@ -23,6 +23,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "game/progression/guide_manager.hpp"
 
 namespace game {
@@ -93,18 +94,18 @@ void HomeController::OnApplicationQuit() {
 // ---- panels ----
 
 bool HomeController::IsDialogShowed() const {
-    for (engine::GameObject* panel : {mergePlane, shop, career, exchangeDialog, speedX2Dialog, levelBonus})
-        if (panel && panel->activeSelf()) return true;
+    for (const Panel* panel : Panel::All(*scene()))
+        if (panel->blocksBoard && panel->IsShown()) return true;
     return false;
 }
 
-void HomeController::OpenPanel(engine::GameObject* panel, bool buttonSound) {
+void HomeController::OpenPanel(Panel* panel, bool buttonSound) {
     if (buttonSound) Sound::PlayButtonSound();
-    if (panel) panel->SetActive(true);
+    if (panel) panel->Show();
 }
 
-void HomeController::ClosePanel(engine::GameObject* panel) {
-    if (panel) panel->SetActive(false);
+void HomeController::ClosePanel(Panel* panel) {
+    if (panel) panel->Close();
 }
 
 void HomeController::ShowCareerDialog() {
@@ -152,7 +153,7 @@ engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
 
 void HomeController::CloseDialog() {
     Sound::PlayButtonSound();
-    for (engine::GameObject* panel : {career, exchangeDialog, speedX2Dialog}) ClosePanel(panel);
+    for (Panel* panel : {career, exchangeDialog, speedX2Dialog}) ClosePanel(panel);
 }
 
 void HomeController::CloseShop() {

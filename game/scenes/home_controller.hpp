@@ -10,6 +10,7 @@ namespace game {
 
 class GiftBox;
 class GuideManager;
+class Panel;
 class ParkingManager;
 class ParkingPlace;
 class Plane;
@@ -37,15 +38,16 @@ class HomeController : public BaseController {
     PlayerLevel* playerLevel = nullptr;
     GuideManager* guideManager = nullptr;
     engine::GameObject* deleteBin = nullptr;
-    // The panels: plain objects shown by activating them. Their contents come with their features.
-    engine::GameObject* career = nullptr;
-    engine::GameObject* shop = nullptr;
-    engine::GameObject* exchangeDialog = nullptr;
-    engine::GameObject* speedX2Dialog = nullptr;
-    engine::GameObject* mergePlane = nullptr;
-    engine::GameObject* levelBonus = nullptr;
-    engine::GameObject* offEarning = nullptr;
-    engine::GameObject* rubyShop = nullptr;
+    // The panels (HomePanels lists them); the operations below show and close them. Their
+    // contents come with their features.
+    Panel* career = nullptr;
+    Panel* shop = nullptr;
+    Panel* exchangeDialog = nullptr;
+    Panel* speedX2Dialog = nullptr;
+    Panel* mergePlane = nullptr;
+    Panel* levelBonus = nullptr;
+    Panel* offEarning = nullptr;
+    Panel* rubyShop = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -59,6 +61,8 @@ class HomeController : public BaseController {
     void SaveGame();
     void CheckAndShowOfflineEarning();
 
+    // True while a panel that keeps the board still is shown: any but the offline earnings panel
+    // and the ruby shop.
     bool IsDialogShowed() const;
     void ShowCareerDialog();
     void ShowShopDialog();
@@ -83,8 +87,8 @@ class HomeController : public BaseController {
 
   private:
     engine::Routine WaitThenShowLevelBonus(int newLevel);
-    void OpenPanel(engine::GameObject* panel, bool buttonSound);
-    void ClosePanel(engine::GameObject* panel);
+    void OpenPanel(Panel* panel, bool buttonSound);
+    static void ClosePanel(Panel* panel);
 };
 
 }  // namespace game
