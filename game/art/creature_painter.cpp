@@ -27,10 +27,11 @@ const Color kWhite{1, 1, 1, 1};
 constexpr float kBodyBottom = 118.0f, kBossBodyBottom = 120.0f;
 
 // How a creature is put on its canvas: `zoom` times the drawing's own size, the bottom of its body
-// `bottom` pixels from the top.
+// `bottom` pixels from the top, its middle `shift` pixels right of the canvas's.
 struct Placing {
     float zoom = 1.0f;
     float bottom = 0.0f;
+    float shift = 0.0f;
 };
 
 // Lays out the body of the chosen kind and where its face goes.
@@ -58,7 +59,7 @@ CreatureFrame Layout(const CreatureGenes& g, int size, const Placing& at) {
     }
     f.rx = f.U(rx);
     f.ry = f.U(ry);
-    f.centre = {size / 2.0f, at.bottom - f.ry};
+    f.centre = {size / 2.0f + at.shift, at.bottom - f.ry};
     const Vec2 c = f.centre;
     const float RX = f.rx, RY = f.ry;
     f.face = {c.x, c.y - RY * 0.08f};
@@ -311,7 +312,8 @@ void PaintAura(Image& img, const CreatureGenes& g, const CreatureFrame& f) {
     Painter p(img);
     const Vec2 c{f.centre.x, f.centre.y - f.ry * 0.25f};
     // The glow fades out by its reach; kept within the canvas, it is never cut off hard.
-    const float reach = std::min(f.U(58), std::min(c.x, f.canvas * 128 - c.x) + f.canvas * 6);
+    const float edge = std::min({c.x, c.y, f.canvas * 128 - c.x, f.canvas * 128 - c.y});
+    const float reach = std::min(f.U(58), edge + f.canvas * 6);
     const Color glow = g.boss ? g.accent.Darker(0.2f) : g.accent.Lighter(0.45f);
     const engine::paint::FillStyle behind{
         .feather = f.U(2), .opacity = 0.55f, .blend = engine::paint::Blend::Behind};
@@ -377,18 +379,19 @@ Box FigureBounds(const CreatureGenes& g) {
 
 // A monster fills its canvas: the figure grows about its feet until it meets the canvas's sides or
 // its height, less a margin, and then takes the share its tier allows (babies are smaller). Its
-// body stays centred and its feet rest on the same line for every monster, so that all of them
-// stand alike on their places.
+// feet rest on the same line for every monster, so that all of them stand alike on their places;
+// a tail on one side moves the body a little the other way, so that the whole figure is centred.
 Placing FillCanvas(const CreatureGenes& g, int size) {
     constexpr float kMargin = 3.0f, kFeetLine = 128.0f - kMargin;
     const Box b = FigureBounds(g);
-    const float half = std::max({64.0f - b.minX, b.maxX - 64.0f, 1.0f});
-    const float fit =
-        std::min((64.0f - kMargin) / half, (128.0f - 2 * kMargin) / std::max(b.maxY - b.minY, 1.0f));
+    const float fit = std::min((128.0f - 2 * kMargin) / std::max(b.maxX - b.minX, 1.0f),
+                               (128.0f - 2 * kMargin) / std::max(b.maxY - b.minY, 1.0f));
     const float zoom = fit * (0.8f + 0.2f * g.rank);
     // The figure's lowest point (its feet) goes to the feet line.
     const float bottom = kFeetLine - zoom * (b.maxY - kBodyBottom);
-    return {zoom, bottom * size / 128.0f};
+    const float shift = -zoom * ((b.minX + b.maxX) / 2 - 64.0f);
+    const float k = size / 128.0f;
+    return {zoom, bottom * k, shift * k};
 }
 
 }  // namespace

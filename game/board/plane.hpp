@@ -20,7 +20,7 @@ class Plane : public engine::Component {
   public:
     // Monsters stand on the board at this scale: their pictures, one unit square, then just fit a
     // place of the grid. Their flying copies are smaller, to fit the road's lane.
-    static constexpr float kScale = 1.15f;
+    static constexpr float kScale = 1.1f;
     static constexpr float kFlyingScale = 0.6f;
     static constexpr int kSortingStanding = 2;
     static constexpr int kSortingDragged = 10;        // a dragged monster draws above the others

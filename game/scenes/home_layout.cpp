@@ -26,7 +26,7 @@ using engine::Vec3;
 constexpr float kHalfLoopX = RoadLayout::kHalfLoopX, kHalfLoopY = RoadLayout::kHalfLoopY,
                 kCornerRadius = RoadLayout::kCornerRadius;
 constexpr int kRoadNodes = 64;
-constexpr float kPadHeight = 0.74f;  // a place's pad, in world units: about its square of the grid
+constexpr float kPadHeight = 0.7f;  // a place's pad, in world units: about its square of the grid
 
 // The boss breathes on a stand at its feet, so that whatever moves and scales the boss itself (its
 // punches, its leaving and coming back) works on a boss of its own size.
@@ -158,7 +158,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
         GameObject* place = scene.CreateObject("ParkingPlace", parent);
         // The pad fills its square of the grid, under the feet of a monster standing at its
         // place's height: the place's point is the monster's middle, not the pad's.
-        const Vec3 pad{0, -0.4f, 0};
+        const Vec3 pad{0, -0.37f, 0};
         AddSprite(scene, place, "Pad", "World/place", pad, home::kPlaceOrder, kPadHeight);
         engine::SpriteRenderer* glow =
             AddSprite(scene, place, "Highlight", "World/place_glow", pad, home::kPlaceOrder + 1, 0);
@@ -168,7 +168,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
         glow->transform().localScale = {padScale, padScale, 1};
         glow->gameObject()->SetActive(false);
         engine::SpriteRenderer* badge = AddSprite(scene, place, "LvBackground", "Badges/blue",
-                                                  {0.44f, -0.5f, 0}, home::kBadgeOrder, 0.34f);
+                                                  {0.42f, -0.48f, 0}, home::kBadgeOrder, 0.32f);
         badge->gameObject()->SetActive(false);
         return place;
     };
