@@ -14,10 +14,10 @@ namespace app {
 // event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
 // fills the board with the buy button and drags the monster of place 0 with the mouse, over place
 // 1, away over the grass, over the bin and over the buy button, and home again; then it opens
-// every panel, the settings dialog with each of its switches flipped, and a toast. It keeps a
-// picture of each beside the first ("home.bmp": "home-board.bmp", "home-drag-place.bmp",
-// "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp", "home-panel-shop.bmp",
-// "home-settings.bmp", ...). Every picture is reported on standard output as
+// every panel, the settings dialog with each of its switches flipped, the message dialogs and a
+// toast. It keeps a picture of each beside the first ("home.bmp": "home-board.bmp",
+// "home-drag-place.bmp", "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp",
+// "home-panel-shop.bmp", "home-settings.bmp", ...). Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (the board, the place or bin the held monster is over
 // with a margin for its light, the old place, the button under it, a panel's card, a switch,

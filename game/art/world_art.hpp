@@ -22,5 +22,6 @@ Image PaintPlaceGlow();
 Image PaintGlow();
 Image PaintPuff();
 Image PaintSparkle();
+Image PaintBossPoof();
 
 }  // namespace art

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// The common start of a scene controller: the master object, the cipher mode and the entry count
-// when the scene is made; a flush and the scene's music at start; a paced advert on every resume.
+// The common start of a scene controller: the master object and the entry count when the scene is
+// made; a flush and the scene's music at start; a paced advert on every resume.
 class BaseController : public engine::Component {
   public:
     static constexpr float kInterstitialDelay = 0.5f;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/animator.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/physics.hpp"
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
+#include "game/art/game_sprites.hpp"
 #include "game/art/road_layout.hpp"
 #include "game/board/breathing.hpp"
 #include "game/board/drag_lift.hpp"
@@ -28,19 +30,19 @@ constexpr float kHalfLoopX = RoadLayout::kHalfLoopX, kHalfLoopY = RoadLayout::kH
 constexpr int kRoadNodes = 64;
 constexpr float kPadHeight = 0.7f;  // a place's pad, in world units: about its square of the grid
 
-// The boss breathes on a stand at its feet, so that whatever moves and scales the boss itself (its
-// punches, its leaving and coming back) works on a boss of its own size.
+// The boss breathes on a stand of its own, so that whatever moves and scales the boss itself (its
+// punches, its leaving and coming back) works on a boss of its own size and place. The stand is at
+// the boss's middle: the boss's position never changes with a breath (its feet on the grass hardly
+// move), and a jump back to where it stood lands it there.
 GameObject* AddBreathingStand(Scene& s, engine::SpriteRenderer* boss) {
     GameObject* b = boss->gameObject();
-    const float feet =
-        boss->sprite ? boss->sprite->worldSize().y * boss->sprite->pivot.y * b->transform.localScale.y : 0;
     GameObject* stand = s.CreateObject("BossStand");
-    stand->transform.localPosition = b->transform.localPosition - Vec3(0, feet, 0);
+    stand->transform.localPosition = b->transform.localPosition;
     b->SetParent(stand);
-    b->transform.localPosition = {0, feet, 0};
+    b->transform.localPosition = {};
     auto* breath = stand->AddComponent<Breathing>();
     breath->feet = 0;
-    breath->amount = 0.025f;
+    breath->amount = 0.02f;
     breath->period = 3.2f;
     return stand;
 }
@@ -120,11 +122,30 @@ engine::UIButton* AddWideButton(Scene& s, GameObject* bar, const std::string& fe
     return b;
 }
 
+// A lap home: the gate jumps up, stretches and settles, once per lap that reaches it.
+void AddGoalAnimation(GameObject* goal) {
+    constexpr float kClip = 0.4f;
+    const Vec3 base = goal->transform.localScale;
+    auto* animator = goal->AddComponent<engine::Animator>();
+    animator->AddState("Idle");
+    animator->AddState(
+        "ReachToGoal",
+        {kClip, false, [base](GameObject& o, float t) {
+             const float k = std::clamp(t / kClip, 0.0f, 1.0f);
+             const float swing = std::sin(k * 3.14159265f) * (1 - k * 0.5f);
+             o.transform.localScale = {base.x * (1 - 0.08f * swing), base.y * (1 + 0.16f * swing), 1};
+         }});
+    animator->AddExitTransition("ReachToGoal", "Idle");
+}
+
 void BuildWorld(Scene& s, HomeLayout& l) {
     auto& res = s.engine().resources();
-    // Slot lamps stand one above the other, 0.2 of the manager's units apart; at this size and
-    // the manager's scale they just touch.
-    res.SetPixelsPerUnit("Slots/", 160);
+    // Slot bays stand one above the other, 0.2 of the manager's units apart; at this size and
+    // the manager's scale a thin gap parts them.
+    res.SetPixelsPerUnit("Slots/", 355);
+    // The boss at its own scale of 1 stands kBossHeight tall, so that its punch, shrink and growth
+    // work on that scale.
+    res.SetPixelsPerUnit("Boss/", kBossPictureSize / home::kBossHeight);
 
     l.background = AddBackground(s);
     l.road = AddSprite(s, nullptr, "Road", "World/road", home::kRoadCentre, home::kRoadOrder, 0);
@@ -133,6 +154,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
 
     l.goal =
         AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), home::kGoalOrder, 1.3f);
+    AddGoalAnimation(l.goal->gameObject());
     // The finish line is its own object, so that the goal's animation never moves or grows it.
     GameObject* finish = s.CreateObject("FinishGoal");
     finish->transform.localPosition = GoalPosition();
@@ -142,7 +164,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     c->isTrigger = true;
     c->pointerTarget = false;
 
-    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, home::kBossOrder, 2.1f);
+    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, home::kBossOrder, 0);
     l.bossStand = AddBreathingStand(s, l.boss);
 
     l.slotManager = s.CreateObject("RunSlotManager");

@@ -18,8 +18,9 @@ namespace home {
 constexpr engine::Vec3 kRoadCentre{-3.9f, -0.05f, 0};
 constexpr float kRoadScale = 1.2f;
 constexpr engine::Vec3 kBossPosition{-3.9f, 0.15f, 0};
+constexpr float kBossHeight = 2.1f;
 constexpr engine::Vec3 kSlotManagerPosition{0.45f, -0.05f, 0};
-constexpr float kSlotManagerScale = 1.5f;
+constexpr float kSlotManagerScale = 2.75f;  // slot bays 0.55 units apart
 constexpr engine::Vec3 kBoardPosition{4.35f, 0.05f, 0};
 constexpr engine::Vec3 kDeleteBinPosition{7.15f, -2.6f, 0};
 
@@ -69,7 +70,7 @@ struct HomeLayout {
     engine::GameObject* board = nullptr;      // the grid's centre: parking places are its children
     engine::Template placeTemplate;           // one parking place with its hidden tier badge
     engine::GameObject* deleteBin = nullptr;  // with its hidden glow "Highlight"
-    engine::GameObject* bossStand = nullptr;  // the boss's feet: it breathes, the boss moves on it
+    engine::GameObject* bossStand = nullptr;  // it breathes; the boss moves on it
     // The interface.
     engine::GameObject* canvas = nullptr;
     engine::GameObject* dragLayer = nullptr;  // its DragLift shows the held monster

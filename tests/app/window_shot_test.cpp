@@ -115,8 +115,8 @@ void PrepareSave(const std::string& folder, int places) {
 }
 
 // The real game in the window: the tour (WindowTour) presses play, keeps the home screen, fills
-// the board and drags a monster about, opens every panel and the settings dialog, flips each
-// switch and shows a toast, a picture of each. One run of the game serves every check of a board
+// the board and drags a monster about, opens every panel and dialog, flips each switch and shows
+// a toast, a picture of each. One run of the game serves every check of a board
 // (ctest runs each test in a process of its own). `places`: a new player's 4, or a save's more.
 class WindowTour {
   public:
@@ -258,8 +258,10 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, the board and four drags, every panel, the settings with its two switches, the toast.
-    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 3 + 1) << tour.run.out << tour.run.err;
+    // Home, the board and four drags, every panel, the settings with its two switches, the two
+    // message dialogs, the toast.
+    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 3 + 2 + 1)
+        << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
     ASSERT_NE(home, nullptr);
@@ -273,7 +275,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     }
 
     // Each panel, the settings dialog and the toast appear where they say, with something in them.
-    std::vector<std::string> shown = {"home-settings", "home-toast"};
+    std::vector<std::string> shown = {"home-settings", "home-dialog-ok", "home-dialog-yes-no", "home-toast"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
     for (const std::string& name : shown) {
         const Shot* s = tour.Find(name);

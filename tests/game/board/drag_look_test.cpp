@@ -216,17 +216,13 @@ TEST_F(DragLookTest, TheBossBreathesOnItsStandAndItsOwnPlaceAndScaleStay) {
     ASSERT_NE(boss, nullptr);
     engine::GameObject* stand = boss->parent();
     ASSERT_NE(stand, nullptr);
-    // At rest (the stand unscaled) the boss stands where the screen's plan puts it.
-    ExpectAt(stand->transform.position() + boss->transform.localPosition, game::home::kBossPosition);
-    const engine::Vec3 local = boss->transform.localPosition, scale = boss->transform.localScale,
-                       feet = stand->transform.position();
+    const engine::Vec3 scale = boss->transform.localScale;
     float breath = 0;
     for (int i = 0; i < 40; ++i) {
         Seconds(0.1);
         breath = std::max(breath, std::fabs(stand->transform.localScale.y - 1));
-        ExpectAt(boss->transform.localPosition, local);
+        ExpectAt(boss->transform.position(), game::home::kBossPosition);
         ExpectAt(boss->transform.localScale, scale);
-        ExpectAt(stand->transform.position(), feet);
     }
     EXPECT_GT(breath, 0.01f);
 }
