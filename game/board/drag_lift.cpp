@@ -4,7 +4,7 @@
 
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/math.hpp"
-#include "framework/framework_objects.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "game/board/parking_place.hpp"
 
 namespace game {
@@ -12,13 +12,13 @@ namespace game {
 DragLift* DragLift::instance = nullptr;
 
 void DragLift::Awake() {
-    if (!ClaimInstance(instance, this)) return;
+    if (!engine::ClaimInstance(instance, this)) return;
     if (picture) picture->gameObject()->SetActive(false);
     if (binHighlight) binHighlight->SetActive(false);
 }
 
 void DragLift::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }
 
 void DragLift::Lift(engine::SpriteRenderer* source) {
