@@ -265,7 +265,7 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
     // game never leaves one (a new file gets its header at once), so it is damage.
     if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
         !ec) {
-        spdlog::error("cannot read save file {}: the file is empty", file.string());
+        Log().error("cannot read save file {}: the file is empty", file.string());
         return nullptr;
     }
     Failure failure;

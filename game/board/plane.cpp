@@ -21,6 +21,7 @@
 #include "game/board/parking_place.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace game {
@@ -95,7 +96,7 @@ void Plane::OnPointerDrag(const engine::PointerEvent& e) {
     // A monster still sliding from a swap is taken out of its slide by the finger.
     engine().tweens().KillAll(gameObject());
     transform().SetPosition({e.world.x, e.world.y, 0});
-    SetSorting(kSortingDragged);
+    SetSorting(draw::kDragged);
     Lift();
 }
 
@@ -110,12 +111,12 @@ void Plane::OnRelease() {
     if (home->IsDialogShowed()) {
         // A panel that opened during the drag must not strand the monster off its place.
         PutBack();
-        SetSorting(kSortingStanding);
+        SetSorting(draw::kMonster);
         return;
     }
     if (flying) {
         OnClickOnFlyingPlaneSlot();
-        SetSorting(kSortingStanding);
+        SetSorting(draw::kMonster);
         return;
     }
     const engine::Vec3 p = transform().position();
@@ -138,7 +139,7 @@ void Plane::OnRelease() {
         StartFly();
         Sound::PlayEffect(Sound::Others::Start);
     }
-    SetSorting(kSortingStanding);
+    SetSorting(draw::kMonster);
 }
 
 void Plane::OnDropPlaneOnAnEmptySlot(ParkingPlace* nearPlace) {

@@ -22,8 +22,6 @@ class Plane : public engine::Component {
     // place of the grid. Their flying copies are smaller, to fit the road's lane.
     static constexpr float kScale = 1.1f;
     static constexpr float kFlyingScale = 0.6f;
-    static constexpr int kSortingStanding = 2;
-    static constexpr int kSortingDragged = 10;        // a dragged monster draws above the others
     static constexpr float kMergeTime = 0.5f;         // from the drop to the result
     static constexpr float kFlyingReturnTime = 0.3f;  // a flying partner's quick way home
 

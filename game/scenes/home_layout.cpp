@@ -14,6 +14,7 @@
 #include "game/board/breathing.hpp"
 #include "game/board/drag_lift.hpp"
 #include "game/panels/coming_soon.hpp"
+#include "game/scenes/draw_order.hpp"
 
 namespace game {
 namespace {
@@ -148,12 +149,11 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     res.SetPixelsPerUnit("Boss/", kBossPictureSize / home::kBossHeight);
 
     l.background = AddBackground(s);
-    l.road = AddSprite(s, nullptr, "Road", "World/road", home::kRoadCentre, home::kRoadOrder, 0);
+    l.road = AddSprite(s, nullptr, "Road", "World/road", home::kRoadCentre, draw::kRoad, 0);
     l.road->transform().localScale = {home::kRoadScale, home::kRoadScale, 1};
     s.RegisterPath("Road", RoadPath());
 
-    l.goal =
-        AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), home::kGoalOrder, 1.3f);
+    l.goal = AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), draw::kGoal, 1.3f);
     AddGoalAnimation(l.goal->gameObject());
     // The finish line is its own object, so that the goal's animation never moves or grows it.
     GameObject* finish = s.CreateObject("FinishGoal");
@@ -164,14 +164,14 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     c->isTrigger = true;
     c->pointerTarget = false;
 
-    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, home::kBossOrder, 0);
+    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, draw::kBoss, 0);
     l.bossStand = AddBreathingStand(s, l.boss);
 
     l.slotManager = s.CreateObject("RunSlotManager");
     l.slotManager->transform.localPosition = home::kSlotManagerPosition;
     l.slotManager->transform.localScale = {home::kSlotManagerScale, home::kSlotManagerScale, 1};
     l.slotTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
-        return AddSprite(scene, parent, "RunSlot", "Slots/empty/1", {}, home::kSlotOrder, 0)->gameObject();
+        return AddSprite(scene, parent, "RunSlot", "Slots/empty/1", {}, draw::kSlot, 0)->gameObject();
     };
 
     l.board = s.CreateObject("ParkingManager");
@@ -181,26 +181,25 @@ void BuildWorld(Scene& s, HomeLayout& l) {
         // The pad fills its square of the grid, under the feet of a monster standing at its
         // place's height: the place's point is the monster's middle, not the pad's.
         const Vec3 pad{0, -0.37f, 0};
-        AddSprite(scene, place, "Pad", "World/place", pad, home::kPlaceOrder, kPadHeight);
+        AddSprite(scene, place, "Pad", "World/place", pad, draw::kPlace, kPadHeight);
         engine::SpriteRenderer* glow =
-            AddSprite(scene, place, "Highlight", "World/place_glow", pad, home::kPlaceOrder + 1, 0);
+            AddSprite(scene, place, "Highlight", "World/place_glow", pad, draw::kPlaceLight, 0);
         // The glow's picture is the pad's, widened: at the pad's scale it lines up with the rim.
         const float padScale =
             kPadHeight / scene.engine().resources().LoadSprite("World/place")->worldSize().y;
         glow->transform().localScale = {padScale, padScale, 1};
         glow->gameObject()->SetActive(false);
-        engine::SpriteRenderer* badge = AddSprite(scene, place, "LvBackground", "Badges/blue",
-                                                  {0.42f, -0.48f, 0}, home::kBadgeOrder, 0.32f);
+        engine::SpriteRenderer* badge =
+            AddSprite(scene, place, "LvBackground", "Badges/blue", {0.42f, -0.48f, 0}, draw::kBadge, 0.32f);
         badge->gameObject()->SetActive(false);
         return place;
     };
 
-    l.deleteBin =
-        AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, home::kBinOrder, 0.85f)
-            ->gameObject();
+    l.deleteBin = AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, draw::kBin, 0.85f)
+                      ->gameObject();
     // Its glow is its child, so it is measured in the bin's units: the bin's own picture is 1.
     engine::SpriteRenderer* binGlow =
-        AddSprite(s, l.deleteBin, "Highlight", "FX/glow", {}, home::kBinOrder - 1, 0);
+        AddSprite(s, l.deleteBin, "Highlight", "FX/glow", {}, draw::kBinLight, 0);
     const float binSize = res.LoadSprite("UI/bin")->worldSize().y;
     binGlow->transform().localScale = {1.6f * binSize, 1.6f * binSize, 1};
     binGlow->gameObject()->SetActive(false);
@@ -209,7 +208,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
 // The monster in the player's hand, over everything of the home screen.
 void BuildDragLayer(Scene& s, HomeLayout& l) {
     l.dragLayer = s.CreateObject("DragLayer");
-    l.dragLayer->AddComponent<engine::Canvas>()->sortingOrder = home::kDragLayerOrder;
+    l.dragLayer->AddComponent<engine::Canvas>()->sortingOrder = draw::kDragLayer;
     auto* lift = l.dragLayer->AddComponent<DragLift>();
     lift->picture = AddImage(s, l.dragLayer, "LiftedMonster", "", {0, 0}, {0, 0});
     lift->binHighlight = l.deleteBin ? l.deleteBin->FindChild("Highlight") : nullptr;
@@ -345,7 +344,7 @@ void SetWorldHeight(GameObject* object, const std::shared_ptr<const engine::Spri
 
 engine::SpriteRenderer* AddBackground(Scene& s) {
     engine::SpriteRenderer* bg =
-        AddSprite(s, nullptr, "Background", "World/background", {}, home::kBackgroundOrder, 0);
+        AddSprite(s, nullptr, "Background", "World/background", {}, draw::kBackground, 0);
     // Covers the whole screen, whatever the picture's shape.
     const Vec2 size = bg->sprite->worldSize();
     const engine::Camera& cam = s.engine().camera();

@@ -13,11 +13,13 @@
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
+#include "framework/framework_objects.hpp"
 #include "game/board/drag_lift.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/panel.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "tests/support/home_fixture.hpp"
@@ -155,13 +157,20 @@ TEST_F(DragLookTest, TheHeldMonsterIsDrawnLargerAtTheFingerOverTheScreensBars) {
     const float standing = m->monsterSprite->sprite->worldSize().y *
                            m->monsterSprite->transform().lossyScale().y * engine.camera().pixelsPerUnit();
     EXPECT_NEAR(picture.size.y, standing * game::DragLift::kLiftScale, 0.5);
-    // Its canvas comes after every canvas of the home screen but the framework's dialogs and toasts.
+    // Its canvas comes after every canvas of the home screen, the panels' included, and before the
+    // framework's dialogs and toasts.
     const int layer = picture.canvas()->sortingOrder;
     engine::Scene& s = *engine.scene();
-    for (const char* other : {"HomeCanvas", "BoardLabels", "Panels"})
-        if (engine::GameObject* o = s.Find(other)) {
-            EXPECT_GT(layer, o->GetComponent<engine::Canvas>()->sortingOrder) << other;
-        }
+    for (const char* other : {"HomeCanvas", "BoardLabels"}) {
+        engine::GameObject* o = s.Find(other);
+        ASSERT_NE(o, nullptr) << other;
+        EXPECT_GT(layer, o->GetComponent<engine::Canvas>()->sortingOrder) << other;
+    }
+    // The panel shown last takes the highest of their orders.
+    const auto panels = game::Panel::All(s);
+    ASSERT_FALSE(panels.empty());
+    EXPECT_GT(layer, game::draw::kFirstPanel + static_cast<int>(panels.size()) - 1);
+    EXPECT_LT(layer, FrameworkObjects::kOverlayCanvasOrder);
     Release();
     ExpectAtRest();
 }
