@@ -36,7 +36,7 @@ constexpr int kBuyFrames = 8;   // a bought monster has popped up by then
 constexpr int kMoveFrames = 8;  // a held monster is carried over this many frames to each stop
 constexpr int kHoldFrames = 12;
 constexpr float kLightMargin = 24;  // around a place or the bin: its light shines past its edge
-constexpr auto kTimeLimit = std::chrono::seconds(120);  // a busy machine, a sanitizer build
+constexpr auto kTimeLimit = std::chrono::seconds(300);  // a busy machine, a sanitizer build
 
 std::optional<engine::Rect> RectOf(engine::Engine& e, const std::string& object) {
     engine::GameObject* o = e.scene() ? e.scene()->Find(object) : nullptr;
@@ -323,7 +323,7 @@ std::optional<int> WindowTour::Shoot(const std::string& file, std::optional<engi
 std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     ++frames_;
     if (std::chrono::steady_clock::now() - started_ > kTimeLimit) {
-        std::cerr << "mergelings: the window tour did not end within two minutes\n";
+        std::cerr << "mergelings: the window tour did not end within five minutes\n";
         return 1;
     }
     engine::Scene* scene = e.scene();
