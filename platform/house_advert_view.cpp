@@ -93,11 +93,14 @@ void BuildBanner(engine::Scene& scene, HouseAdvertView& view, GameObject* root) 
     strip->raycastTarget = true;  // a tap on the banner stays on it
     view.banner = strip->gameObject();
     Box(scene, view.banner, "Edge", {0, 0}, {area.w - 6, area.h - 6}, Color::Rgba8(255, 234, 150), 10);
-    Picture(scene, view.banner, "Monster", "Monsters/10", {-area.w / 2 + 30, -2}, area.h - 6);
-    auto* words = Words(scene, view.banner, "BannerText", "Mergelings: merge them all!", {24, 0},
-                        {area.w - 70, area.h - 10}, 20, Color::White(), true);
-    words->outline = 2;
-    words->outlineColor = kOutline;
+    // The monster stands a little taller than the strip, as if it looked over its edge.
+    Picture(scene, view.banner, "Monster", "Monsters/10", {-area.w / 2 + 40, -8}, area.h + 16);
+    auto* name = Words(scene, view.banner, "BannerName", "Mergelings", {30, -10}, {area.w - 100, 26}, 22,
+                       Color::White(), true);
+    name->outline = 2;
+    name->outlineColor = kOutline;
+    Words(scene, view.banner, "BannerText", "Merge them all, for free!", {30, 12}, {area.w - 100, 20}, 16, kInk,
+          true);
     view.banner->SetActive(false);
 }
 
@@ -131,8 +134,9 @@ HouseAdvertView* HouseAdvertView::Build(engine::Scene& scene, LocalAdNetwork& ne
         root->AddComponent<engine::Canvas>()->sortingOrder = kCanvasOrder;
         view = root->AddComponent<HouseAdvertView>();
         view->network_ = &network;
-        BuildAdvert(scene, *view, root);
+        // The advert goes last: drawn over the banner.
         BuildBanner(scene, *view, root);
+        BuildAdvert(scene, *view, root);
         view->closeButton->onClick.Connect(view, [view] { view->network_->Close(); });
     });
     scene.DontDestroyOnLoad(view->gameObject());
