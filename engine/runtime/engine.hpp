@@ -58,8 +58,9 @@ public:
     AudioBackend& audio() { return *audio_; }
     RenderBackend& renderer() { return *renderer_; }
 
-    // Runs after every frame's destroys, before the scene switch (the board's autosave hooks here).
-    void AddAfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
+    // Runs `fn` after every frame's destroys, before the scene switch, for as long as `owner` lives
+    // (the board's autosave hooks here). A hook added while the hooks run first runs next frame.
+    void AddAfterFrame(Component* owner, std::function<void()> fn);
 
     // Called by the object model.
     void OnObjectDestroyed(GameObject* object);
@@ -86,7 +87,14 @@ private:
     Resources resources_;
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> scene_;
-    std::vector<std::function<void()>> afterFrame_;
+    struct AfterFrameHook {
+        Component* owner;  // nullptr once the owner is gone
+        std::function<void()> fn;
+    };
+    void RunAfterFrameHooks();
+    std::vector<AfterFrameHook> afterFrame_;
+    std::vector<AfterFrameHook> afterFrameAdded_;  // added while the hooks ran
+    bool runningAfterFrame_ = false;
     int pendingScene_ = -1;
     bool inFrame_ = false;
     bool paused_ = false;

@@ -38,6 +38,9 @@ void SqlitePreferenceStore::DeleteAll() {
 bool SqlitePreferenceStore::Save() {
     return file_->Commit();
 }
+bool SqlitePreferenceStore::HasUnsavedChanges() const {
+    return file_->HasUnsavedChanges();
+}
 
 std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(
     const std::filesystem::path& folder, const std::vector<std::string>& extraTables) {

@@ -27,6 +27,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     bool Save() override;
+    // Also counts the other tables of the save file (the obscured store's): one commit holds them all.
+    bool HasUnsavedChanges() const override;
 
     const std::shared_ptr<SqliteSaveFile>& File() const { return file_; }
 

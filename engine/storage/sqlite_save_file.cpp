@@ -226,6 +226,9 @@ const StoredCell* SqliteSaveFile::Table::Find(std::string_view key) const {
 }
 
 void SqliteSaveFile::Table::Put(const std::string& key, StoredCell value) {
+    // The same value again is on disk already or waiting for the next commit: nothing to write.
+    auto it = cells_.find(key);
+    if (it != cells_.end() && it->second == value) return;
     cells_.insert_or_assign(key, std::move(value));
     dirty_.insert(key);
 }

@@ -11,6 +11,27 @@ void BaseController::Awake() {
     // Our tweens are two-dimensional already: there is no mode to switch.
     CPlayerPrefs::useRijndael(true);
     numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
+    coinSaves = CurrencyController::SaveCount();
+    engine().AddAfterFrame(this, [this] { AfterFrame(); });
+}
+
+void BaseController::CommitStore(bool urgent) {
+    CurrencyController::SavePendingCoinIfDue();
+    if (CurrencyController::SaveCount() != coinSaves) urgent = true;
+    const double now = engine().time();
+    if (!urgent) {
+        if (!CPlayerPrefs::Store().HasUnsavedChanges()) {
+            changedSince = -1;
+            return;
+        }
+        if (changedSince < 0) changedSince = now;
+        if (now - changedSince < kCommitDelay) return;
+    }
+    // Coins added after a save earlier in this frame go along, so the commit is of one moment.
+    if (urgent) CurrencyController::SavePendingCoin();
+    coinSaves = CurrencyController::SaveCount();
+    // A store that cannot be written is tried again after the delay, not at every frame.
+    changedSince = CPlayerPrefs::Save() ? -1 : now;
 }
 
 void BaseController::Start() {

@@ -2,7 +2,10 @@
 
 #include <spdlog/sinks/base_sink.h>
 
+#include <algorithm>
 #include <mutex>
+
+#include "engine/runtime/log.hpp"
 
 namespace testing_support {
 
@@ -18,7 +21,10 @@ struct LogCapture::Sink final : spdlog::sinks::base_sink<std::mutex> {
     void flush_() override {}
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()), previous_(spdlog::default_logger()) {
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    // The engine log keeps a logger of its own; made first, it becomes the default to come back to.
+    engine::Log().sinks().push_back(sink_);
+    previous_ = spdlog::default_logger();
     auto logger = std::make_shared<spdlog::logger>("capture", sink_);
     logger->set_level(spdlog::level::trace);
     spdlog::set_default_logger(logger);
@@ -26,6 +32,8 @@ LogCapture::LogCapture() : sink_(std::make_shared<Sink>()), previous_(spdlog::de
 
 LogCapture::~LogCapture() {
     spdlog::set_default_logger(previous_);
+    auto& sinks = engine::Log().sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {

@@ -7,8 +7,8 @@
 
 namespace testing_support {
 
-// Routes the default spdlog logger into memory for the life of the object, so that a test can
-// assert what was logged (and what was not).
+// Routes the default spdlog logger and the engine log into memory for the life of the object, so
+// that a test can assert what was logged (and what was not).
 class LogCapture {
   public:
     struct Line {
