@@ -1,9 +1,11 @@
 #include "app/command_line.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 
+#include "app/game_session.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/window_main.hpp"
 #include "economy/check_data.hpp"
@@ -15,10 +17,10 @@ namespace app {
 namespace {
 
 const char* kUsage =
-    "usage: mergelings [--save-dir DIR] [--seed N]            play in a window\n"
+    "usage: mergelings [--save-dir DIR] [--seed N] [--dev]        play in a window\n"
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
-    "       mergelings --check-data [DIR]                       check the data tables\n"
-    "       mergelings --export-sprites DIR                     write every picture as PNG\n"
+    "       mergelings --check-data [DIR]                           check the data tables\n"
+    "       mergelings --export-sprites DIR                         write every picture as PNG\n"
     "       mergelings --help\n";
 
 std::optional<std::uint32_t> ParseSeed(const std::string& s) {
@@ -33,7 +35,7 @@ int ExportAllSprites(const std::string& dir) {
     GameConfigs configs((DataFolder() / "tables").string());
     if (!configs.IsLoaded()) {
         for (const auto& e : configs.LoadResult().errors) std::cerr << e.ToString() << "\n";
-        return 2;
+        return kExitBadData;
     }
     const ArtCatalog catalog = game::MakeArtCatalog(configs);
     const size_t want = ListGameSpritePaths(catalog).size();
@@ -42,87 +44,135 @@ int ExportAllSprites(const std::string& dir) {
     return wrote == static_cast<int>(want) ? 0 : 1;
 }
 
+// What the command line asked for, once every word has been read.
+struct Request {
+    bool help = false, headless = false, fresh = false, dev = false, firstFrame = false;
+    std::optional<std::string> checkData;  // the folder, or "" for the shipped data
+    std::optional<std::string> exportSprites, script, saveDir, dump, testShot;
+    std::optional<std::uint32_t> seed;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Reads every word; a mistyped line is refused as a whole, never half followed.
+std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineError& error) {
+    Request q;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        // The word after an option that takes one. A word that looks like an option is a value
+        // forgotten (`--dump --headless`), not a file of that name.
+        auto value = [&](const char* what, std::optional<std::string>& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-') {
+                error.message = a + " needs " + what +
+                                (i + 1 < args.size() ? ", not the option '" + args[i + 1] +
+                                                           "' (write ./" + args[i + 1] + " for a file of that name)"
+                                                     : "");
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            q.help = true;
+        } else if (a == "--export-sprites") {
+            if (!value("a folder", q.exportSprites)) return std::nullopt;
+        } else if (a == "--check-data") {
+            // The folder is optional: the next word is one unless it is an option.
+            q.checkData = "";
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') q.checkData = args[++i];
+        } else if (a == "--headless") {
+            q.headless = true;
+        } else if (a == "--fresh") {
+            q.fresh = true;
+        } else if (a == "--dev") {
+            q.dev = true;
+        } else if (a == "--window-test-shot") {  // hidden: the window tests
+            if (!value("a file", q.testShot)) return std::nullopt;
+        } else if (a == "--window-first-frame") {  // hidden: the start-up benchmark
+            q.firstFrame = true;
+        } else if (a == "--script") {
+            if (!value("a file", q.script)) return std::nullopt;
+        } else if (a == "--save-dir") {
+            if (!value("a folder", q.saveDir)) return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value("a file", q.dump)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (i + 1 >= args.size()) {
+                error.message = "--seed needs a number";
+                return std::nullopt;
+            }
+            const std::string& text = args[++i];
+            q.seed = ParseSeed(text);
+            if (!q.seed) {
+                error.message = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else {
+            error.message = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return q;
+}
+
+// Options that belong to one way of running only.
+std::optional<std::string> Misplaced(const Request& q) {
+    const bool tool = q.checkData || q.exportSprites;
+    if (q.checkData && q.exportSprites) return "--check-data and --export-sprites are two runs";
+    if (tool && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
+                 q.firstFrame))
+        return std::string(q.checkData ? "--check-data" : "--export-sprites") + " takes no other options";
+    if (q.headless) {
+        if (!q.script) return "--headless needs --script FILE";
+        if (q.testShot || q.firstFrame) return "the window's test options have no window to test with --headless";
+        // The player's own save is never emptied by a flag.
+        if (q.fresh && !q.saveDir) return "--fresh needs --save-dir DIR";
+        return std::nullopt;
+    }
+    for (const auto& [given, name] : {std::pair{bool(q.script), "--script"}, std::pair{bool(q.dump), "--dump"},
+                                      std::pair{q.fresh, "--fresh"}}) {
+        if (given) return std::string(name) + " plays a scenario: it needs --headless";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args) {
-    bool headless = false, fresh = false, firstFrame = false;
-    std::string script, saveDir, dump, testShot;
-    std::uint32_t seed = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                std::cerr << "mergelings: " << a << " needs " << what << "\n" << kUsage;
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (a == "--export-sprites") {
-            auto v = value("a folder");
-            if (!v) return 2;
-            return ExportAllSprites(*v);
-        } else if (a == "--check-data") {
-            std::string dir = i + 1 < args.size() ? args[i + 1] : DataFolder().string();
-            return RunCheckData(dir, std::cout, std::cerr);
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--fresh") {
-            fresh = true;
-        } else if (a == "--window-test-shot") {  // hidden: the window tests
-            auto v = value("a file");
-            if (!v) return 2;
-            testShot = *v;
-        } else if (a == "--window-first-frame") {  // hidden: the start-up benchmark
-            firstFrame = true;
-        } else if (a == "--script") {
-            auto v = value("a file");
-            if (!v) return 2;
-            script = *v;
-        } else if (a == "--save-dir") {
-            auto v = value("a folder");
-            if (!v) return 2;
-            saveDir = *v;
-        } else if (a == "--dump") {
-            auto v = value("a file");
-            if (!v) return 2;
-            dump = *v;
-        } else if (a == "--seed") {
-            auto v = value("a number");
-            if (!v) return 2;
-            auto s = ParseSeed(*v);
-            if (!s) {
-                std::cerr << "mergelings: --seed takes a whole number from 0 to 4294967295, not '" << *v << "'\n";
-                return 2;
-            }
-            seed = *s;
-        } else {
-            std::cerr << "mergelings: unknown option '" << a << "'\n" << kUsage;
-            return 2;
-        }
+    CommandLineError error;
+    const std::optional<Request> q = Parse(args, error);
+    if (q && q->help) {
+        std::cout << kUsage;
+        return 0;
     }
-
-    if (headless) {
-        if (script.empty()) {
-            std::cerr << "mergelings: --headless needs --script FILE\n" << kUsage;
-            return 2;
-        }
+    if (q) {
+        if (auto why = Misplaced(*q)) error.message = *why;
+    }
+    if (!q || !error.message.empty()) {
+        std::cerr << "mergelings: " << error.message << "\n" << kUsage;
+        return kExitBadCommand;
+    }
+    if (q->exportSprites) return ExportAllSprites(*q->exportSprites);
+    if (q->checkData) return RunCheckData(q->checkData->empty() ? DataFolder().string() : *q->checkData, std::cout,
+                                          std::cerr);
+    if (q->headless) {
         RunnerOptions o;
-        o.script = script;
-        o.saveDir = saveDir;
-        o.dumpFile = dump;
-        o.seed = seed;
-        o.fresh = fresh;
+        o.script = *q->script;
+        o.saveDir = q->saveDir.value_or("");
+        o.dumpFile = q->dump.value_or("");
+        o.seed = q->seed.value_or(0);
+        o.fresh = q->fresh;
         ScenarioRunner runner(o);
         return runner.Run();
     }
     WindowOptions w;
-    w.saveDir = saveDir;
-    w.seed = seed;
-    w.testShot = testShot;
-    w.reportFirstFrame = firstFrame;
+    w.saveDir = q->saveDir.value_or("");
+    w.seed = q->seed.value_or(0);
+    w.dev = q->dev;
+    w.testShot = q->testShot.value_or("");
+    w.reportFirstFrame = q->firstFrame;
     return RunWindow(w);
 }
 

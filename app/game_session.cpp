@@ -12,11 +12,13 @@
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
 #include "game/resources/game_resources.hpp"
+#include "game/scenes/home_controller.hpp"
 #include "game/scenes/scenes.hpp"
 #include "platform/obscured_store_sqlite.hpp"
 #include "platform/trusted_clock_local.hpp"
 
 namespace app {
+
 
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
@@ -36,6 +38,7 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     game::ShareMadeAssets(engine_->resources(), game::MakeArtCatalog(*configs_));
     if (options_.headless) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
     InstallServices();
+    game::HomeController::debugKeyEnabled = options_.headless || options_.dev || kDebugBuild;
     game::RegisterGameScenes(*engine_);
 }
 
@@ -57,6 +60,10 @@ void GameSession::OpenStores() {
     auto folder = engine::ResolveSaveFolder(explicitDir);
     if (!folder) throw SessionError(kExitNoSaveFolder, "Cannot find a folder to keep the game's progress in.");
     saveFolder_ = *folder;
+    std::error_code ec;
+    if (options_.fresh && std::filesystem::exists(saveFolder_, ec) && !std::filesystem::is_directory(saveFolder_, ec))
+        throw SessionError(kExitBadCommand, "--fresh empties a save folder, and " + saveFolder_.string() +
+                                                " is not a folder; it was left as it is.");
     if (!engine::CreateSaveFolder(saveFolder_, &error))
         throw SessionError(kExitNoSaveFolder, "Cannot use the save folder " + saveFolder_.string() + ": " + error);
 
@@ -68,6 +75,20 @@ void GameSession::OpenStores() {
                                "Mergelings is already running (save folder " + saveFolder_.string() + ").");
         throw SessionError(kExitNoSaveFolder, "Cannot lock the save folder " + saveFolder_.string() + ": " + error);
     }
+    if (options_.fresh) {
+        // Only the game's own files, and only once the lock shows that no other copy uses them.
+        std::vector<std::string> names = engine::SqliteStoreFileNames();
+        names.push_back(platform::LocalTrustedClock::kFileName);
+        names.push_back(platform::LocalTrustedClock::kTempFileName);
+        if (!engine::RemoveGameFiles(*lock_, names, &error))
+            throw SessionError(kExitNoSaveFolder, "Cannot start the save folder afresh: " + error);
+    }
+
+    // The clock only reads its file here, so a refusal still leaves the folder as it was.
+    auto clock = std::make_unique<platform::LocalTrustedClock>(*deviceClock_, saveFolder_);
+    if (!clock->ReadFailure().empty())
+        throw SessionError(kExitNoSaveFolder, "Cannot use the save folder: " + clock->ReadFailure() + ".");
+    trusted_ = std::move(clock);
 
     auto store = engine::OpenSqlitePreferenceStore(saveFolder_, {platform::SqliteObscuredStore::kTable});
     if (!store)
@@ -75,7 +96,6 @@ void GameSession::OpenStores() {
                                                   "; it was left as it is.");
     obscured_ = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey);
     prefs_ = std::move(store);
-    trusted_ = std::make_unique<platform::LocalTrustedClock>(*deviceClock_, saveFolder_);
     CPlayerPrefs::SetCipherSettings(config->prefsCipher);
 }
 

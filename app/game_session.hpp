@@ -21,6 +21,8 @@ struct SessionOptions {
     std::string saveDir;     // empty: the player's usual save folder
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
+    bool fresh = false;  // remove the game's own files from the save folder before starting
+    bool dev = false;    // --dev: the developers' aids in a window game of the release build
 };
 
 // Why a game could not start; `status` is the exit status to end with.
@@ -29,8 +31,15 @@ struct SessionError : std::runtime_error {
     int status;
 };
 
+#ifdef NDEBUG
+inline constexpr bool kDebugBuild = false;
+#else
+inline constexpr bool kDebugBuild = true;  // the developers' aids are on
+#endif
+
 // Exit statuses of a game that could not start.
 inline constexpr int kExitBadData = 2;        // broken tables or configuration: nothing was written
+inline constexpr int kExitBadCommand = 2;     // a command line or script that cannot be followed
 inline constexpr int kExitAlreadyRunning = 3;  // another copy holds the save folder
 inline constexpr int kExitNoSaveFolder = 4;    // the save folder or save file cannot be used
 

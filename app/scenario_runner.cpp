@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include "engine/runtime/log.hpp"
+#include "engine/storage/file_reader.hpp"
 
 namespace app {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 std::optional<double> Number(const std::string& s) {
     try {
@@ -130,13 +132,14 @@ GameSession& ScenarioRunner::session() {
     return *session_;
 }
 
-void ScenarioRunner::StartSession() {
+void ScenarioRunner::StartSession(bool fresh) {
     auto audio = std::make_unique<engine::HeadlessAudio>();
     audio_ = audio.get();
     SessionOptions so;
     so.saveDir = options_.saveDir;
     so.seed = options_.seed;
     so.headless = true;
+    so.fresh = fresh;
     session_ = std::make_unique<GameSession>(so, std::make_unique<engine::HeadlessRenderer>(), std::move(audio),
                                              &deviceClock_);
     session_->Start();
@@ -304,14 +307,12 @@ std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
 }
 
 int ScenarioRunner::Run() {
-    std::ifstream in(options_.script);
-    if (!in) {
-        std::cerr << "mergelings: cannot read the script '" << options_.script << "'\n";
-        return 2;
+    const engine::FileRead read = engine::ReadWholeFile(options_.script, kMaxScriptBytes);
+    if (!read.ok()) {
+        std::cerr << "mergelings: cannot read the script '" << options_.script << "': it " << read.reason << "\n";
+        return kExitBadCommand;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return RunText(ss.str());
+    return RunText(read.bytes);
 }
 
 int ScenarioRunner::RunText(const std::string& text) {
@@ -332,12 +333,8 @@ int ScenarioRunner::RunText(const std::string& text) {
         std::cerr << "mergelings: " << options_.script << ": " << err << "\n";
         return 2;
     }
-    if (options_.fresh && !options_.saveDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(options_.saveDir, ec);
-    }
     try {
-        StartSession();
+        StartSession(options_.fresh);
     } catch (const SessionError& e) {
         std::cerr << "mergelings: " << e.what() << "\n";
         return e.status;

@@ -64,7 +64,8 @@ public:
     engine::HeadlessAudio& audio() { return *audio_; }
     void AdvanceFrames(long long n);
     nlohmann::json Dump(bool consume = true);
-    void StartSession();
+    // `fresh`: the first start of a --fresh run; a `restart` keeps what the game saved.
+    void StartSession(bool fresh = false);
     void EndSession();
     int line() const { return line_; }
 

@@ -87,6 +87,7 @@ int RunWindow(const WindowOptions& options) {
     so.saveDir = options.saveDir;
     so.seed = options.seed;
     so.headless = false;
+    so.dev = options.dev;
     engine::SystemDeviceClock deviceClock;
     try {
         made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);

@@ -6,12 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "economy/config_validation.hpp"
 #include "economy/csv_reader.hpp"
+#include "engine/storage/file_reader.hpp"
 
 namespace {
 
@@ -123,15 +122,6 @@ ColumnRule<Row> Col(std::string_view name, T Row::*field) {
             }};
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    text = std::move(buf).str();
-    return !in.bad();
-}
-
 // Reads one table: its header names the columns (any order, any letter case, extra columns ignored).
 template <class Row>
 std::vector<Row> LoadTable(const std::filesystem::path& dir, std::string_view fileName,
@@ -141,17 +131,16 @@ std::vector<Row> LoadTable(const std::filesystem::path& dir, std::string_view fi
     source.file = path.string();
     const size_t errorsBefore = result.errors.size();
     std::vector<Row> rows;
-    std::string text;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const engine::FileRead read = engine::ReadWholeFile(path);
+    if (read.failure == engine::FileRead::Failure::Missing) {
         result.Add(source.file, 0, 0, "the table file is missing");
         return rows;
     }
-    if (!ReadWholeFile(path, text)) {
-        result.Add(source.file, 0, 0, "the table file cannot be read");
+    if (!read.ok()) {
+        result.Add(source.file, 0, 0, "the table file " + read.reason);
         return rows;
     }
-    const CsvDocument doc = ParseCsv(text, source.file, result);
+    const CsvDocument doc = ParseCsv(read.bytes, source.file, result);
     if (result.errors.size() > errorsBefore) return rows;
     if (doc.records.empty()) {
         result.Add(source.file, 1, 0, "the header row with the column names is missing");

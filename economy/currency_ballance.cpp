@@ -12,16 +12,8 @@ std::string CurrencyBallance::BalanceText(float balance) {
 
 void CurrencyBallance::Start() {
     Refresh();
-    if (refreshId_ != 0) return;
-    // A label already destroyed but not yet torn down stays quiet.
-    refreshId_ = CurrencyController::onBalanceChanged.Add([label = weak(this)] {
-        if (CurrencyBallance* self = label.get()) self->Refresh();
-    });
-}
-
-void CurrencyBallance::OnDestroy() {
-    if (refreshId_ != 0) CurrencyController::onBalanceChanged.Remove(refreshId_);
-    refreshId_ = 0;
+    // Ends with the label (a label destroyed but not yet torn down stays quiet).
+    CurrencyController::onBalanceChanged.Connect(this, &CurrencyBallance::Refresh);
 }
 
 void CurrencyBallance::Refresh() {

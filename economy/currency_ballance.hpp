@@ -11,12 +11,10 @@ class CurrencyBallance : public engine::Component {
     int currencyIndex = CurrencyController::kRuby;
 
     void Start() override;
-    void OnDestroy() override;
 
     // 25 as "25", 2.5 as "2.5": general format, at most seven significant digits.
     static std::string BalanceText(float balance);
 
   private:
     void Refresh();
-    CallbackList::Id refreshId_ = 0;
 };

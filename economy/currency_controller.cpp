@@ -9,7 +9,7 @@
 #include "framework/c_player_prefs.hpp"
 
 const std::array<std::string, 3> CurrencyController::CURRENCIES = {"coin", "speed", "ruby"};
-CallbackList CurrencyController::onBalanceChanged;
+engine::Signal<> CurrencyController::onBalanceChanged;
 double CurrencyController::lastUpdateCoin = -1;
 std::shared_ptr<BigWholeNumber> CurrencyController::curCoin;
 bool CurrencyController::pendingCoin = false;
@@ -35,25 +35,6 @@ bool ValidIndex(int index) {
 
 }  // namespace
 
-CallbackList::Id CallbackList::Add(std::function<void()> fn) {
-    entries_.push_back({nextId_, std::move(fn)});
-    return nextId_++;
-}
-
-void CallbackList::Remove(Id id) {
-    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
-}
-
-void CallbackList::Invoke() {
-    // A callback may add or remove callbacks (a label destroyed by another's refresh, say).
-    const std::vector<Entry> snapshot = entries_;
-    for (const Entry& e : snapshot) {
-        const bool stillThere =
-            std::any_of(entries_.begin(), entries_.end(), [&e](const Entry& x) { return x.id == e.id; });
-        if (stillThere && e.fn) e.fn();
-    }
-}
-
 float CurrencyController::GetBalance(int index) {
     if (!ValidIndex(index)) return 0.0f;
     const auto i = static_cast<size_t>(index);
@@ -70,7 +51,7 @@ void CurrencyController::CreditBalance(int index, float value) {
     if (!ValidIndex(index)) return;
     SetBalance(index, GetBalance(index) + value);
     CPlayerPrefs::SetFloat(TotalKey(index), GetTotalEarning(index) + value);
-    if (!onBalanceChanged.empty()) onBalanceChanged.Invoke();
+    onBalanceChanged.Emit();
 }
 
 bool CurrencyController::DebitBalance(int index, float value) {
@@ -78,7 +59,7 @@ bool CurrencyController::DebitBalance(int index, float value) {
     const float b = GetBalance(index);
     if (b < value) return false;
     SetBalance(index, b - value);
-    onBalanceChanged.Invoke();
+    onBalanceChanged.Emit();
     return true;
 }
 

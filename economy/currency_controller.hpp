@@ -1,12 +1,11 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
+#include "engine/runtime/signal.hpp"
 
 // Announces the coin balance to the coin labels. `earnings` is the balance object itself, so a
 // holder sees later changes too.
@@ -14,27 +13,6 @@ struct EarningsChangeTrigger {
     explicit EarningsChangeTrigger(std::shared_ptr<BigWholeNumber> earnings)
         : earnings(std::move(earnings)) {}
     std::shared_ptr<BigWholeNumber> earnings;
-};
-
-// Parameterless callbacks that can be removed again by the id Add gave. Adds and removes made while
-// the list is being invoked take effect for the next invocation; a callback removed meanwhile is
-// not called.
-class CallbackList {
-  public:
-    using Id = unsigned;
-    Id Add(std::function<void()> fn);
-    void Remove(Id id);
-    bool empty() const { return entries_.empty(); }
-    std::size_t size() const { return entries_.size(); }
-    void Invoke();
-
-  private:
-    struct Entry {
-        Id id;
-        std::function<void()> fn;
-    };
-    std::vector<Entry> entries_;
-    Id nextId_ = 1;
 };
 
 // The player's money. Coins are one big whole number, loaded once and kept in memory, stored as 15
@@ -49,8 +27,8 @@ class CurrencyController {
     static const std::array<std::string, 3> CURRENCIES;
     static constexpr std::array<float, 3> DEFAULT_CURRENCIES = {0.0f, 0.0f, 0.0f};
 
-    // Invoked after every credit and every successful debit of a float currency.
-    static CallbackList onBalanceChanged;
+    // Raised after every credit and every successful debit of a float currency.
+    static engine::Signal<> onBalanceChanged;
 
     // Float balances. An index outside 0..2 reads 0 and changes nothing (with an error logged).
     static float GetBalance(int index);

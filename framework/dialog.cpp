@@ -24,7 +24,7 @@ void Dialog::Awake() {
 }
 
 void Dialog::Start() {
-    ownCompleteListener_ = onDialogCompleteClosed.Add([this] { OnDialogCompleteClosed(); });
+    ownCompleteListener_ = onDialogCompleteClosed.Connect([this] { OnDialogCompleteClosed(); });
 }
 
 void Dialog::Update() {
@@ -41,7 +41,7 @@ void Dialog::Show() {
     if (anim && IsIdle()) {
         isShowing = true;
         anim->SetTrigger("show");
-        onDialogOpened.Invoke(this);
+        onDialogOpened.Emit(this);
     }
     if (enableAd) FrameworkHooks::ShowInterstitialAd();
 }
@@ -58,7 +58,7 @@ void Dialog::Close() {
         DoClose();
     }
     // At once, before the hiding animation ends: the dialog below comes back while this one leaves.
-    onDialogClosed.Invoke(this);
+    onDialogClosed.Emit(this);
 }
 
 void Dialog::Hide() {
@@ -71,11 +71,11 @@ void Dialog::Hide() {
 
 void Dialog::DoClose() {
     scene()->Destroy(gameObject());
-    if (onDialogCompleteClosed.HasListeners()) onDialogCompleteClosed.Invoke();
+    onDialogCompleteClosed.Emit();
 }
 
 void Dialog::OnDialogCompleteClosed() {
-    onDialogCompleteClosed.Remove(ownCompleteListener_);
+    ownCompleteListener_.Disconnect();
 }
 
 void SetDialogText(engine::GameObject* holder, const std::string& text) {

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/animator.hpp"
 #include "engine/runtime/object.hpp"
-#include "framework/dialog_listeners.hpp"
+#include "engine/runtime/signal.hpp"
 
 // The kinds of framework dialog; the value is also the index of the kind's template.
 enum class DialogType : std::int32_t {
@@ -40,9 +40,9 @@ class Dialog : public engine::Component {
     engine::Animator* anim = nullptr;  // taken from the object on creation when not set
     // The animator state whose clip plays while closing; its length is the closing delay.
     std::string hidingAnimation;
-    Listeners<Dialog*> onDialogOpened;   // when the show animation starts
-    Listeners<Dialog*> onDialogClosed;   // when closing starts
-    Listeners<> onDialogCompleteClosed;  // after the object has been destroyed
+    engine::Signal<Dialog*> onDialogOpened;   // when the show animation starts
+    engine::Signal<Dialog*> onDialogClosed;   // when closing starts
+    engine::Signal<> onDialogCompleteClosed;  // after the object has been destroyed
     DialogType dialogType = DialogType::Ok;
     bool enableAd = true;      // showing tries the paced interstitial
     bool enableEscape = true;  // the back key closes it
@@ -67,7 +67,8 @@ class Dialog : public engine::Component {
     bool ClosingStarted() const { return closingStarted_; }
 
   private:
-    unsigned ownCompleteListener_ = 0;
+    // Not bound to the dialog as owner: the signal is raised after the dialog is destroyed.
+    engine::ScopedConnection ownCompleteListener_;
     bool closingStarted_ = false;
 };
 

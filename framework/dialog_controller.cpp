@@ -44,35 +44,33 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
                 break;
         }
     }
-    current = DialogRef(dialog);
+    current = engine::WeakOf(dialog);
     if (option != DialogShow::SHOW_PREVIOUS) {
-        dialog->onDialogClosed.Add([self = engine::WeakOf(this)](Dialog* d) {
-            if (DialogController* c = self.get()) c->OnDialogClosing(d);
-        });
-        dialogs.push_back(DialogRef(dialog));
+        dialog->onDialogClosed.Connect(this, &DialogController::OnDialogClosing);
+        dialogs.push_back(engine::WeakOf(dialog));
         if (auto* canvas = dialog->GetComponent<engine::Canvas>())
             canvas->sortingOrder = kFirstDialogCanvasOrder + static_cast<int>(dialogs.size()) - 1;
     }
     dialog->Show();
-    if (onDialogsOpened.HasListeners()) onDialogsOpened.Invoke();
+    onDialogsOpened.Emit();
 }
 
 void DialogController::OnDialogClosing(Dialog* dialog) {
-    std::erase_if(dialogs, [dialog](const DialogRef& r) { return r.Is(dialog); });
+    std::erase_if(dialogs, [dialog](const engine::Weak<Dialog>& d) { return d.Is(dialog); });
     // Every visible dialog hears the back key, so one below the top may close itself; it only
     // leaves the stack (it must never be brought back once destroyed).
     if (!current.Is(dialog)) return;
     current.reset();
     DropDeadDialogs();
     if (dialogs.empty()) {
-        if (onDialogsClosed.HasListeners()) onDialogsClosed.Invoke();
+        onDialogsClosed.Emit();
         return;
     }
     ShowDialog(dialogs.back().get(), DialogShow::SHOW_PREVIOUS);
 }
 
 void DialogController::DropDeadDialogs() {
-    std::erase_if(dialogs, [](const DialogRef& r) { return !r; });
+    std::erase_if(dialogs, [](const engine::Weak<Dialog>& d) { return !d; });
     if (!current) current.reset();
 }
 
@@ -153,7 +151,7 @@ bool DialogController::IsDialogShowing(DialogType type) const {
 
 std::vector<DialogType> DialogController::StackTypes() const {
     std::vector<DialogType> out;
-    for (const DialogRef& r : dialogs)
-        if (Dialog* d = r.get()) out.push_back(d->dialogType);
+    for (const engine::Weak<Dialog>& w : dialogs)
+        if (Dialog* d = w.get()) out.push_back(d->dialogType);
     return out;
 }

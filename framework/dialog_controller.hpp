@@ -1,28 +1,15 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/scene.hpp"
+#include "engine/runtime/signal.hpp"
 #include "framework/dialog.hpp"
-#include "framework/dialog_listeners.hpp"
 
 class OkDialog;
 class YesNoDialog;
-
-// A dialog on the stack, known by identity even after it is destroyed; read only while it lives.
-struct DialogRef {
-    Dialog* dialog = nullptr;
-    std::shared_ptr<engine::Lifeline> life;
-
-    DialogRef() = default;
-    explicit DialogRef(Dialog* d) : dialog(d), life(d ? d->lifeline() : nullptr) {}
-    Dialog* get() const { return life && life->alive ? dialog : nullptr; }
-    bool Is(const Dialog* d) const { return d && dialog == d; }
-    explicit operator bool() const { return get() != nullptr; }
-    void reset() { *this = DialogRef(); }
-};
 
 // The framework's dialog stack. Makes dialogs from templates by kind, places them by a DialogShow
 // option, brings the previous one back when the top one closes, and tells listeners when the first
@@ -34,11 +21,11 @@ class DialogController : public engine::Component {
     // Canvas order of the bottom dialog; each dialog pushed above it draws one higher.
     static constexpr int kFirstDialogCanvasOrder = 110;
 
-    DialogRef current;                          // the dialog on top, shown last
+    engine::Weak<Dialog> current;               // the dialog on top, shown last
     std::vector<engine::Template> baseDialogs;  // by DialogType value; an empty one has no template
-    Listeners<> onDialogsOpened;                // after every dialog is shown
-    Listeners<> onDialogsClosed;                // when the last dialog of the stack has closed
-    std::vector<DialogRef> dialogs;             // the open dialogs, bottom first
+    engine::Signal<> onDialogsOpened;           // after every dialog is shown
+    engine::Signal<> onDialogsClosed;           // when the last dialog of the stack has closed
+    std::vector<engine::Weak<Dialog>> dialogs;  // the open dialogs, bottom first
 
     void ShowDialog(int type);
     void ShowDialog(DialogType type, DialogShow option);

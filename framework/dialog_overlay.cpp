@@ -13,14 +13,9 @@ void DialogOverlay::Start() {
         engine::Log().warn("DialogOverlay: there is no dialog controller to follow");
         return;
     }
-    controller_ = engine::WeakOf(c);
-    auto self = engine::WeakOf(this);
-    openedListener_ = c->onDialogsOpened.Add([self] {
-        if (DialogOverlay* o = self.get()) o->SetShown(true);
-    });
-    closedListener_ = c->onDialogsClosed.Add([self] {
-        if (DialogOverlay* o = self.get()) o->SetShown(false);
-    });
+    // Bound to us: the connections end with the overlay.
+    c->onDialogsOpened.Connect(this, [this] { SetShown(true); });
+    c->onDialogsClosed.Connect(this, [this] { SetShown(false); });
 }
 
 void DialogOverlay::OnEnable() {
@@ -32,13 +27,6 @@ void DialogOverlay::Update() {
     if (scene() == seenScene_) return;
     seenScene_ = scene();
     SetShown(false);
-}
-
-void DialogOverlay::OnDestroy() {
-    if (DialogController* c = controller_.get()) {
-        c->onDialogsOpened.Remove(openedListener_);
-        c->onDialogsClosed.Remove(closedListener_);
-    }
 }
 
 void DialogOverlay::SetShown(bool on) {

@@ -14,12 +14,8 @@ class DialogOverlay : public engine::Component {
     void Start() override;
     void OnEnable() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     void SetShown(bool on);
-    engine::Weak<DialogController> controller_;
-    unsigned openedListener_ = 0;
-    unsigned closedListener_ = 0;
     const engine::Scene* seenScene_ = nullptr;  // the scene this overlay last knew it was in
 };

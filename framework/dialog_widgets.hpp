@@ -26,14 +26,6 @@ engine::UIText* AddText(engine::Scene& scene, engine::GameObject* parent, const 
 engine::UIButton* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             const std::string& label, engine::Vec2 at, engine::Vec2 size);
 
-// A button whose click calls `fn` on the dialog for as long as the dialog lives.
-template <class T>
-void OnClick(engine::UIButton* button, T* dialog, void (T::*fn)()) {
-    button->AddListener([self = engine::WeakOf(dialog), fn] {
-        if (T* d = self.get()) (d->*fn)();
-    });
-}
-
 // A message dialog (its class T has `title` and `message`): root, panel, animations and both texts.
 template <class T>
 T* MakeMessageDialog(engine::Scene& scene, engine::GameObject* parent, const std::string& name) {

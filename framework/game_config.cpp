@@ -1,9 +1,10 @@
 #include "framework/game_config.hpp"
 
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/storage/file_reader.hpp"
 
 namespace {
 
@@ -113,9 +114,9 @@ std::optional<GameConfigFile> LoadGameConfigFile(const std::filesystem::path& fi
         if (error) *error = file.string() + ": " + why;
         return std::nullopt;
     };
-    std::ifstream in(file);
-    if (!in) return fail("cannot be opened");
-    const json doc = json::parse(in, nullptr, false);
+    const engine::FileRead read = engine::ReadWholeFile(file, 1 << 20);
+    if (!read.ok()) return fail(read.reason);
+    const json doc = json::parse(read.bytes, nullptr, false);
     if (doc.is_discarded()) return fail("is not valid JSON");
     try {
         return Parse(doc);

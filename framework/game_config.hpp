@@ -38,7 +38,7 @@ struct GameConfigFile {
 // The shipped file, under the data folder.
 std::filesystem::path DefaultGameConfigPath();
 
-// Reads and checks the whole file; nullopt with `error` naming the file and the field when it is
-// missing, not JSON, or a field is absent or out of range.
+// Reads and checks the whole file; nullopt with `error` naming the file and the field (or why the
+// file cannot be read) when it is missing, not a file, not JSON, or a field is absent or out of range.
 std::optional<GameConfigFile> LoadGameConfigFile(const std::filesystem::path& file,
                                                  std::string* error = nullptr);

@@ -5,9 +5,7 @@
 void MyButton::Start() {
     button = GetComponent<engine::UIButton>();
     if (!button) return;
-    button->AddListener([self = engine::WeakOf(this)] {
-        if (MyButton* b = self.get()) b->OnButtonClick();
-    });
+    button->onClick.Connect(this, &MyButton::OnButtonClick);
 }
 
 void MyButton::OnButtonClick() {

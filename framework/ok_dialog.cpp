@@ -14,7 +14,7 @@ void OkDialog::OnOkClick() {
 engine::GameObject* OkDialog::Build(engine::Scene& scene, engine::GameObject* parent) {
     namespace w = dialog_widgets;
     auto* dialog = w::MakeMessageDialog<OkDialog>(scene, parent, "OkDialog");
-    w::OnClick(w::AddButton(scene, dialog->gameObject(), "OkButton", "OK", {0, 110}, {220, 76}), dialog,
-               &OkDialog::OnOkClick);
+    w::AddButton(scene, dialog->gameObject(), "OkButton", "OK", {0, 110}, {220, 76})
+        ->onClick.Connect(dialog, &OkDialog::OnOkClick);
     return dialog->gameObject();
 }

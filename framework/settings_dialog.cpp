@@ -41,7 +41,7 @@ engine::GameObject* SettingsDialog::Build(engine::Scene& scene, engine::GameObje
         AddToggle<ButtonSoundToggle>(scene, root, "SoundToggle", "Sound", "UI/sound", {-120, -40});
     dialog->musicToggle =
         AddToggle<ButtonMusicToggle>(scene, root, "MusicToggle", "Music", "UI/music", {120, -40});
-    w::OnClick(w::AddButton(scene, root, "CloseButton", "Close", {0, 150}, {220, 72}), dialog,
-               &SettingsDialog::OnCloseClick);
+    w::AddButton(scene, root, "CloseButton", "Close", {0, 150}, {220, 72})
+        ->onClick.Connect(dialog, &SettingsDialog::OnCloseClick);
     return root;
 }

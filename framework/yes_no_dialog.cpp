@@ -23,9 +23,9 @@ engine::GameObject* YesNoDialog::Build(engine::Scene& scene, engine::GameObject*
     namespace w = dialog_widgets;
     auto* dialog = w::MakeMessageDialog<YesNoDialog>(scene, parent, "YesNoDialog");
     engine::GameObject* root = dialog->gameObject();
-    w::OnClick(w::AddButton(scene, root, "YesButton", "Yes", {-125, 110}, {200, 76}), dialog,
-               &YesNoDialog::OnYesClick);
-    w::OnClick(w::AddButton(scene, root, "NoButton", "No", {125, 110}, {200, 76}), dialog,
-               &YesNoDialog::OnNoClick);
+    w::AddButton(scene, root, "YesButton", "Yes", {-125, 110}, {200, 76})
+        ->onClick.Connect(dialog, &YesNoDialog::OnYesClick);
+    w::AddButton(scene, root, "NoButton", "No", {125, 110}, {200, 76})
+        ->onClick.Connect(dialog, &YesNoDialog::OnNoClick);
     return root;
 }

@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
+
+#include "engine/storage/file_reader.hpp"
 
 namespace platform {
 
@@ -25,23 +28,47 @@ LocalTrustedClock::~LocalTrustedClock() {
     if (latestMillis_ != persistedMillis_) Persist();
 }
 
+namespace {
+
+// A whole number of the file within [0, high], or nothing.
+std::optional<std::int64_t> Member(const nlohmann::json& doc, const char* name, std::int64_t high) {
+    const auto it = doc.find(name);
+    if (it == doc.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(high)) return std::nullopt;
+    const auto v = it->get<std::int64_t>();
+    if (v < 0 || v > high) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
 void LocalTrustedClock::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_object() && doc.value("correction_ms", nlohmann::json()).is_number_integer() &&
-        doc.value("latest_ms", nlohmann::json()).is_number_integer()) {
-        correctionMillis_ = doc["correction_ms"].get<std::int64_t>();
-        latestMillis_ = persistedMillis_ = doc["latest_ms"].get<std::int64_t>();
+    const engine::FileRead read = engine::ReadWholeFile(file_, 4096);
+    if (read.failure == engine::FileRead::Failure::Missing) return;
+    if (read.failure == engine::FileRead::Failure::TooLarge) {
+        spdlog::warn("trusted clock: {} {}; starting from the device clock", file_.string(), read.reason);
         return;
     }
-    spdlog::warn("trusted clock: {} is unreadable; starting from the device clock", file_.string());
+    if (!read.ok()) {
+        readFailure_ = file_.string() + " " + read.reason;
+        return;
+    }
+    const auto doc = nlohmann::json::parse(read.bytes, nullptr, false);
+    if (doc.is_object()) {
+        const auto correction = Member(doc, "correction_ms", kMaxCorrectionMillis);
+        const auto latest = Member(doc, "latest_ms", kMaxLatestMillis);
+        if (correction && latest) {
+            correctionMillis_ = *correction;
+            latestMillis_ = persistedMillis_ = *latest;
+            return;
+        }
+    }
+    spdlog::warn("trusted clock: {} is damaged; starting from the device clock", file_.string());
 }
 
 void LocalTrustedClock::Persist() {
     // Written beside and renamed over, so that a crash leaves either the old file or the new one.
-    const std::filesystem::path temp = file_.string() + ".tmp";
+    const std::filesystem::path temp = file_.parent_path() / kTempFileName;
     {
         std::ofstream out(temp, std::ios::trunc);
         out << nlohmann::json{{"correction_ms", correctionMillis_}, {"latest_ms", latestMillis_}}.dump();

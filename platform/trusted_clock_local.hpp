@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "engine/runtime/device_clock.hpp"
 #include "engine/storage/trusted_clock.hpp"
@@ -14,9 +15,16 @@ namespace platform {
 class LocalTrustedClock final : public engine::TrustedClock {
   public:
     static constexpr const char* kFileName = "trusted_clock.json";
+    static constexpr const char* kTempFileName = "trusted_clock.json.tmp";  // written, then renamed
 
-    // Reads the correction from `folder` (a missing or unreadable file starts afresh, with a warning
-    // for the unreadable one). `device` must outlive the clock.
+    // The correction the file may hold, and the latest reading: anything beyond these is damage.
+    static constexpr std::int64_t kMaxCorrectionMillis = 100LL * 366 * 24 * 3600 * 1000;  // a century
+    static constexpr std::int64_t kMaxLatestMillis = 253'402'300'799'000;                 // year 9999
+
+    // Reads the correction from `folder`. A missing file starts afresh; so does one whose contents
+    // are damaged or out of range, with a warning. A file that cannot be read at all (a folder in
+    // its place, no permission) leaves ReadFailure() saying why: the game refuses to start on it.
+    // `device` must outlive the clock.
     LocalTrustedClock(const engine::DeviceClock& device, std::filesystem::path folder);
     ~LocalTrustedClock() override;
 
@@ -25,6 +33,8 @@ class LocalTrustedClock final : public engine::TrustedClock {
 
     // How far ahead of the device clock this clock runs, in milliseconds.
     std::int64_t CorrectionMillis() const { return correctionMillis_; }
+    // Empty, or the file and why it could not be read.
+    const std::string& ReadFailure() const { return readFailure_; }
 
   private:
     void Load();
@@ -35,6 +45,7 @@ class LocalTrustedClock final : public engine::TrustedClock {
     std::int64_t correctionMillis_ = 0;
     std::int64_t latestMillis_ = 0;     // latest reading handed out
     std::int64_t persistedMillis_ = 0;  // latest reading the file knows of
+    std::string readFailure_;
 };
 
 }  // namespace platform

@@ -1,96 +1,59 @@
 #pragma once
-#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/runtime/object.hpp"
+#include "engine/runtime/signal.hpp"
 
 namespace engine {
 
-// Publish and subscribe by message type. A subscription belongs to a component and ends with it;
-// subscribing or unsubscribing inside a delivery takes effect after that delivery.
+// Publish and subscribe by message type: one signal per message type, so a subscription follows
+// the signal's rules (it ends with its component or its handle; subscribing or ending one inside a
+// delivery takes effect after that delivery).
 class Broker {
-public:
+  public:
     template <class Msg>
-    unsigned Subscribe(Component* owner, std::function<void(const Msg&)> handler) {
-        Sub s;
-        s.id = nextId_++;
-        s.owner = owner;
-        s.life = owner ? owner->lifeline() : nullptr;
-        s.fn = [h = std::move(handler)](const void* m) { h(*static_cast<const Msg*>(m)); };
-        auto& list = subs_[Key<Msg>()];
-        if (depth_ > 0)
-            pending_.push_back({Key<Msg>(), std::move(s)});
-        else
-            list.push_back(std::move(s));
-        return nextId_ - 1;
+    Connection Subscribe(const Component* owner, std::function<void(const Msg&)> handler) {
+        return Channel<Msg>().Connect(owner, std::move(handler));
     }
 
     template <class Msg>
     void Publish(const Msg& msg) {
-        auto it = subs_.find(Key<Msg>());
-        if (it == subs_.end()) return;
-        ++depth_;
-        auto& list = it->second;
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            Sub& s = list[i];
-            if (s.dead || (s.life && !s.life->alive)) continue;
-            auto fn = s.fn;  // the handler may unsubscribe itself
-            fn(&msg);
-        }
-        if (--depth_ == 0) Settle();
+        auto it = channels_.find(Key<Msg>());
+        if (it != channels_.end()) static_cast<Typed<Msg>&>(*it->second).signal.Emit(msg);
     }
 
-    void Unsubscribe(unsigned id) { Mark([id](const Sub& s) { return s.id == id; }); }
-    void UnsubscribeAll(const Component* owner) {
-        Mark([owner](const Sub& s) { return s.owner == owner; });
-    }
     template <class Msg>
-    size_t SubscriberCount() const {
-        auto it = subs_.find(Key<Msg>());
-        if (it == subs_.end()) return 0;
-        return std::count_if(it->second.begin(), it->second.end(),
-                             [](const Sub& s) { return !s.dead && (!s.life || s.life->alive); });
+    std::size_t SubscriberCount() const {
+        auto it = channels_.find(Key<Msg>());
+        return it == channels_.end() ? 0 : static_cast<const Typed<Msg>&>(*it->second).signal.size();
     }
 
-private:
+  private:
     using TypeKey = const void*;
     template <class Msg>
     static TypeKey Key() {
         static const char tag = 0;
         return &tag;
     }
-    struct Sub {
-        unsigned id = 0;
-        const Component* owner = nullptr;
-        std::shared_ptr<Lifeline> life;
-        std::function<void(const void*)> fn;
-        bool dead = false;
+    struct Untyped {
+        virtual ~Untyped() = default;
     };
-    template <class Pred>
-    void Mark(Pred pred) {
-        for (auto& [k, list] : subs_)
-            for (auto& s : list)
-                if (pred(s)) s.dead = true;
-        for (auto& p : pending_)
-            if (pred(p.second)) p.second.dead = true;
-        if (depth_ == 0) Settle();
-    }
-    void Settle() {
-        for (auto& [k, list] : subs_)
-            std::erase_if(list, [](const Sub& s) { return s.dead || (s.life && !s.life->alive); });
-        for (auto& [k, s] : pending_)
-            if (!s.dead) subs_[k].push_back(std::move(s));
-        pending_.clear();
+    template <class Msg>
+    struct Typed final : Untyped {
+        Signal<const Msg&> signal;
+    };
+    template <class Msg>
+    Signal<const Msg&>& Channel() {
+        std::unique_ptr<Untyped>& slot = channels_[Key<Msg>()];
+        if (!slot) slot = std::make_unique<Typed<Msg>>();
+        return static_cast<Typed<Msg>&>(*slot).signal;
     }
 
-    std::unordered_map<TypeKey, std::vector<Sub>> subs_;
-    std::vector<std::pair<TypeKey, Sub>> pending_;
-    unsigned nextId_ = 1;
-    int depth_ = 0;
+    // A channel, once made, stays for the broker's life: a delivery may be running on it.
+    std::unordered_map<TypeKey, std::unique_ptr<Untyped>> channels_;
 };
 
 }  // namespace engine

@@ -129,7 +129,6 @@ void Engine::OnComponentDestroyed(Component* component) {
         for (AfterFrameHook& h : *hooks)
             if (h.owner == component) h.owner = nullptr;
     routines_.StopAll(component);
-    broker_.UnsubscribeAll(component);
     if (auto* c = dynamic_cast<Collider2D*>(component)) physics_.Unregister(c);
 }
 

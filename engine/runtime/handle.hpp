@@ -22,6 +22,9 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Whether this handle was made for `p`, gone or not: tells targets apart after their end
+    // (the memory of a destroyed object lives to the end of the frame); never read through it.
+    bool Is(const T* p) const { return p && target_ == p; }
     void reset() {
         target_ = nullptr;
         life_.reset();

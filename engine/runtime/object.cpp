@@ -119,7 +119,11 @@ GameObject* GameObject::FindChild(const std::string& childName) const {
 
 // ---- Component -------------------------------------------------------------------------------
 
-Component::~Component() = default;
+Component::~Component() {
+    // Whatever still holds our lifeline (a signal connection, a weak handle) must never reach
+    // freed memory, however the component went.
+    life_->alive = false;
+}
 
 Transform& Component::transform() const { return object_->transform; }
 Scene* Component::scene() const { return object_->scene(); }

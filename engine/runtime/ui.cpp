@@ -26,9 +26,7 @@ float UIText::PreferredWidth() const {
 
 void UIButton::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
-    auto listeners = onClick;  // a listener may change the list (or destroy us)
-    for (auto& fn : listeners)
-        if (fn) fn();
+    onClick.Emit();
 }
 
 void UIButton::OnPointerDown(const PointerEvent&) {

@@ -1,12 +1,11 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/signal.hpp"
 
 namespace engine {
 
@@ -59,10 +58,9 @@ public:
 class UIButton : public UIImage {
 public:
     UIButton() { raycastTarget = true; }
-    std::vector<std::function<void()>> onClick;
+    Signal<> onClick;
     bool interactable = true;
     bool pressed() const { return pressed_; }
-    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
     // What a person's tap does: nothing on a disabled button, otherwise the click.
     void Click();
 

@@ -42,6 +42,11 @@ bool SqlitePreferenceStore::HasUnsavedChanges() const {
     return file_->HasUnsavedChanges();
 }
 
+std::vector<std::string> SqliteStoreFileNames() {
+    const std::string db = SqlitePreferenceStore::kFileName;
+    return {db, db + "-wal", db + "-shm", db + "-journal"};
+}
+
 std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(
     const std::filesystem::path& folder, const std::vector<std::string>& extraTables) {
     std::vector<std::string> tables{SqlitePreferenceStore::kTable};

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/sqlite_save_file.hpp"
@@ -36,6 +38,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::shared_ptr<SqliteSaveFile> file_;
     SqliteSaveFile::Table& table_;
 };
+
+// The store's file and the journal files SQLite keeps beside it, by name.
+std::vector<std::string> SqliteStoreFileNames();
 
 // Opens the save file in `folder` with the preference table and the extra tables given (the
 // obscured store's, for one); nullptr when the file is unreadable (already logged).

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,20 @@ SaveFolderLock& SaveFolderLock::operator=(SaveFolderLock&& other) noexcept {
 
 SaveFolderLock::~SaveFolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the flock
+}
+
+bool RemoveGameFiles(const SaveFolderLock& lock, const std::vector<std::string>& names, std::string* error) {
+    for (const std::string& name : names) {
+        const std::filesystem::path file = lock.Folder() / name;
+        // A folder that happens to bear one of the names is not ours: it stays, with what it holds.
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT) continue;
+        if (S_ISDIR(st.st_mode)) continue;
+        if (::unlink(file.c_str()) == 0 || errno == ENOENT) continue;
+        if (error) *error = file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

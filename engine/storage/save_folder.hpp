@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -51,5 +52,13 @@ class SaveFolderLock {
     std::filesystem::path folder_;
     int fd_ = -1;
 };
+
+// Starts a save folder afresh (the --fresh option): removes the files named in `names` from the
+// locked folder (files only: a folder of that name is left), and nothing else, so that a player's
+// own files kept beside the save survive.
+// Holding the lock is the proof that no running copy still uses them. False (and `error` naming
+// the file and the reason) when one of them cannot be removed; the ones before it are gone.
+bool RemoveGameFiles(const SaveFolderLock& lock, const std::vector<std::string>& names,
+                     std::string* error = nullptr);
 
 }  // namespace engine

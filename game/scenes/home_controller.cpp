@@ -36,7 +36,7 @@ void HomeController::Start() {
 void HomeController::InitGame() {
     parkingManager->SpawnPlaces();
     slotManager->InitSlots();
-    if (!CurrencyController::onBalanceChanged.empty()) CurrencyController::onBalanceChanged.Invoke();
+    CurrencyController::onBalanceChanged.Emit();
     engine().broker().Publish(EarningsChangeTrigger(CurrencyController::GetCurCoin()));
     UpdatePrice();
     if (!Quorlan::Utils::IsGuideDone() && guideManager)
@@ -205,7 +205,7 @@ void HomeController::CheckAndShowOfflineEarning() {
 void HomeController::Update() {
     // The debugging key: a box holding monster 1 on the first free place (or, with tables that
     // have no monster 1, the first monster of tier 1).
-    if (!engine().input().GetKeyDown(engine::Key::Space)) return;
+    if (!debugKeyEnabled || !engine().input().GetKeyDown(engine::Key::Space)) return;
     ParkingPlace* place = parkingManager->GetEmptyPlace();
     if (!place) return;
     const GameConfigs* configs = GameConfigs::intance;

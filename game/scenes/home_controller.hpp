@@ -37,6 +37,9 @@ class HomeController : public BaseController {
     // Where a saved board that could not be read is kept, untouched, for whoever looks into it;
     // a second one goes under this key followed by "_2", and so on.
     static constexpr const char* kDamagedBoardKey = "saved_list_planes_damaged";
+    // The space key's free box is a developer's aid (with the bin, a coin pump): the window game of
+    // a release build turns it off unless started with --dev.
+    static inline bool debugKeyEnabled = true;
 
     engine::Template planePrefab;
     engine::Template boxPrefab;

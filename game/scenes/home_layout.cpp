@@ -62,7 +62,7 @@ engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, c
 engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& feature,
                                 const std::string& sprite, Vec2 at, Vec2 size) {
     engine::UIButton* b = AddButton(s, bar, "Button." + feature, sprite, at, size);
-    b->AddListener([] {
+    b->onClick.Connect(b, [] {
         Sound::PlayButtonSound();
         ShowComingSoon();
     });

@@ -37,7 +37,7 @@ constexpr int kDraggedOrder = 40;
 
 // The bottom bar's buttons, by feature. Their objects are named "Button." + the feature
 // ("Button.buy", "Button.ruby-shop"); each shows "Coming soon" until its feature replaces the
-// handler (clear `onClick`, then add the real one).
+// handler (`onClick.Clear()`, then connect the real one).
 struct HomeButtons {
     engine::UIButton* buy = nullptr;
     engine::UIButton* shop = nullptr;

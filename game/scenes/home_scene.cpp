@@ -39,11 +39,11 @@ engine::GameObject* MakeCanvas(engine::Scene& s, const std::string& name, int or
     return o;
 }
 
-// The button now does what the board says instead of its placeholder.
-void Handle(engine::UIButton* button, std::function<void()> onClick) {
+// The button now does what the home controller says instead of its placeholder.
+void Handle(engine::UIButton* button, HomeController* home, std::function<void()> onClick) {
     if (!button) return;
-    button->onClick.clear();
-    button->AddListener(std::move(onClick));
+    button->onClick.Clear();
+    button->onClick.Connect(home, std::move(onClick));
 }
 
 // A panel over a dimmed screen; the dimming takes the taps meant for what lies beneath. Its
@@ -65,7 +65,7 @@ engine::GameObject* AddPanel(engine::Scene& s, engine::GameObject* canvas, const
     AddText(s, box, "Title", title, {0, -150}, 36, true);
     engine::UIButton* b = AddButton(s, box, kButtonPrefix + buttonName, "UI/button", {0, 140}, {200, 70});
     AddText(s, b->gameObject(), "Label", buttonLabel, {0, -3}, 28, true);
-    b->AddListener(std::move(onClick));
+    b->onClick.Connect(b, std::move(onClick));
     o->SetActive(false);
     return o;
 }
@@ -88,13 +88,13 @@ void BuildPanels(engine::Scene& s, HomeController* home) {
 }
 
 void HookButtons(const HomeButtons& b, HomeController* home) {
-    Handle(b.buy, [home] { home->OnBuyClick(); });
-    Handle(b.shop, [home] { home->ShowShopDialog(); });
-    Handle(b.career, [home] { home->ShowCareerDialog(); });
-    Handle(b.speed, [home] { home->ShowSpeedX2Dialog(); });
-    Handle(b.exchange, [home] { home->ShowExchangeDialog(); });
-    Handle(b.rubyShop, [home] { home->ShowRubyShop(); });
-    Handle(b.settings, [] {
+    Handle(b.buy, home, [home] { home->OnBuyClick(); });
+    Handle(b.shop, home, [home] { home->ShowShopDialog(); });
+    Handle(b.career, home, [home] { home->ShowCareerDialog(); });
+    Handle(b.speed, home, [home] { home->ShowSpeedX2Dialog(); });
+    Handle(b.exchange, home, [home] { home->ShowExchangeDialog(); });
+    Handle(b.rubyShop, home, [home] { home->ShowRubyShop(); });
+    Handle(b.settings, home, [] {
         PlayButtonSound();
         if (DialogController::instance)
             DialogController::instance->ShowDialog(static_cast<int>(DialogType::Settings));

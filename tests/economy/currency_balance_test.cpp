@@ -11,13 +11,8 @@ constexpr int kRuby = CurrencyController::kRuby;
 
 class FloatBalances : public ProgressTest {
   protected:
-    FloatBalances() {
-        id = CurrencyController::onBalanceChanged.Add([this] { ++notified; });
-    }
-    ~FloatBalances() override { CurrencyController::onBalanceChanged.Remove(id); }
-
     int notified = 0;
-    CallbackList::Id id = 0;
+    engine::ScopedConnection counting = CurrencyController::onBalanceChanged.Connect([this] { ++notified; });
 };
 
 TEST_F(FloatBalances, AFreshInstallHasNothingOfAnyCurrency) {
@@ -69,24 +64,22 @@ TEST_F(FloatBalances, ACurrencyThatDoesNotExistReadsNothingAndChangesNothing) {
 }
 
 TEST_F(FloatBalances, ACallbackRemovedDuringANotificationIsSkippedAndOneAddedWaitsForTheNext) {
-    CallbackList& list = CurrencyController::onBalanceChanged;
+    engine::Signal<>& signal = CurrencyController::onBalanceChanged;
     int added = 0;
     int removed = 0;
-    CallbackList::Id addedId = 0;
-    CallbackList::Id removedId = 0;
-    const CallbackList::Id changer = list.Add([&] {
-        list.Remove(removedId);
-        if (addedId == 0) addedId = list.Add([&] { ++added; });
+    engine::ScopedConnection addedOne;
+    engine::ScopedConnection removedOne;
+    const engine::ScopedConnection changer = signal.Connect([&] {
+        removedOne.Disconnect();
+        if (!addedOne.connected()) addedOne = signal.Connect([&] { ++added; });
     });
-    removedId = list.Add([&] { ++removed; });
+    removedOne = signal.Connect([&] { ++removed; });
     CurrencyController::CreditBalance(kRuby, 1);
     EXPECT_EQ(removed, 0);
     EXPECT_EQ(added, 0);
     CurrencyController::CreditBalance(kRuby, 1);
     EXPECT_EQ(added, 1);
     EXPECT_EQ(notified, 2);
-    list.Remove(changer);
-    list.Remove(addedId);
 }
 
 }  // namespace

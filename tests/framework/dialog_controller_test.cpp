@@ -176,8 +176,9 @@ TEST_F(DialogControllerTest, ClosingAnimatesOutThenDestroysAndASecondCloseDoesNo
     auto alive = engine::WeakOf(a);
     int closedRaised = 0;
     bool goneWhenComplete = false;
-    a->onDialogClosed.Add([&](Dialog*) { ++closedRaised; });
-    a->onDialogCompleteClosed.Add([&] { goneWhenComplete = !alive; });
+    const engine::ScopedConnection closing = a->onDialogClosed.Connect([&](Dialog*) { ++closedRaised; });
+    const engine::ScopedConnection complete =
+        a->onDialogCompleteClosed.Connect([&] { goneWhenComplete = !alive; });
     a->Close();
     a->Close();
     EXPECT_EQ(closedRaised, 1);

@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/signal.hpp"
 #include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/dialog_controller.hpp"
@@ -26,8 +28,8 @@ class FrameworkUiTest : public EngineTest {
         // Plain pictures, so that the missing art does not fill the log.
         engine.resources().SetImageGenerator([](std::string_view) { return engine::Image(4, 4); });
         objects = FrameworkObjects::Build(scene());
-        objects.dialogController->onDialogsOpened.Add([this] { journal.Add("opened"); });
-        objects.dialogController->onDialogsClosed.Add([this] { journal.Add("closed"); });
+        journaling[0] = objects.dialogController->onDialogsOpened.Connect([this] { journal.Add("opened"); });
+        journaling[1] = objects.dialogController->onDialogsClosed.Connect([this] { journal.Add("closed"); });
         Frames(1);
         audio().TakePlayed();
         Toast::TakeShownLog();
@@ -74,6 +76,7 @@ class FrameworkUiTest : public EngineTest {
     std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
     FrameworkObjects objects;
     int interstitials = 0;
+    std::array<engine::ScopedConnection, 2> journaling;
 };
 
 }  // namespace testing_support

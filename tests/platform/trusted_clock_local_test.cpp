@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/log_capture.hpp"
@@ -59,12 +60,36 @@ TEST_F(TrustedClock, AClockWoundBackWhileTheGameWasClosedIsCaughtNextRun) {
     }
 }
 
-TEST_F(TrustedClock, AnUnreadableFileStartsAfreshWithAWarning) {
-    std::ofstream(dir / LocalTrustedClock::kFileName) << "{\"correction_ms\": \"lots\"";
+class DamagedClockFile : public TrustedClock, public ::testing::WithParamInterface<const char*> {};
+
+// Damaged contents cost only the correction: the clock starts from the device's time.
+TEST_P(DamagedClockFile, StartsAfreshWithAWarning) {
+    std::ofstream(dir / LocalTrustedClock::kFileName) << GetParam();
     testing_support::LogCapture log;
     LocalTrustedClock clock(device, dir.Path());
     EXPECT_EQ(clock.NowUnixMillis(), kStart);
     EXPECT_EQ(log.Count(spdlog::level::warn), 1);
+    EXPECT_TRUE(clock.ReadFailure().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DamagedClockFile,
+    ::testing::Values("{\"correction_ms\": \"lots\"", "[]", "{\"correction_ms\": 5}",
+                      // A correction that would overflow once the device's time is added to it.
+                      "{\"correction_ms\": 9223372036854775000, \"latest_ms\": 0}",
+                      "{\"correction_ms\": 18446744073709551615, \"latest_ms\": 0}",
+                      "{\"correction_ms\": -3600000, \"latest_ms\": 0}",
+                      "{\"correction_ms\": 0, \"latest_ms\": 9223372036854775807}",
+                      "{\"correction_ms\": 1.5, \"latest_ms\": 0}"));
+
+TEST_F(TrustedClock, AFileThatCannotBeReadIsReportedNotReplaced) {
+    std::filesystem::create_directories(dir / LocalTrustedClock::kFileName / "inside");
+    {
+        LocalTrustedClock clock(device, dir.Path());
+        EXPECT_NE(clock.ReadFailure().find("is a folder, not a file"), std::string::npos) << clock.ReadFailure();
+        EXPECT_NE(clock.ReadFailure().find(LocalTrustedClock::kFileName), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / LocalTrustedClock::kFileName / "inside"));
 }
 
 TEST_F(TrustedClock, WorksOverTheSystemClockShiftedBack) {

@@ -149,7 +149,7 @@ TEST_F(WindowInputTest, AClickPressesTheButtonUnderIt) {
     auto* b = o->AddComponent<engine::UIButton>();
     b->size = {100, 60};
     int clicks = 0;
-    b->AddListener([&] { ++clicks; });
+    b->onClick.Connect(b, [&] { ++clicks; });
     window->PushClick({1000, 600});
     window->PumpEvents(engine->input());
     engine->Frame(1.0 / 60);

@@ -52,4 +52,10 @@ GameRun RunScript(const std::string& binary, const std::string& folder, const st
     return RunGame(binary, args);
 }
 
+std::string Substitute(std::string text, const std::string& word, const std::string& with) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + with.size()))
+        text.replace(at, word.size(), with);
+    return text;
+}
+
 }  // namespace testing_support

@@ -23,4 +23,7 @@ std::string WriteFile(const std::string& folder, const std::string& name, const 
 GameRun RunScript(const std::string& binary, const std::string& folder, const std::string& text,
                   const std::string& extraArgs = "");
 
+// `text` with every `word` replaced by `with` (a command line written with placeholders).
+std::string Substitute(std::string text, const std::string& word, const std::string& with);
+
 }  // namespace testing_support

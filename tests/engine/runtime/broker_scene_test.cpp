@@ -46,6 +46,25 @@ TEST(BrokerTest, SubscribingDuringDeliveryJoinsAfterIt) {
     EXPECT_EQ(late, 1);
 }
 
+TEST(BrokerTest, ASubscriptionEndsEarlyThroughItsHandleAndEachTypeHasItsOwnSubscribers) {
+    Engine e(nullptr, nullptr);
+    e.RegisterScene(0, "S", [](Scene&) {});
+    e.LoadScene(0);
+    auto* host = e.scene()->CreateObject("h")->AddComponent<Listener>();
+    struct Pong {};
+    int pongs = 0;
+    Connection pong = e.broker().Subscribe<Pong>(host, [&](const Pong&) { ++pongs; });
+    e.broker().Publish(Pong{});
+    e.broker().Publish(Ping{4});
+    EXPECT_EQ(pongs, 1);
+    EXPECT_EQ(host->sum, 4);
+    pong.Disconnect();
+    e.broker().Publish(Pong{});
+    EXPECT_EQ(pongs, 1);
+    EXPECT_EQ(e.broker().SubscriberCount<Pong>(), 0u);
+    EXPECT_EQ(e.broker().SubscriberCount<Ping>(), 1u);
+}
+
 struct Marker : Component {
     static inline int destroyed = 0;
     void OnDestroy() override { ++destroyed; }

@@ -61,7 +61,7 @@ TEST_F(InputTest, InterfaceTakesThePressBeforeTheWorld) {
     auto* b = btn->AddComponent<UIButton>();
     b->size = {200, 100};
     int clicks = 0;
-    b->AddListener([&] { ++clicks; });
+    b->onClick.Connect(b, [&] { ++clicks; });
     engine.input().QueuePointerDown({650, 370});
     Frames(1);
     engine.input().QueuePointerUp({650, 370});

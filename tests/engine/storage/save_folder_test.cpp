@@ -122,4 +122,18 @@ TEST(SaveFolderLockTest, AMissingFolderCannotBeLocked) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(SaveFolderFreshStart, RemovesTheNamedFilesOnlyAndLeavesFoldersOfTheirName) {
+    TempDir dir;
+    std::ofstream(dir / "game.db") << "x";
+    std::ofstream(dir / "notes.txt") << "mine";
+    std::filesystem::create_directories(dir / "game.db-wal/inside");
+    auto lock = SaveFolderLock::TryLock(dir.Path());
+    ASSERT_TRUE(lock);
+    std::string error;
+    EXPECT_TRUE(engine::RemoveGameFiles(*lock, {"game.db", "game.db-wal", "never-there"}, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "game.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "notes.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "game.db-wal/inside"));
+}
+
 }  // namespace

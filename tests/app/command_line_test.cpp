@@ -1,0 +1,75 @@
+// A mistyped command line is refused whole, before anything runs, and says what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run_game.hpp"
+
+using testing_support::RunGame;
+using testing_support::Substitute;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+namespace {
+
+struct BadLine {
+    const char* name;
+    const char* args;  // SCRIPT stands for a good script, DIR for the test's folder
+    const char* message;
+};
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLineTest, IsRefusedWithStatusTwoAndNothingRuns) {
+    const BadLine& c = GetParam();
+    const std::string dir = TempFolder(std::string("cmdline-") + c.name);
+    const std::string script = WriteFile(dir, "s.scn", "frames 1\n");
+    // Under a display that leads nowhere, so that a line taken for a window game cannot hang.
+    auto r = RunGame("/usr/bin/env", "DISPLAY=:none timeout 60 '" + std::string(MERGELINGS_BINARY) + "' " +
+                                         Substitute(Substitute(c.args, "SCRIPT", script), "DIR", dir));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/save")) << "nothing was started";
+    EXPECT_FALSE(std::filesystem::exists(dir + "/--headless"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLineTest,
+    ::testing::Values(
+        BadLine{"ScriptWithoutHeadless", "--script SCRIPT --save-dir DIR/save", "--script plays a scenario"},
+        BadLine{"DumpWithoutHeadless", "--dump DIR/d.json --save-dir DIR/save", "--dump plays a scenario"},
+        BadLine{"FreshWithoutHeadless", "--fresh --save-dir DIR/save", "--fresh plays a scenario"},
+        // `--dump` must not swallow the flag after it.
+        BadLine{"OptionAsValue", "--script SCRIPT --save-dir DIR/save --dump --headless",
+                "--dump needs a file, not the option '--headless'"},
+        BadLine{"OptionAsSaveDir", "--headless --script SCRIPT --save-dir --fresh", "--save-dir needs a folder"},
+        BadLine{"MissingValue", "--headless --save-dir DIR/save --script", "--script needs a file"},
+        BadLine{"UnknownOption", "--fly", "unknown option '--fly'"},
+        BadLine{"NegativeSeed", "--headless --script SCRIPT --save-dir DIR/save --seed -4", "--seed takes"},
+        BadLine{"HeadlessWithoutScript", "--headless --save-dir DIR/save", "--headless needs --script"},
+        BadLine{"ToolWithOthers", "--check-data --headless --script SCRIPT", "--check-data takes no other options"},
+        BadLine{"TwoTools", "--check-data --export-sprites DIR/png", "two runs"},
+        BadLine{"WindowTestHeadless", "--headless --script SCRIPT --save-dir DIR/save --window-first-frame",
+                "no window"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a display the window game says so and ends at once, whatever SDL would fall back to.
+// (The system's bus library keeps an allocation that the leak checker would take for ours.)
+TEST(CommandLineTest, AWindowGameWithoutADisplaySaysSoAndEnds) {
+    const std::string dir = TempFolder("cmdline-no-display");
+    for (const char* display : {"-u DISPLAY", "DISPLAY=:97"}) {
+        auto r = RunGame("/usr/bin/env", "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + std::string(display) +
+                                             " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+                                             " timeout 60 '" +
+                                             std::string(MERGELINGS_BINARY) + "' --save-dir '" + dir + "/save'");
+        EXPECT_EQ(r.status, 1) << display << ": " << r.err;
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
