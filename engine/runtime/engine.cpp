@@ -73,7 +73,7 @@ void Engine::Frame(double dt) {
         physics_.Step();
     }
     scene_->FlushDestroyed();
-    RunAfterFrameHooks();
+    afterFrame_.Emit();
     if (pendingScene_ >= 0) {
         int next = pendingScene_;
         pendingScene_ = -1;
@@ -82,22 +82,6 @@ void Engine::Frame(double dt) {
     renderer_->Render(*this);
     input_.EndFrame();
     inFrame_ = false;
-}
-
-void Engine::AddAfterFrame(Component* owner, std::function<void()> fn) {
-    if (!owner || owner->destroyed() || !fn) return;
-    (runningAfterFrame_ ? afterFrameAdded_ : afterFrame_).push_back({owner, std::move(fn)});
-}
-
-void Engine::RunAfterFrameHooks() {
-    // Hooks added meanwhile wait for the next frame; a hook whose owner goes is dropped after the run.
-    runningAfterFrame_ = true;
-    for (AfterFrameHook& h : afterFrame_)
-        if (h.owner) h.fn();
-    runningAfterFrame_ = false;
-    for (AfterFrameHook& h : afterFrameAdded_) afterFrame_.push_back(std::move(h));
-    afterFrameAdded_.clear();
-    std::erase_if(afterFrame_, [](const AfterFrameHook& h) { return !h.owner; });
 }
 
 template <class Fn>
@@ -125,9 +109,6 @@ void Engine::Quit() {
 void Engine::OnObjectDestroyed(GameObject* object) { tweens_.KillAll(object); }
 
 void Engine::OnComponentDestroyed(Component* component) {
-    for (auto* hooks : {&afterFrame_, &afterFrameAdded_})
-        for (AfterFrameHook& h : *hooks)
-            if (h.owner == component) h.owner = nullptr;
     routines_.StopAll(component);
     if (auto* c = dynamic_cast<Collider2D*>(component)) physics_.Unregister(c);
 }

@@ -13,6 +13,7 @@
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene.hpp"
+#include "engine/runtime/signal.hpp"
 #include "engine/runtime/tween.hpp"
 
 namespace engine {
@@ -58,9 +59,8 @@ public:
     AudioBackend& audio() { return *audio_; }
     RenderBackend& renderer() { return *renderer_; }
 
-    // Runs `fn` after every frame's destroys, before the scene switch, for as long as `owner` lives
-    // (the board's autosave hooks here). A hook added while the hooks run first runs next frame.
-    void AddAfterFrame(Component* owner, std::function<void()> fn);
+    // Raised after every frame's destroys, before the scene switch (the board's autosave listens).
+    Signal<>& afterFrame() { return afterFrame_; }
 
     // Called by the object model.
     void OnObjectDestroyed(GameObject* object);
@@ -87,14 +87,7 @@ private:
     Resources resources_;
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> scene_;
-    struct AfterFrameHook {
-        Component* owner;  // nullptr once the owner is gone
-        std::function<void()> fn;
-    };
-    void RunAfterFrameHooks();
-    std::vector<AfterFrameHook> afterFrame_;
-    std::vector<AfterFrameHook> afterFrameAdded_;  // added while the hooks ran
-    bool runningAfterFrame_ = false;
+    Signal<> afterFrame_;
     int pendingScene_ = -1;
     bool inFrame_ = false;
     bool paused_ = false;

@@ -12,7 +12,7 @@ void BaseController::Awake() {
     CPlayerPrefs::useRijndael(true);
     numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
     coinSaves = CurrencyController::SaveCount();
-    engine().AddAfterFrame(this, [this] { AfterFrame(); });
+    engine().afterFrame().Connect(this, &BaseController::AfterFrame);
 }
 
 void BaseController::CommitStore(bool urgent) {

@@ -150,37 +150,20 @@ TEST_F(LifecycleTest, PauseResumeAndQuitReachEveryActiveComponent) {
     (void)b;
 }
 
-// The autosave's hook: after the frame's destroys, every frame, and never after its owner is gone,
-// even when the owner is destroyed by a hook of the same frame.
-TEST_F(LifecycleTest, AfterFrameHooksRunAfterTheDestroysForAsLongAsTheirOwnerLives) {
+// The autosave listens here: the frame's destroys are done by then, so it sees the board as it is.
+TEST_F(LifecycleTest, TheAfterFrameSignalComesAfterTheFramesDestroys) {
     Recorder* a = Make("a");
     Recorder* b = Make("b");
     Frames(1);
     j.lines.clear();
-    int aRuns = 0;
-    engine.AddAfterFrame(a, [&] {
-        j.Add("a:after");
-        if (++aRuns == 2) scene().Destroy(b->gameObject());
-    });
-    engine.AddAfterFrame(b, [&] {
-        j.Add("b:after");
-        engine.AddAfterFrame(a, [&] { j.Add("a:added"); });  // from the next frame on
-    });
+    engine.afterFrame().Connect(a, [&] { j.Add("a:after"); });
+    scene().Destroy(b->gameObject());
     Frames(1);
-    EXPECT_EQ(Frameless(), (std::vector<std::string>{"a:Update", "b:Update", "a:after", "b:after"}));
-    j.lines.clear();
-    Frames(1);
-    // b goes during the second frame's hooks: its own hook is skipped, its goodbye is next frame's.
-    EXPECT_EQ(Frameless(), (std::vector<std::string>{"a:Update", "b:Update", "a:after", "a:added"}));
-    j.lines.clear();
-    Frames(1);
-    EXPECT_EQ(Frameless(),
-              (std::vector<std::string>{"a:Update", "b:OnDisable", "b:OnDestroy", "a:after", "a:added"}));
+    EXPECT_EQ(Frameless(), (std::vector<std::string>{"a:Update", "b:OnDisable", "b:OnDestroy", "a:after"}));
     j.lines.clear();
     scene().Destroy(a->gameObject());
-    Frames(2);
-    EXPECT_EQ(j.Count("a:after"), 0u);
-    EXPECT_EQ(j.Count("a:added"), 0u);
+    Frames(1);
+    EXPECT_EQ(Frameless(), (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST(TransformTest, WorldPositionFollowsParentsScaleAndOffset) {
