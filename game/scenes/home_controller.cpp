@@ -46,6 +46,7 @@ void HomeController::InitGame() {
 // ---- the saved board ----
 
 void HomeController::LoadGame() {
+    boardLoaded = true;
     const SaveObject save = ReadSavedBoard();
     float delay = 0;
     RestorePlanes(save.listPlanes, delay);
@@ -157,7 +158,8 @@ bool HomeController::IsAwaitingRelaunch(const Plane* plane) const {
     return false;
 }
 
-SaveObject HomeController::CollectBoard() const {
+std::optional<SaveObject> HomeController::CollectBoard() const {
+    if (!boardLoaded) return std::nullopt;
     SaveObject save;
     for (const ParkingPlace* place : parkingManager->places) {
         const Plane* plane = place->GetPlane();
@@ -177,21 +179,21 @@ SaveObject HomeController::CollectBoard() const {
 }
 
 void HomeController::SaveGame() {
-    SaveObject save = CollectBoard();
-    CPlayerPrefs::SetString(SaveObject::kKey, save.ToJson());
+    // Before the saved board is back on its places there is nothing to save, only a board to lose.
+    std::optional<SaveObject> save = CollectBoard();
+    if (!save) return;
+    CPlayerPrefs::SetString(SaveObject::kKey, save->ToJson());
     written = std::move(save);
 }
 
 void HomeController::AfterFrame() {
     // The board and the coins that paid for it go to the disk in one commit.
     bool changed = false;
-    if (parkingManager) {
-        SaveObject now = CollectBoard();
-        if (!written || now != *written) {
-            CPlayerPrefs::SetString(SaveObject::kKey, now.ToJson());
-            written = std::move(now);
-            changed = true;
-        }
+    std::optional<SaveObject> now = CollectBoard();
+    if (now && now != written) {
+        CPlayerPrefs::SetString(SaveObject::kKey, now->ToJson());
+        written = std::move(now);
+        changed = true;
     }
     CommitStore(changed);
 }

@@ -72,8 +72,9 @@ class HomeController : public BaseController {
     void SaveGame();
     void CheckAndShowOfflineEarning();
     // The board as SaveGame writes it now: a merge under way counts as its result on the target
-    // place, and a restored flyer still waiting for its relaunch counts as flying.
-    SaveObject CollectBoard() const;
+    // place, and a restored flyer still waiting for its relaunch counts as flying. Nullopt until
+    // the saved board has been restored.
+    std::optional<SaveObject> CollectBoard() const;
 
     bool IsDialogShowed() const;
     void ShowCareerDialog();
@@ -111,6 +112,7 @@ class HomeController : public BaseController {
     void OpenPanel(engine::GameObject* panel, bool buttonSound);
     void ClosePanel(engine::GameObject* panel);
 
+    bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
 };

@@ -340,6 +340,19 @@ TEST_F(HomeSaveTest, CoinsThatStopArrivingAreSavedAndCommittedOnceTheirSecondIsO
 
 // ---- pause, resume, quit ----
 
+TEST_F(HomeSaveTest, AQuitOrPauseBeforeTheBoardIsRestoredLeavesTheSavedBoardAlone) {
+    const std::string text =
+        R"({"listPlanes":[{"monsterId":20,"flying":false,"parkingIndex":1}],"listBoxes":[]})";
+    Store(text);
+    engine.LoadScene(0);  // built, but its first frame has not run
+    engine.Pause(true);
+    home().OnApplicationQuit();
+    EXPECT_EQ(Stored(), text);
+    engine.Pause(false);
+    StartHome();
+    EXPECT_EQ(Monsters(), "- 20 - - ");
+}
+
 TEST_F(HomeSaveTest, PauseSavesStampsAndCommitsResumeTriesAnAdvertHalfASecondLaterAndChecksAtOnce) {
     std::vector<double> adverts;
     FrameworkHooks::showInterstitialAd = [&] { adverts.push_back(engine.time()); };
