@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "app/game_session.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/window_main.hpp"
 #include "economy/check_data.hpp"
+#include "economy/config_error.hpp"
 #include "economy/game_configs.hpp"
+#include "game/art/art_catalog.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/resources/game_resources.hpp"
 

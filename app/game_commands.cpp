@@ -3,6 +3,7 @@
 #include "app/board_commands.hpp"
 #include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
+#include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
 

@@ -1,11 +1,13 @@
 #include "app/game_session.hpp"
 
 #include <cstdlib>
+#include <utility>
 
+#include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
-#include "engine/runtime/log.hpp"
+#include "engine/runtime/tween.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"

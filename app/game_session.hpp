@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/runtime/audio.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/render.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/save_folder.hpp"

@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 

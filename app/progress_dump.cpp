@@ -1,13 +1,17 @@
 #include "app/progress_dump.hpp"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/scenario_runner.hpp"
+#include "economy/big_part_number.hpp"
+#include "economy/big_whole_number.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
+#include "engine/storage/obscured_store.hpp"
 
 namespace app {
 namespace {

@@ -1,12 +1,21 @@
 #include "app/scenario_runner.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
+#include "engine/runtime/clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/storage/file_reader.hpp"
 
 namespace app {

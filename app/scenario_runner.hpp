@@ -7,10 +7,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_session.hpp"
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/device_clock.hpp"
 
 namespace app {
 

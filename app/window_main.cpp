@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/game_session.hpp"
-#include "engine/runtime/log.hpp"
+#include "engine/paint/image.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/clock.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "economy/float_rounding.hpp"
 #include "economy/game_tools.hpp"

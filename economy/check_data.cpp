@@ -1,9 +1,12 @@
 #include "economy/check_data.hpp"
 
 #include <filesystem>
+#include <system_error>
 #include <optional>
 
+#include "economy/config_error.hpp"
 #include "economy/config_loader.hpp"
+#include "economy/config_rows.hpp"
 #include "economy/config_visuals.hpp"
 #include "framework/game_config.hpp"
 

@@ -1,7 +1,10 @@
 #include "economy/coin_balance_manager.hpp"
 
+#include "economy/big_whole_number.hpp"
 #include "economy/currency_controller.hpp"
+#include "engine/runtime/broker.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
 
 void CoinBalanceManager::Awake() {
     if (isInited) return;

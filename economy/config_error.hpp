@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // One problem found in a table: where it is and what is wrong, in words for the designers.

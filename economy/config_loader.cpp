@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "economy/config_validation.hpp"
 #include "economy/csv_reader.hpp"

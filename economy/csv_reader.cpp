@@ -1,6 +1,7 @@
 #include "economy/csv_reader.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 

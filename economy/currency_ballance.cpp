@@ -1,7 +1,9 @@
 #include "economy/currency_ballance.hpp"
 
 #include <charconv>
+#include <system_error>
 
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/ui.hpp"
 
 std::string CurrencyBallance::BalanceText(float balance) {

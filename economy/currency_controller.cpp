@@ -6,6 +6,7 @@
 
 #include "economy/economy_services.hpp"
 #include "engine/runtime/broker.hpp"
+#include "engine/storage/obscured_store.hpp"
 #include "framework/c_player_prefs.hpp"
 
 const std::array<std::string, 3> CurrencyController::CURRENCIES = {"coin", "speed", "ruby"};

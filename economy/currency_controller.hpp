@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"

@@ -3,10 +3,13 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "economy/currency_controller.hpp"
 #include "economy/game_tools.hpp"
+#include "engine/runtime/broker.hpp"
+#include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "framework/c_utils.hpp"
 

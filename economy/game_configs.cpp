@@ -1,5 +1,7 @@
 #include "economy/game_configs.hpp"
 
+#include <utility>
+
 #include "economy/config_loader.hpp"
 
 GameConfigs* GameConfigs::intance = nullptr;

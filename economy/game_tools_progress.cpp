@@ -3,10 +3,15 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <system_error>
 
+#include "economy/config_rows.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/trusted_clock.hpp"
 
 namespace {
 

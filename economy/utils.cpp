@@ -2,9 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "economy/config_rows.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
+#include "engine/storage/obscured_store.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 

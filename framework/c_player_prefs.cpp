@@ -5,6 +5,8 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <span>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 

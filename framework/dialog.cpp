@@ -1,6 +1,8 @@
 #include "framework/dialog.hpp"
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/framework_hooks.hpp"
 #include "framework/timer.hpp"

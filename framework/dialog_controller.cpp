@@ -1,6 +1,7 @@
 #include "framework/dialog_controller.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/ui.hpp"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/handle.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/signal.hpp"
 #include "framework/dialog.hpp"

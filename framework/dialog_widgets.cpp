@@ -1,10 +1,10 @@
 #include "framework/dialog_widgets.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/runtime/animator.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/resources.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 

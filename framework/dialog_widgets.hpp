@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 

@@ -1,10 +1,17 @@
 #include "framework/framework_objects.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/runtime/animator.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/resources.hpp"
 #include "engine/runtime/ui.hpp"
+#include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_overlay.hpp"
 #include "framework/music.hpp"

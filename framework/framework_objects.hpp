@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 
 class Sound;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/runtime/log.hpp"
-#include "engine/runtime/scene.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/framework_objects.hpp"
 

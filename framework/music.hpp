@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/routine.hpp"
 
 // The app-wide background music: one looping track at a time, the old one faded out before the

@@ -1,5 +1,6 @@
 #include "framework/my_button.hpp"
 
+#include "engine/runtime/handle.hpp"
 #include "framework/sound.hpp"
 
 void MyButton::Start() {

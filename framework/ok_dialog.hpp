@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 #include "framework/dialog.hpp"
 

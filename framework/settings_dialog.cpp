@@ -1,6 +1,9 @@
 #include "framework/settings_dialog.hpp"
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/button_music_toggle.hpp"
 #include "framework/button_sound_toggle.hpp"
 #include "framework/dialog_widgets.hpp"

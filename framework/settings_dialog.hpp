@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 #include "framework/dialog.hpp"
 

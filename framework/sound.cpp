@@ -1,7 +1,6 @@
 #include "framework/sound.hpp"
 
 #include "engine/runtime/log.hpp"
-#include "engine/runtime/scene.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/framework_objects.hpp"
 
@@ -49,6 +48,10 @@ void Sound::PlayButton(Button type) {
 
 void Sound::PlayButtonSound() {
     if (instance) instance->PlayButton(Button::Default);
+}
+
+void Sound::PlayEffect(Others type) {
+    if (instance) instance->Play(type, 1);
 }
 
 void Sound::PlayClip(const std::vector<engine::AudioClip>& clips, int index, const char* what) {

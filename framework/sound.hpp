@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/object.hpp"
 
 // The app-wide effects player. Every effect is a one-shot on one audio source; switching effects
 // off mutes that source, so what is requested meanwhile stays silent. The switch is stored as
@@ -36,6 +38,8 @@ class Sound : public engine::Component {
     void PlayButton(Button type = Button::Default);
     // The click of every button, on the run's player if there is one.
     static void PlayButtonSound();
+    // An effect at full volume, on the run's player if there is one.
+    static void PlayEffect(Others type);
 
     void Awake() override;
     void Start() override { UpdateSetting(); }

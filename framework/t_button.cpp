@@ -1,5 +1,7 @@
 #include "framework/t_button.hpp"
 
+#include "engine/runtime/ui.hpp"
+
 void TButton::SetIsOn(bool value) {
     isOn = value;
     UpdateImage();

@@ -1,5 +1,7 @@
 #include "framework/timer.hpp"
 
+#include <utility>
+
 #include "engine/runtime/routine.hpp"
 
 namespace {

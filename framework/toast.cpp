@@ -1,6 +1,10 @@
 #include "framework/toast.hpp"
 
+#include <utility>
+
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/math.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/timer.hpp"
 
@@ -28,6 +32,10 @@ std::vector<Toast::Shown> Toast::TakeShownLog() {
 void Toast::ShowMessage(const std::string& msg, float duration) {
     queue.push_back({msg, duration, engine().time()});
     TryShowOldest();
+}
+
+void Toast::Show(const std::string& msg, float duration) {
+    if (instance) instance->ShowMessage(msg, duration);
 }
 
 void Toast::TryShowOldest() {

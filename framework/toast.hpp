@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/animator.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/ui.hpp"
 
 // One toast request.
@@ -30,6 +31,8 @@ class Toast : public engine::Component {
     std::deque<AToast> queue;                       // waiting, oldest first
 
     void ShowMessage(const std::string& msg, float duration);
+    // On the run's toast, if there is one. The game's refusals and results stay two seconds.
+    static void Show(const std::string& msg, float duration = 2);
 
     // Every toast that appeared, in order, with the game time it appeared at; kept for the scenario
     // dump across restarts of the game in one process. At most the last 256 are kept.

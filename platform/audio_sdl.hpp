@@ -5,9 +5,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
 
 namespace platform {
 

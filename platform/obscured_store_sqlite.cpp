@@ -3,9 +3,14 @@
 #include <spdlog/spdlog.h>
 
 #include <charconv>
+#include <span>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <variant>
 
 #include "engine/storage/crypto.hpp"
+#include "engine/storage/stored_cell.hpp"
 
 namespace platform {
 

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
+#include "engine/paint/image.hpp"
 #include "engine/runtime/engine.hpp"
-#include "engine/runtime/log.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "platform/text_sdl.hpp"
 #include "platform/textures_sdl.hpp"

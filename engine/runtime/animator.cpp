@@ -1,7 +1,10 @@
 #include "engine/runtime/animator.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/runtime/clock.hpp"
 #include "engine/runtime/engine.hpp"
 
 namespace engine {

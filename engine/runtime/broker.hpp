@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/signal.hpp"
 

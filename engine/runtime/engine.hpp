@@ -2,12 +2,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/broker.hpp"
 #include "engine/runtime/clock.hpp"
 #include "engine/runtime/input.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/physics.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/resources.hpp"

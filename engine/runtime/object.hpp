@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/handle.hpp"

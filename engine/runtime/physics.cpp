@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/render.hpp"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/runtime/resources.hpp"
 
 #include <filesystem>
+#include <system_error>
 
 #include "engine/runtime/log.hpp"
 

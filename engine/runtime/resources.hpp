@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/paint/image.hpp"
 #include "engine/runtime/audio_clip.hpp"

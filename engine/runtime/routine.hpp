@@ -2,9 +2,11 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/clock.hpp"
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/object.hpp"
 
 namespace engine {

@@ -1,9 +1,7 @@
 #include "engine/runtime/scene.hpp"
 
-#include <algorithm>
-
 #include "engine/runtime/engine.hpp"
-#include "engine/runtime/log.hpp"
+#include "engine/runtime/routine.hpp"
 
 namespace engine {
 

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
 

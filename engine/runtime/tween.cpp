@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/scene.hpp"
 

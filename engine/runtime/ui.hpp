@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"

@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/stored_cell.hpp"
 

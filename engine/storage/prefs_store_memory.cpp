@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/stored_cell.hpp"
 

@@ -1,5 +1,10 @@
 #include "engine/storage/prefs_store_sqlite.hpp"
 
+#include <cstdint>
+#include <utility>
+
+#include "engine/storage/stored_cell.hpp"
+
 namespace engine {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SqliteSaveFile> file)

@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
+#include <variant>
 
 namespace engine {
 

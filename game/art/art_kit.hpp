@@ -1,5 +1,9 @@
 #pragma once
+#include <vector>
+
+#include "engine/paint/image.hpp"
 #include "engine/paint/paint.hpp"
+#include "engine/paint/paint_shape.hpp"
 
 // Drawing helpers shared by every kind of game picture, so that monsters, icons and buttons share
 // one look: bold hue-tinted outlines, light from the top left, a soft shine.

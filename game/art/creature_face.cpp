@@ -1,6 +1,11 @@
-#include <cmath>
 
+#include <vector>
+
+#include "engine/paint/paint.hpp"
+#include "engine/paint/paint_shape.hpp"
+#include "game/art/art_kit.hpp"
 #include "game/art/creature_frame.hpp"
+#include "game/art/creature_genes.hpp"
 
 namespace art {
 

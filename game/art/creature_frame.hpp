@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/paint/paint.hpp"
+#include "engine/paint/paint_shape.hpp"
 #include "game/art/art_kit.hpp"
 #include "game/art/creature_genes.hpp"
 

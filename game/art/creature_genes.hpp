@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/paint/paint.hpp"
+#include "engine/paint/paint_shape.hpp"
 
 // Everything that makes one creature look the way it does, decided once from its id and tier (or
 // boss number) and then painted. Keeping the choices apart from the painting keeps both readable.

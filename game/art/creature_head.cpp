@@ -1,7 +1,9 @@
-#include <cmath>
 
-#include "game/art/art_random.hpp"
+#include "engine/paint/paint.hpp"
+#include "engine/paint/paint_shape.hpp"
+#include "game/art/art_kit.hpp"
 #include "game/art/creature_frame.hpp"
+#include "game/art/creature_genes.hpp"
 
 namespace art {
 

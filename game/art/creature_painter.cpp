@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "engine/paint/paint.hpp"
+#include "engine/paint/paint_shape.hpp"
+#include "game/art/art_kit.hpp"
 #include "game/art/art_random.hpp"
 #include "game/art/creature_frame.hpp"
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstddef>  // engine/paint/image.hpp uses size_t without including it
-
 #include "engine/paint/image.hpp"
 #include "game/art/creature_genes.hpp"
 

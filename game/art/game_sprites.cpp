@@ -5,9 +5,13 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 #include <utility>
 
+#include "engine/paint/paint.hpp"
 #include "engine/paint/png_io.hpp"
+#include "game/art/art_kit.hpp"
+#include "game/art/creature_genes.hpp"
 #include "game/art/creature_painter.hpp"
 #include "game/art/item_art.hpp"
 #include "game/art/ui_art.hpp"

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>  // engine/paint/image.hpp uses size_t without including it
 #include <optional>
 #include <string>
 #include <string_view>

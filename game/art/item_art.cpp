@@ -1,8 +1,9 @@
 #include "game/art/item_art.hpp"
 
-#include <cmath>
 #include <functional>
 #include <utility>
+
+#include "engine/paint/paint_shape.hpp"
 
 namespace art {
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
+#include "engine/paint/image.hpp"
+#include "engine/paint/paint.hpp"
 #include "game/art/art_kit.hpp"
 
 // Pictures of things: gift boxes, currency, tier badges and the small icons of the interface.

@@ -1,7 +1,9 @@
 #include "game/art/ui_art.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/paint/paint_shape.hpp"
 #include "game/art/item_art.hpp"
 
 namespace art {

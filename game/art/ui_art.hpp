@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/paint/image.hpp"
+#include "engine/paint/paint.hpp"
 #include "game/art/art_kit.hpp"
 
 // Interface pieces: buttons, panels, bars, the bin, the guide's hand, tabs and toasts.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/paint/paint_shape.hpp"
 #include "game/art/art_random.hpp"
 #include "game/art/road_layout.hpp"
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/paint/image.hpp"
+#include "engine/paint/paint.hpp"
 #include "game/art/art_kit.hpp"
 
 // Pictures of the playing field: background, road, goal gates and battle-slot lamps per road

@@ -1,5 +1,6 @@
 #include "game/audio/game_sounds.hpp"
 
+#include "engine/paint/synth.hpp"
 #include "game/audio/music_tracks.hpp"
 #include "game/audio/sound_effects.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/audio/instruments.hpp"
 
-#include <cmath>
+#include <cstdint>
 
 namespace sfx {
 

@@ -1,7 +1,6 @@
 #include "game/audio/sound_effects.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 

@@ -1,10 +1,16 @@
 #include "game/battle/fly_plane.hpp"
 
+#include <string>
+
+#include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/tween.hpp"
+#include "framework/sound.hpp"
 #include "game/board/plane.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 
 namespace game {
 
@@ -19,7 +25,7 @@ void FlyPlane::FlyARound() {
 
 engine::Vec3 FlyPlane::BeginReturn() {
     returning = true;
-    PlaySound(Sound::Others::Return);
+    Sound::PlayEffect(Sound::Others::Return);
     engine().tweens().KillAll(gameObject());
     return plane ? plane->transform().position() : transform().position();
 }

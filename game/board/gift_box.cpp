@@ -1,9 +1,9 @@
 #include "game/board/gift_box.hpp"
 
-#include "engine/runtime/engine.hpp"
+#include "engine/runtime/scene.hpp"
+#include "framework/timer.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 
 namespace game {
 

@@ -1,9 +1,8 @@
 #include "game/board/parking_manager.hpp"
 
-#include "engine/runtime/engine.hpp"
+#include "economy/utils.hpp"
 #include "engine/runtime/log.hpp"
 #include "game/board/parking_place.hpp"
-#include "game/scenes/home_deps.hpp"
 
 namespace game {
 

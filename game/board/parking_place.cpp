@@ -1,9 +1,14 @@
 #include "game/board/parking_place.hpp"
 
+#include <string>
+
+#include "economy/game_configs.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/scene.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/plane.hpp"
-#include "game/scenes/home_deps.hpp"
 
 namespace game {
 

@@ -1,10 +1,19 @@
 #include "game/board/plane.hpp"
 
 #include <cmath>
+#include <string>
 
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/tween.hpp"
+#include "framework/sound.hpp"
+#include "framework/toast.hpp"
+#include "framework/timer.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
@@ -12,7 +21,6 @@
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 
 namespace game {
 
@@ -92,11 +100,11 @@ void Plane::OnRelease() {
         }
         PutBack();
     } else if (home->slotManager->IsFull()) {
-        ShowToast("All battle slots taken!");
+        Toast::Show("All battle slots taken!");
         PutBack();
     } else {
         StartFly();
-        PlaySound(Sound::Others::Start);
+        Sound::PlayEffect(Sound::Others::Start);
     }
     SetSorting(kSortingStanding);
 }
@@ -114,7 +122,7 @@ void Plane::OnDropPlaneOnASlotWithAPlane(ParkingPlace* nearPlace) {
     if (!plane2 || plane2->merging) {
         // A gift box, a place kept for a merge's result, or a monster in the middle of a merge.
         PutBack();
-        PlaySound(Sound::Others::Unswap);
+        Sound::PlayEffect(Sound::Others::Unswap);
         return;
     }
     const int tierCount = GameConfigs::intance->MaxTier();
@@ -187,7 +195,7 @@ void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
         Quorlan::Utils::SetUnlockedPlaneLevel(tier + 1);
         home->ShowMergeNewPlane(resultId, monsterId, partnerId);
     } else {
-        PlaySound(Sound::Others::Merge);
+        Sound::PlayEffect(Sound::Others::Merge);
     }
     if (home->playerLevel)
         home->playerLevel->UpdateProgress(static_cast<int>(std::pow(1.5f, static_cast<float>(tier))));
@@ -201,7 +209,7 @@ void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {
 
 void Plane::DismantlePlane() {
     HomeController* home = HomeController::instance;
-    PlaySound(Sound::Others::Goal);
+    Sound::PlayEffect(Sound::Others::Goal);
     CurrencyController::AddCoin(Quorlan::Utils::GetPrice(tier - 1).Mul(0.5f), true);
     home->ShowCoinEffect(home->deleteBin ? home->deleteBin->transform.position() : transform().position());
     parkingPlace->SetPlane(nullptr);

@@ -1,10 +1,9 @@
 #pragma once
-#include <memory>
-
 #include "economy/big_part_number.hpp"
 #include "economy/config_rows.hpp"
 #include "engine/runtime/animator.hpp"
 #include "engine/runtime/handle.hpp"
+#include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/routine.hpp"

@@ -1,6 +1,6 @@
 #include "game/progression/player_level.hpp"
 
-#include "game/scenes/home_deps.hpp"
+#include "economy/utils.hpp"
 
 namespace game {
 

@@ -1,7 +1,13 @@
 #include "game/resources/game_resources.hpp"
 
+#include <algorithm>
+#include <string_view>
+
+#include "economy/config_rows.hpp"
 #include "economy/game_configs.hpp"
+#include "engine/paint/image.hpp"
 #include "engine/paint/png_io.hpp"
+#include "engine/runtime/audio_clip.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/audio/game_sounds.hpp"
 

@@ -1,7 +1,14 @@
 #include "game/scenes/base_controller.hpp"
 
+#include "economy/currency_controller.hpp"
+#include "engine/runtime/audio.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/storage/prefs_store.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/c_utils.hpp"
+#include "framework/framework_hooks.hpp"
+#include "framework/timer.hpp"
 #include "game/scenes/game_master.hpp"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
-#include "game/scenes/home_deps.hpp"
+#include "framework/music.hpp"
 
 namespace game {
 

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "economy/config_rows.hpp"
 #include "economy/game_configs.hpp"
+#include "engine/runtime/clock.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/resources.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
 #include "game/scenes/home_layout.hpp"

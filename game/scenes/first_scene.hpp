@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/my_button.hpp"
 
 namespace game {

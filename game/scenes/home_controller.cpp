@@ -2,16 +2,32 @@
 
 #include <algorithm>
 
+#include "economy/big_part_number.hpp"
+#include "economy/big_whole_number.hpp"
+#include "economy/config_rows.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/broker.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/storage/prefs_store.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
+#include "framework/music.hpp"
+#include "framework/sound.hpp"
+#include "framework/toast.hpp"
+#include "framework/timer.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/progression/guide_manager.hpp"
-#include "game/progression/player_level.hpp"
 
 namespace game {
 
@@ -241,7 +257,7 @@ bool HomeController::IsDialogShowed() const {
 }
 
 void HomeController::OpenPanel(engine::GameObject* panel, bool buttonSound) {
-    if (buttonSound) PlayButtonSound();
+    if (buttonSound) Sound::PlayButtonSound();
     if (panel) panel->SetActive(true);
 }
 
@@ -277,7 +293,7 @@ void HomeController::ShowSpeedX2Dialog() {
 
 void HomeController::ShowMergeNewPlane(int mergeMonsterId, int fromMonsterId1, int fromMonsterId2) {
     OpenPanel(mergePlane, false);
-    PlaySound(Sound::Others::MergeNew);
+    Sound::PlayEffect(Sound::Others::MergeNew);
     engine::Log().info("A new tier: monster {} from {} and {}", mergeMonsterId, fromMonsterId1,
                        fromMonsterId2);
 }
@@ -293,33 +309,33 @@ engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
 }
 
 void HomeController::CloseDialog() {
-    PlayButtonSound();
+    Sound::PlayButtonSound();
     for (engine::GameObject* panel : {career, exchangeDialog, speedX2Dialog}) ClosePanel(panel);
 }
 
 void HomeController::CloseShop() {
-    PlayButtonSound();
+    Sound::PlayButtonSound();
     ClosePanel(shop);
     parkingManager->OpenGiftBoxes();
 }
 
 void HomeController::CloseRubyShop() {
-    PlayButtonSound();
+    Sound::PlayButtonSound();
     ClosePanel(rubyShop);
 }
 
 void HomeController::CloseMergePlane() {
-    PlayButtonSound();
+    Sound::PlayButtonSound();
     ClosePanel(mergePlane);
 }
 
 void HomeController::CloseBonus() {
-    PlayButtonSound();
+    Sound::PlayButtonSound();
     ClosePanel(levelBonus);
 }
 
 void HomeController::CloseOffEarning() {
-    PlayButtonSound();
+    Sound::PlayButtonSound();
     ClosePanel(offEarning);
 }
 
@@ -333,7 +349,7 @@ void HomeController::ShowCoinEffect(engine::Vec3 position) {
 // ---- buying and placing ----
 
 void HomeController::OnBuyClick() {
-    PlaySound(Sound::Others::Buy);
+    Sound::PlayEffect(Sound::Others::Buy);
     if (Quorlan::Utils::IsGuideDone()) {
         CheckAndSpawnNewPlane(GameConfigs::intance->GetRandomMonterByTier(1).id, false, false);
         return;
@@ -353,7 +369,7 @@ void HomeController::UpdatePrice() {
 void HomeController::CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFree) {
     ParkingPlace* place = parkingManager->GetEmptyPlace();
     if (!place) {
-        ShowToast("No more parking space!");
+        Toast::Show("No more parking space!");
         return;
     }
     const int k = GameConfigs::intance->monsterIdToMonsterData.at(monsterId).tier - 1;
@@ -361,7 +377,7 @@ void HomeController::CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFr
         if (Quorlan::Utils::UseRubyToBuyPlane(k)) {
             const int price = Quorlan::Utils::GetPriceRuby(k);
             if (CurrencyController::GetBalance(CurrencyController::kRuby) < static_cast<float>(price)) {
-                ShowToast("Not enough rubies!");
+                Toast::Show("Not enough rubies!");
                 return;
             }
             CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(price));
@@ -369,7 +385,7 @@ void HomeController::CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFr
         } else {
             const BigPartNumber price = Quorlan::Utils::GetPrice(k);
             if (!CurrencyController::GetCurCoin()->IsBiggerOrEqualTo(price)) {
-                ShowToast("Not enough coins!");
+                Toast::Show("Not enough coins!");
                 return;
             }
             CurrencyController::SubstractCoin(price);

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"

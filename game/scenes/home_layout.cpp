@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/physics.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
 #include "game/art/road_layout.hpp"
 #include "game/panels/coming_soon.hpp"

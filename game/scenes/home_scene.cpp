@@ -2,13 +2,18 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "economy/coin_balance_manager.hpp"
 #include "economy/currency_ballance.hpp"
-#include "engine/runtime/engine.hpp"
+#include "economy/currency_controller.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
+#include "framework/music.hpp"
+#include "framework/sound.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -95,7 +100,7 @@ void HookButtons(const HomeButtons& b, HomeController* home) {
     Handle(b.exchange, home, [home] { home->ShowExchangeDialog(); });
     Handle(b.rubyShop, home, [home] { home->ShowRubyShop(); });
     Handle(b.settings, home, [] {
-        PlayButtonSound();
+        Sound::PlayButtonSound();
         if (DialogController::instance)
             DialogController::instance->ShowDialog(static_cast<int>(DialogType::Settings));
     });

@@ -5,7 +5,11 @@
 
 #include "engine/runtime/animator.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
 #include "engine/runtime/physics.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/tween.hpp"
 #include "engine/runtime/ui.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/board/gift_box.hpp"

@@ -1,13 +1,17 @@
 #include "game/scenes/scenes.hpp"
 
-#include <algorithm>
 #include <functional>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/paint/image.hpp"
+#include "engine/runtime/clock.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/audio/game_sounds.hpp"

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/audio_clip.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/resources.hpp"
 #include "game/art/art_catalog.hpp"
 
 namespace game {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/paint/image.hpp"
 #include "engine/paint/png_io.hpp"
 #include "tests/support/run_game.hpp"
 

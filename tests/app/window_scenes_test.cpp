@@ -3,14 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "app/game_session.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/clock.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
 #include "engine/runtime/physics.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/tween.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/c_player_prefs.hpp"
+#include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
-#include "framework/toast.hpp"
-#include "game/panels/coming_soon.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"

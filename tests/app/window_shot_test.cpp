@@ -2,11 +2,15 @@
 // screen (build/<preset>/window-test/home.bmp) and check that it shows a game.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <string>
 
+#include "engine/paint/image.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "platform/window_sdl.hpp"
 #include "tests/support/run_game.hpp"

@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "economy/config_error.hpp"
 #include "economy/config_loader.hpp"
+#include "economy/config_rows.hpp"
 #include "economy/config_visuals.hpp"
 #include "tests/economy/table_files.hpp"
 

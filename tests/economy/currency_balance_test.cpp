@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
+#include "economy/big_whole_number.hpp"
 #include "economy/currency_controller.hpp"
+#include "engine/storage/prefs_store.hpp"
 #include "tests/economy/progress_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "economy/big_whole_number.hpp"
 #include "economy/currency_controller.hpp"
+#include "economy/economy_services.hpp"
+#include "engine/runtime/broker.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/storage/obscured_store.hpp"
 #include "tests/economy/big_number_helpers.hpp"
 #include "tests/economy/progress_fixture.hpp"
 #include "tests/support/log_capture.hpp"

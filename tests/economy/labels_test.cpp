@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "economy/c_text_number.hpp"
 #include "economy/coin_balance_manager.hpp"
 #include "economy/currency_ballance.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/trim_number_text.hpp"
+#include "engine/runtime/broker.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 #include "tests/economy/big_number_helpers.hpp"
 #include "tests/economy/progress_fixture.hpp"
 

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "economy/economy_services.hpp"
+#include "engine/runtime/clock.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/trusted_clock.hpp"

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
+#include "economy/config_error.hpp"
+#include "economy/config_rows.hpp"
 #include "economy/game_configs.hpp"
 
 namespace {

@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include "economy/big_part_number.hpp"
+#include "economy/config_rows.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/prefs_store.hpp"
 #include "tests/economy/progress_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/prefs_store.hpp"
+#include "framework/c_utils.hpp"
 #include "tests/economy/progress_fixture.hpp"
 
 namespace {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "economy/economy_services.hpp"
 #include "economy/game_tools.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "engine/storage/prefs_store.hpp"
 #include "tests/economy/progress_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 

@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/button_music_toggle.hpp"
 #include "framework/button_sound_toggle.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/framework_objects.hpp"
 #include "framework/music.hpp"
+#include "framework/my_button.hpp"
 #include "framework/sound.hpp"
+#include "framework/t_button.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
 #include <functional>
+#include <memory>
 
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "tests/support/log_capture.hpp"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
+#include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
 
 namespace {

@@ -1,13 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/button_music_toggle.hpp"
 #include "framework/button_sound_toggle.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/dialog.hpp"
+#include "framework/dialog_controller.hpp"
+#include "framework/framework_objects.hpp"
 #include "framework/music.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/settings_dialog.hpp"
 #include "framework/sound.hpp"
 #include "framework/yes_no_dialog.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
+#include "tests/support/engine_fixture.hpp"
 
 namespace {
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/ui.hpp"
+#include "framework/framework_objects.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/yes_no_dialog.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"

@@ -2,12 +2,20 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/paint/image.hpp"
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/ui.hpp"
 #include "engine/runtime/signal.hpp"
 #include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
+#include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_overlay.hpp"
 #include "framework/framework_hooks.hpp"

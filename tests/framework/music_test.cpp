@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/runtime/engine.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/framework_objects.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
 
 namespace {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/scene.hpp"
+#include "engine/storage/prefs_store.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/framework_objects.hpp"
 #include "framework/music.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
 

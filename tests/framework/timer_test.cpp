@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/scene.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {

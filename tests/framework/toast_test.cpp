@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "framework/framework_objects.hpp"
 #include "tests/framework/dialog_test_fixture.hpp"
 
 namespace {

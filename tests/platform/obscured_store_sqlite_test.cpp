@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/raw_sqlite.hpp"

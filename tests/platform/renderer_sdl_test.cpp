@@ -2,6 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/paint/image.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/resources.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
+#include "platform/window_sdl.hpp"
 #include "tests/platform/offscreen_sdl_fixture.hpp"
 
 using engine::Color;

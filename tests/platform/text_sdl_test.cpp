@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/runtime/log.hpp"
 
 using platform::ParseRichText;

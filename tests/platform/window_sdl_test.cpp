@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 #include "tests/platform/offscreen_sdl_fixture.hpp"
 
 using engine::Vec2;

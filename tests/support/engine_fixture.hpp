@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/audio.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 
 namespace testing_support {
 

@@ -1,7 +1,14 @@
 #include "tests/support/home_fixture.hpp"
 
+#include "economy/big_whole_number.hpp"
+#include "economy/config_rows.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/economy_services.hpp"
+#include "economy/game_configs.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
@@ -12,7 +19,6 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "game/scenes/home_scene.hpp"
 
 namespace testing_support {

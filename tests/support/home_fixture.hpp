@@ -7,6 +7,7 @@
 
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
 

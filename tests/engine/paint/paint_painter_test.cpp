@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "engine/paint/image.hpp"
 #include "engine/paint/paint.hpp"
+#include "engine/paint/paint_shape.hpp"
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
+#include "engine/paint/image.hpp"
 #include "engine/paint/png_io.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -32,14 +35,14 @@ TEST(PngIo, BytesRoundTripExactly) {
 }
 
 TEST(PngIo, FileRoundTripExactly) {
-    const auto path = std::filesystem::temp_directory_path() / "mergelings_png_io_test.png";
+    const testing_support::TempDir temp;
+    const auto path = temp / "round_trip.png";
     const engine::Image img = Pattern();
     std::string error;
     ASSERT_TRUE(engine::WritePng(path.string(), img, &error)) << error;
     const auto back = engine::ReadPng(path.string(), &error);
     ASSERT_TRUE(back.has_value()) << error;
     EXPECT_EQ(back->rgba, img.rgba);
-    std::filesystem::remove(path);
 }
 
 TEST(PngIo, DamagedInputIsRefusedWithAReason) {

@@ -1,8 +1,12 @@
+#include "engine/paint/paint_shape.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
+#include "engine/paint/image.hpp"
 #include "engine/paint/paint.hpp"
 
 namespace {

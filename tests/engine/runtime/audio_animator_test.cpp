@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/runtime/animator.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_fixture.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/broker.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 
 using namespace engine;
 

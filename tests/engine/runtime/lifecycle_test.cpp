@@ -1,5 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;

@@ -1,7 +1,15 @@
+#include "engine/runtime/tween.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <functional>
 
+#include "engine/runtime/audio_clip.hpp"
+#include "engine/runtime/clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;

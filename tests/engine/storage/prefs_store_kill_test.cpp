@@ -4,11 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/storage/prefs_store_sqlite.hpp"
+#include "engine/storage/sqlite_save_file.hpp"
+#include "engine/storage/stored_cell.hpp"
 #include "tests/support/temp_dir.hpp"
 
 using testing_support::TempDir;

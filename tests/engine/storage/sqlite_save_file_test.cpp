@@ -5,6 +5,9 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "tests/support/child_process.hpp"

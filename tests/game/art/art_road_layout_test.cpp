@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/paint/image.hpp"
+#include "engine/paint/paint_shape.hpp"
+#include "game/art/art_catalog.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/art/road_layout.hpp"
 

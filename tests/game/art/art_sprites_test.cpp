@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "engine/paint/image.hpp"
 #include "engine/paint/png_io.hpp"
+#include "game/art/art_catalog.hpp"
 #include "game/art/game_sprites.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -176,8 +185,8 @@ TEST(GameSpriteCatalog, OddCatalogsStillPaintSafely) {
 
 TEST(GameSpriteExport, WritesEveryPictureAsPngInItsFolder) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "mergelings_art_export_test";
-    fs::remove_all(dir);
+    const testing_support::TempDir temp;  // its own folder: other runs of this test may go on beside it
+    const fs::path dir = temp / "export";
     ArtCatalog small;
     small.tierCount = 2;
     small.monsters = {{1, 1}, {2, 2}};
@@ -191,20 +200,18 @@ TEST(GameSpriteExport, WritesEveryPictureAsPngInItsFolder) {
         EXPECT_EQ(back->rgba, GenerateGameSprite(p, small)->rgba) << p;
     }
     EXPECT_TRUE(fs::exists(dir / "Slots" / "empty" / "1.png"));
-    fs::remove_all(dir);
 }
 
 TEST(GameSpriteExport, AnUnwritableFolderWritesNothingAndSaysSo) {
     namespace fs = std::filesystem;
-    const fs::path blocker = fs::temp_directory_path() / "mergelings_art_export_blocker";
-    fs::remove_all(blocker);
+    const testing_support::TempDir temp;
+    const fs::path blocker = temp / "blocker";
     { std::ofstream(blocker) << "a file where the folder should be"; }
     ArtCatalog small;
     small.monsters = {{1, 1}};
     small.airlineLevels = 1;
     small.bossCount = 1;
     EXPECT_EQ(ExportSprites((blocker / "out").string(), small), 0);
-    fs::remove_all(blocker);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/runtime/audio_clip.hpp"
 #include "game/audio/game_sounds.hpp"
 
 namespace {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/game_configs.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/input.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_templates.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {

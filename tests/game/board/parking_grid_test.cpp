@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/ui.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
-#include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {

@@ -3,13 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "economy/utils.hpp"
+#include "engine/runtime/animator.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
 #include "game/battle/fly_plane.hpp"
-#include "game/board/gift_box.hpp"
-#include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {

@@ -3,12 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "game/board/gift_box.hpp"
-#include "game/board/parking_manager.hpp"
+#include "economy/big_part_number.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/storage/obscured_store.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {

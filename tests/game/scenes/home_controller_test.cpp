@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "economy/big_part_number.hpp"
+#include "economy/config_rows.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
-#include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {

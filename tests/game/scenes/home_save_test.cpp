@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "economy/currency_controller.hpp"
 #include "economy/economy_services.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/c_utils.hpp"
 #include "framework/framework_hooks.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
@@ -14,7 +19,6 @@
 #include "game/board/plane.hpp"
 #include "game/board/save_object.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_deps.hpp"
 #include "tests/support/home_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
