@@ -23,32 +23,25 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
-#include "game/scenes/home_scene.hpp"
+#include "game/scenes/home_panels.hpp"
 
 namespace app {
 namespace {
 
 using Args = ScenarioRunner::Args;
 
-// The buttons `click` knows: the home screen's, then each panel's close or claim button.
-constexpr std::string_view kButtons[] = {
-    "buy",
-    "shop",
-    "career",
-    "speed",
-    "exchange",
-    "ruby-shop",
-    "settings",
-    "shop-close",
-    "career-close",
-    "exchange-close",
-    "speed-close",
-    "new-monster-close",
-    "level-bonus-claim",
-    "offline-claim",
-    "ruby-shop-close",
-};
+// The home screen's buttons `click` knows; each panel's exit button ("shop-close") besides.
+constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
+                                            "exchange", "ruby-shop", "settings"};
+
+bool IsButtonName(const std::string& name) {
+    if (std::find(std::begin(kBarButtons), std::end(kBarButtons), name) != std::end(kBarButtons)) return true;
+    for (const game::HomePanel& panel : game::HomePanels())
+        if (game::Panel::ExitButtonName(panel.spec) == name) return true;
+    return false;
+}
 
 constexpr int kDragSteps = 6;  // frames of movement between the press and the release
 
@@ -134,7 +127,7 @@ void RunTapPlace(ScenarioRunner& r, const Args& a) {
 }
 
 std::optional<std::string> CheckButton(const Args& a) {
-    if (std::find(std::begin(kButtons), std::end(kButtons), a[0]) != std::end(kButtons)) return std::nullopt;
+    if (IsButtonName(a[0])) return std::nullopt;
     return "unknown button '" + a[0] + "'";
 }
 
@@ -183,24 +176,13 @@ void DumpBoardText(ScenarioRunner& r, nlohmann::json& j, bool) {
     j["board_text"] = board ? nlohmann::json(board->ToJson()) : nlohmann::json();
 }
 
-// The controller's panels by the names scripts know them by, whatever their objects are called.
+// The scene's panels that are shown (a closing one no longer is), by the names scripts know them by.
 void DumpPanels(ScenarioRunner& r, nlohmann::json& j, bool) {
     nlohmann::json panels = nlohmann::json::array();
-    game::HomeController* home = r.running() ? game::HomeController::instance : nullptr;
-    if (home) {
-        const std::pair<const char*, engine::GameObject*> named[] = {
-            {"shop", home->shop},
-            {"career", home->career},
-            {"exchange", home->exchangeDialog},
-            {"speed", home->speedX2Dialog},
-            {"new-monster", home->mergePlane},
-            {"level-bonus", home->levelBonus},
-            {"offline", home->offEarning},
-            {"ruby-shop", home->rubyShop},
-        };
-        for (const auto& [name, panel] : named)
-            if (panel && panel->activeInHierarchy()) panels.push_back(name);
-    }
+    engine::Scene* scene = r.running() ? r.session().engine().scene() : nullptr;
+    if (scene)
+        for (const game::Panel* panel : game::Panel::All(*scene))
+            if (panel->IsShown()) panels.push_back(panel->panelName);
     j["panels"] = std::move(panels);
 }
 

@@ -69,8 +69,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         auto value = [&](const char* what, std::optional<std::string>& into) {
             if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-') {
                 error.message = a + " needs " + what +
-                                (i + 1 < args.size() ? ", not the option '" + args[i + 1] +
-                                                           "' (write ./" + args[i + 1] + " for a file of that name)"
+                                (i + 1 < args.size() ? ", not the option '" + args[i + 1] + "' (write ./" +
+                                                           args[i + 1] + " for a file of that name)"
                                                      : "");
                 return false;
             }
@@ -129,13 +129,14 @@ std::optional<std::string> Misplaced(const Request& q) {
         return std::string(q.checkData ? "--check-data" : "--export-sprites") + " takes no other options";
     if (q.headless) {
         if (!q.script) return "--headless needs --script FILE";
-        if (q.testShot || q.firstFrame) return "the window's test options have no window to test with --headless";
+        if (q.testShot || q.firstFrame)
+            return "the window's test options have no window to test with --headless";
         // The player's own save is never emptied by a flag.
         if (q.fresh && !q.saveDir) return "--fresh needs --save-dir DIR";
         return std::nullopt;
     }
-    for (const auto& [given, name] : {std::pair{bool(q.script), "--script"}, std::pair{bool(q.dump), "--dump"},
-                                      std::pair{q.fresh, "--fresh"}}) {
+    for (const auto& [given, name] : {std::pair{bool(q.script), "--script"},
+                                      std::pair{bool(q.dump), "--dump"}, std::pair{q.fresh, "--fresh"}}) {
         if (given) return std::string(name) + " plays a scenario: it needs --headless";
     }
     return std::nullopt;
@@ -158,8 +159,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return kExitBadCommand;
     }
     if (q->exportSprites) return ExportAllSprites(*q->exportSprites);
-    if (q->checkData) return RunCheckData(q->checkData->empty() ? DataFolder().string() : *q->checkData, std::cout,
-                                          std::cerr);
+    if (q->checkData)
+        return RunCheckData(q->checkData->empty() ? DataFolder().string() : *q->checkData, std::cout,
+                            std::cerr);
     if (q->headless) {
         RunnerOptions o;
         o.script = *q->script;

@@ -21,7 +21,6 @@
 
 namespace app {
 
-
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
     return MERGELINGS_DATA_DIR;
@@ -63,7 +62,8 @@ void GameSession::OpenStores() {
     if (!folder) throw SessionError(kExitNoSaveFolder, "Cannot find a folder to keep the game's progress in.");
     saveFolder_ = *folder;
     std::error_code ec;
-    if (options_.fresh && std::filesystem::exists(saveFolder_, ec) && !std::filesystem::is_directory(saveFolder_, ec))
+    if (options_.fresh && std::filesystem::exists(saveFolder_, ec) &&
+        !std::filesystem::is_directory(saveFolder_, ec))
         throw SessionError(kExitBadCommand, "--fresh empties a save folder, and " + saveFolder_.string() +
                                                 " is not a folder; it was left as it is.");
     if (!engine::CreateSaveFolder(saveFolder_, &error))

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <system_error>
+#include <string_view>
 
 #include "engine/runtime/clock.hpp"
 #include "engine/runtime/engine.hpp"
@@ -35,16 +34,82 @@ std::optional<double> Number(const std::string& s) {
     }
 }
 
-std::optional<std::string> Numbers(const ScenarioRunner::Args& a, size_t from = 0) {
-    for (size_t i = from; i < a.size(); ++i)
-        if (!Number(a[i])) return "'" + a[i] + "' is not a number";
+// The numbers commands take: each has its range, and counts are whole. Checked before the game
+// starts, so that a number the game cannot follow (an overflow, a wait of no frames) never runs.
+struct NumberKind {
+    const char* what;
+    double low, high;
+    bool whole;
+};
+constexpr NumberKind kSeconds{"seconds", 0, 1'000'000, false};           // about eleven days of play
+constexpr NumberKind kFrameCount{"a frame count", 0, 60'000'000, true};  // as many frames
+constexpr NumberKind kCoordinate{"a coordinate", -1000, 1000, false};    // world units; the screen is 16 x 9
+constexpr NumberKind kClockShift{"a clock shift", 0, 3'155'760'000, false};  // a century of seconds
+constexpr NumberKind kLength{"a length", 0, 1'000'000'000, true};
+
+std::string Plain(double v) {
+    std::ostringstream out;
+    out.precision(12);
+    out << v;
+    return out.str();
+}
+
+std::optional<std::string> CheckNumber(const std::string& text, const NumberKind& kind) {
+    const auto v = Number(text);
+    if (!v) return "'" + text + "' is not a number";
+    if (kind.whole && std::floor(*v) != *v) return "'" + text + "' is not a whole number (" + kind.what + ")";
+    if (*v < kind.low || *v > kind.high)
+        return "'" + text + "' is out of range: " + kind.what + " runs from " + Plain(kind.low) + " to " +
+               Plain(kind.high);
     return std::nullopt;
 }
 
-std::optional<std::string> NonNegative(const ScenarioRunner::Args& a) {
-    if (auto bad = Numbers(a)) return bad;
-    if (*Number(a[0]) < 0) return "'" + a[0] + "' is negative";
-    return std::nullopt;
+ScenarioRunner::Command::Check Numbers(const NumberKind& kind) {
+    return [&kind](const ScenarioRunner::Args& a) -> std::optional<std::string> {
+        for (const std::string& word : a)
+            if (auto bad = CheckNumber(word, kind)) return bad;
+        return std::nullopt;
+    };
+}
+
+// Where the first byte that is not UTF-8 sits in `text`; npos when all of it is.
+size_t FirstNonUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned low = 0x80, high = 0xBF;  // what the second byte may be
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;   // no overlong forms
+            if (c == 0xED) high = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + static_cast<size_t>(more) >= text.size()) return i;  // cut short
+        for (int k = 1; k <= more; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
+        }
+        i += static_cast<size_t>(more) + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The dump and the messages hold texts from outside (a save path in a logged error, say): bytes
+// that are not UTF-8 become U+FFFD instead of stopping the run.
+std::string Json(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 engine::Vec2 ScreenOf(ScenarioRunner& r, const ScenarioRunner::Args& a) {
@@ -215,17 +280,15 @@ void ScenarioRunner::RegisterCore() {
     auto frames = [](ScenarioRunner& r, const Args& a) {
         r.AdvanceFrames(static_cast<long long>(std::llround(*Number(a[0]))));
     };
-    AddCommand("wait", {1, 1, "wait SECONDS", NonNegative, [](ScenarioRunner& r, const Args& a) {
+    AddCommand("wait", {1, 1, "wait SECONDS", Numbers(kSeconds), [](ScenarioRunner& r, const Args& a) {
                             r.AdvanceFrames(static_cast<long long>(std::llround(*Number(a[0]) / kFrame)));
                         }});
-    AddCommand("frames", {1, 1, "frames N", NonNegative, frames});
-    AddCommand("press", {2, 2, "press X Y", [](const Args& a) { return Numbers(a); },
-                         [](ScenarioRunner& r, const Args& a) {
+    AddCommand("frames", {1, 1, "frames N", Numbers(kFrameCount), frames});
+    AddCommand("press", {2, 2, "press X Y", Numbers(kCoordinate), [](ScenarioRunner& r, const Args& a) {
                              r.session().engine().input().QueuePointerDown(ScreenOf(r, a));
                              r.AdvanceFrames(1);
                          }});
-    AddCommand("move", {2, 2, "move X Y", [](const Args& a) { return Numbers(a); },
-                        [](ScenarioRunner& r, const Args& a) {
+    AddCommand("move", {2, 2, "move X Y", Numbers(kCoordinate), [](ScenarioRunner& r, const Args& a) {
                             r.session().engine().input().QueuePointerMove(ScreenOf(r, a));
                             r.AdvanceFrames(1);
                         }});
@@ -234,8 +297,7 @@ void ScenarioRunner::RegisterCore() {
                                in.QueuePointerUp(in.pointerScreen());
                                r.AdvanceFrames(1);
                            }});
-    AddCommand("tap", {2, 2, "tap X Y", [](const Args& a) { return Numbers(a); },
-                       [](ScenarioRunner& r, const Args& a) {
+    AddCommand("tap", {2, 2, "tap X Y", Numbers(kCoordinate), [](ScenarioRunner& r, const Args& a) {
                            auto& in = r.session().engine().input();
                            in.QueuePointerDown(ScreenOf(r, a));
                            r.AdvanceFrames(1);
@@ -266,11 +328,11 @@ void ScenarioRunner::RegisterCore() {
                          [](const Args& a) -> std::optional<std::string> {
                              if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') || !Number(a[0].substr(1)))
                                  return "expected +SECONDS or -SECONDS, got '" + a[0] + "'";
-                             return std::nullopt;
+                             return CheckNumber(a[0].substr(1), kClockShift);
                          },
                          [](ScenarioRunner& r, const Args& a) { r.deviceClock_.Shift(*Number(a[0])); }});
     AddCommand("dump", {0, 1, "dump [FILE]", nullptr, [](ScenarioRunner& r, const Args& a) {
-                            const std::string text = r.Dump(true).dump();
+                            const std::string text = Json(r.Dump(true));
                             const std::string file = a.empty() ? r.options_.dumpFile : a[0];
                             if (file.empty()) {
                                 std::cout << text << std::endl;
@@ -286,6 +348,8 @@ void ScenarioRunner::RegisterCore() {
                                                                            "<=", "~=", "contains", "length"};
                               if (std::find(ops.begin(), ops.end(), a[1]) == ops.end())
                                   return "unknown comparison '" + a[1] + "'";
+                              // A count compares with a count: 4.9 places are not four.
+                              if (a[1] == "length") return CheckNumber(a[2], kLength);
                               return std::nullopt;
                           },
                           [](ScenarioRunner& r, const Args& a) {
@@ -294,8 +358,8 @@ void ScenarioRunner::RegisterCore() {
                               nlohmann::json want = Literal(a[2]);
                               if (!have || !Compare(*have, a[1], want)) {
                                   std::ostringstream msg;
-                                  msg << "expectation failed: " << a[0] << " " << a[1] << " " << want.dump()
-                                      << ", but it is " << (have ? have->dump() : std::string("missing"));
+                                  msg << "expectation failed: " << a[0] << " " << a[1] << " " << Json(want)
+                                      << ", but it is " << (have ? Json(*have) : std::string("missing"));
                                   throw ExpectationFailed(msg.str());
                               }
                           }});
@@ -312,13 +376,24 @@ std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
         if (c.check)
             if (auto err = c.check(s.args)) return where + *err + " (usage: `" + c.usage + "`)";
     }
+    // The device clock's shifts add up over the whole run (a restart keeps them): the clock stays
+    // within a century of now, which every stored time can hold.
+    double shift = 0;
+    for (const Step& s : steps) {
+        if (s.name != "clock" || s.args.size() != 1) continue;
+        shift += Number(s.args[0]).value_or(0);  // every step's own form is checked by now
+        if (std::fabs(shift) > kClockShift.high)
+            return "line " + std::to_string(s.line) + " (clock): the clock would stand more than " +
+                   Plain(kClockShift.high) + " seconds from now";
+    }
     return "";
 }
 
 int ScenarioRunner::Run() {
     const engine::FileRead read = engine::ReadWholeFile(options_.script, kMaxScriptBytes);
     if (!read.ok()) {
-        std::cerr << "mergelings: cannot read the script '" << options_.script << "': it " << read.reason << "\n";
+        std::cerr << "mergelings: cannot read the script '" << options_.script << "': it " << read.reason
+                  << "\n";
         return kExitBadCommand;
     }
     return RunText(read.bytes);
@@ -326,11 +401,17 @@ int ScenarioRunner::Run() {
 
 int ScenarioRunner::RunText(const std::string& text) {
     std::vector<Step> steps;
-    std::istringstream lines(text);
+    // A byte-order mark at the start is how some editors say UTF-8.
+    std::istringstream lines(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
     std::string raw;
     int n = 0;
     while (std::getline(lines, raw)) {
         ++n;
+        if (const size_t bad = FirstNonUtf8(raw); bad != std::string::npos) {
+            std::cerr << "mergelings: " << options_.script << ": line " << n << ": byte " << bad + 1
+                      << " is not UTF-8 (scripts are UTF-8 text)\n";
+            return kExitBadCommand;
+        }
         std::vector<bool> quoted;
         auto words = SplitScriptLine(raw, &quoted);
         if (words.empty()) continue;

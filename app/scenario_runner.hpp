@@ -41,10 +41,11 @@ class ScenarioRunner {
 public:
     using Args = std::vector<std::string>;
     struct Command {
+        using Check = std::function<std::optional<std::string>(const Args&)>;
         int minArgs = 0;
         int maxArgs = 0;
         std::string usage;
-        std::function<std::optional<std::string>(const Args&)> check;  // an error message, or nothing
+        Check check;  // an error message, or nothing
         std::function<void(ScenarioRunner&, const Args&)> run;
     };
     // Adds members to a state dump. `consume`: a real `dump`, after which "since the last dump"

@@ -9,17 +9,14 @@
 #include <utility>
 
 #include "app/game_session.hpp"
-#include "engine/paint/image.hpp"
+#include "app/window_tour.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/audio_clip.hpp"
 #include "engine/runtime/clock.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/math.hpp"
-#include "engine/runtime/object.hpp"
 #include "engine/runtime/resources.hpp"
-#include "engine/runtime/scene.hpp"
-#include "engine/runtime/ui.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
@@ -31,53 +28,6 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Drives the window test: presses play the way a person would (a click through the window's
-// event queue), waits for the home screen to settle, keeps a picture of it and ends the run.
-class TestShot {
-  public:
-    TestShot(std::string file, platform::SdlWindow& window) : file_(std::move(file)), window_(window) {}
-
-    // After each frame is drawn and before it is shown. Returns the exit status once done.
-    std::optional<int> AfterFrame(engine::Engine& e) {
-        ++frames_;
-        if (Clock::now() - started_ > std::chrono::seconds(30)) {
-            std::cerr << "mergelings: the home screen did not come up within 30 seconds\n";
-            return 1;
-        }
-        engine::Scene* scene = e.scene();
-        if (!scene) return std::nullopt;
-        if (!clicked_ && frames_ >= 10) {
-            engine::GameObject* play = scene->Find("ButtonPlay");
-            auto* button = play ? play->GetComponent<engine::UIButton>() : nullptr;
-            if (!button) {
-                std::cerr << "mergelings: there is no play button on the first scene\n";
-                return 1;
-            }
-            const engine::Rect r = button->CanvasRect();
-            window_.PushClick({r.x + r.w / 2, r.y + r.h / 2});
-            clicked_ = true;
-            return std::nullopt;
-        }
-        // Settled: on the home scene, the fade lifted, and a second of the scene drawn.
-        if (!clicked_ || scene->name() != "Home" || scene->Find("ScreenFader")) return std::nullopt;
-        if (++homeFrames_ < 60) return std::nullopt;
-        auto pixels = window_.ReadPixels();
-        if (!pixels || !platform::SaveImageBmp(*pixels, file_)) {
-            std::cerr << "mergelings: cannot save the screenshot '" << file_ << "'\n";
-            return 1;
-        }
-        std::cout << "screenshot " << file_ << " " << pixels->width << "x" << pixels->height << std::endl;
-        return 0;
-    }
-
-  private:
-    std::string file_;
-    platform::SdlWindow& window_;
-    Clock::time_point started_ = Clock::now();
-    long frames_ = 0, homeFrames_ = 0;
-    bool clicked_ = false;
-};
 
 }  // namespace
 
@@ -128,7 +78,7 @@ int RunWindow(const WindowOptions& options) {
     session.Start();
     engine::Engine& e = session.engine();
 
-    std::optional<TestShot> shot;
+    std::optional<WindowTour> shot;
     if (!options.testShot.empty()) shot.emplace(options.testShot, *window);
 
     int status = 0;

@@ -8,7 +8,8 @@ struct WindowOptions {
     std::string saveDir;
     std::uint32_t seed = 0;
     bool dev = false;  // --dev: the developers' aids (the space key's free box) in a release build
-    // Hidden, for the window tests: press play, wait for the home screen, save it here as BMP, quit.
+    // Hidden, for the window tests: press play, wait for the home screen, save it here as BMP, show
+    // every panel and dialog and save each beside it (WindowTour), quit.
     std::string testShot;
     // Hidden, for the start-up benchmark: print "first-frame-ns N" (the steady clock at the first
     // presented frame) and quit.

@@ -14,6 +14,7 @@
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_overlay.hpp"
+#include "framework/dialog_widgets.hpp"
 #include "framework/music.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/settings_dialog.hpp"
@@ -25,7 +26,9 @@ namespace {
 
 constexpr engine::Vec3 kScreenCentre{640, 360, 0};
 constexpr engine::Vec3 kToastPlace{640, 590, 0};
-constexpr float kToastBackgroundAlpha = 0.85f;
+constexpr float kToastBackgroundAlpha = 1;  // the toast's picture is see-through of itself
+constexpr float kToastHeight = 64;
+constexpr float kToastSlice = 36;  // the pill picture's round ends keep their shape
 
 // A root object that survives scene changes, its components woken together once `fill` has set
 // their fields.
@@ -148,14 +151,20 @@ Toast* FrameworkObjects::BuildToast(engine::Scene& scene) {
 
         engine::GameObject* bg = scene.CreateObject("Background", o);
         auto* background = bg->AddComponent<engine::UIImage>();
-        background->size = {Toast::kBackgroundPadding, 64};
-        background->color = {0.08f, 0.07f, 0.12f, kToastBackgroundAlpha};
+        background->sprite = scene.engine().resources().LoadSprite("UI/toast");
+        background->slice = kToastSlice;
+        background->size = {Toast::kBackgroundPadding, kToastHeight};
+        background->color.a = kToastBackgroundAlpha;
         toast->backgroundTransform = background;
 
+        // Bold white lettering with a dark edge, as the balances in the top bar have.
         engine::GameObject* msg = scene.CreateObject("Message", o);
         auto* text = msg->AddComponent<engine::UIText>();
-        text->size = {1200, 64};
+        text->size = {1200, kToastHeight};
         text->fontSize = 28;
+        text->bold = true;
+        text->outline = 2;
+        text->outlineColor = dialog_widgets::kOutlineInk;
         toast->messageTransform = text;
 
         AddToastAnimations(*anim, background, text);

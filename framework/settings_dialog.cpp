@@ -11,18 +11,26 @@
 
 namespace {
 
-// A round switch with its caption underneath.
+constexpr float kSwitchSize = 112;
+constexpr float kSwitchIconSize = 64;  // the icons' own size: drawn as painted
+
+// A round switch whose icon shows its state (`icons` + "_on" / "_off"), its caption underneath.
 template <class Toggle>
 Toggle* AddToggle(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                  const std::string& caption, const std::string& sprites, engine::Vec2 at) {
+                  const std::string& caption, const std::string& icons, engine::Vec2 at) {
     namespace w = dialog_widgets;
-    engine::UIButton* button = w::AddButton(scene, parent, name, "", at, {128, 128});
-    auto* toggle = button->gameObject()->AddComponent<Toggle>();
+    engine::UIButton* button = w::AddButton(scene, parent, name, "", at, {kSwitchSize, kSwitchSize});
     auto& res = scene.engine().resources();
-    toggle->on = res.LoadSprite(sprites + "_on");
-    toggle->off = res.LoadSprite(sprites + "_off");
-    button->sprite = toggle->on;
-    w::AddText(scene, parent, name + "Caption", caption, {at.x, at.y + 92}, {200, 40}, 28);
+    button->sprite = res.LoadSprite("UI/switch");
+    auto* toggle = button->gameObject()->AddComponent<Toggle>();
+    toggle->on = res.LoadSprite(icons + "_on");
+    toggle->off = res.LoadSprite(icons + "_off");
+    engine::GameObject* icon = scene.CreateObject("Icon", button->gameObject());
+    icon->transform.localPosition = {0, -3, 0};  // on the face, above its lower lip
+    toggle->image = icon->AddComponent<engine::UIImage>();
+    toggle->image->size = {kSwitchIconSize, kSwitchIconSize};
+    toggle->image->sprite = toggle->on;
+    w::AddText(scene, parent, name + "Caption", caption, {at.x, at.y + 84}, {200, 40}, 28)->bold = true;
     return toggle;
 }
 
@@ -36,14 +44,13 @@ void SettingsDialog::OnCloseClick() {
 
 engine::GameObject* SettingsDialog::Build(engine::Scene& scene, engine::GameObject* parent) {
     namespace w = dialog_widgets;
-    engine::GameObject* root = w::MakeRoot(scene, parent, "SettingsDialog", {560, 420});
+    engine::GameObject* root = w::MakeRoot(scene, parent, "SettingsDialog", {560, 420}, "Settings");
     auto* dialog = root->AddComponent<SettingsDialog>();
     w::AddAnimations(*root, *dialog);
-    w::AddText(scene, root, "Title", "Settings", {0, -160}, {500, 56}, 40)->bold = true;
     dialog->soundToggle =
-        AddToggle<ButtonSoundToggle>(scene, root, "SoundToggle", "Sound", "UI/sound", {-120, -40});
+        AddToggle<ButtonSoundToggle>(scene, root, "SoundToggle", "Sound", "Icons/sound", {-110, -40});
     dialog->musicToggle =
-        AddToggle<ButtonMusicToggle>(scene, root, "MusicToggle", "Music", "UI/music", {120, -40});
+        AddToggle<ButtonMusicToggle>(scene, root, "MusicToggle", "Music", "Icons/music", {110, -40});
     w::AddButton(scene, root, "CloseButton", "Close", {0, 150}, {220, 72})
         ->onClick.Connect(dialog, &SettingsDialog::OnCloseClick);
     return root;

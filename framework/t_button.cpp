@@ -14,5 +14,6 @@ void TButton::OnButtonClick() {
 }
 
 void TButton::UpdateImage() {
-    if (auto* image = GetComponent<engine::UIImage>()) image->sprite = isOn ? on : off;
+    engine::UIImage* shown = image ? image : GetComponent<engine::UIImage>();
+    if (shown) shown->sprite = isOn ? on : off;
 }

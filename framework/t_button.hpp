@@ -10,6 +10,9 @@ class TButton : public MyButton {
     bool isOn = false;
     std::shared_ptr<const engine::Sprite> on;
     std::shared_ptr<const engine::Sprite> off;
+    // The picture that shows the state (an icon on the button's face); the button's own image
+    // when not set.
+    engine::UIImage* image = nullptr;
 
     bool IsOn() const { return isOn; }
     void SetIsOn(bool value);

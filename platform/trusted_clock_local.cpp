@@ -35,7 +35,8 @@ namespace {
 std::optional<std::int64_t> Member(const nlohmann::json& doc, const char* name, std::int64_t high) {
     const auto it = doc.find(name);
     if (it == doc.end() || !it->is_number_integer()) return std::nullopt;
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(high)) return std::nullopt;
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(high))
+        return std::nullopt;
     const auto v = it->get<std::int64_t>();
     if (v < 0 || v > high) return std::nullopt;
     return v;

@@ -22,7 +22,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     // for ever. They serve only when asked for by name (the tests do).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         if (error) *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY lead nowhere)";

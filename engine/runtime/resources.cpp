@@ -21,7 +21,8 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
     }
     if (!img && imageGen_) img = imageGen_(path);
     if (!img || img->empty()) {
-        Log().warn("No picture for '{}'", path);
+        // An error, not a warning: the player sees the stand-in, and scenarios' "log_errors" must too.
+        Log().error("No picture for '{}'; a stand-in is drawn", path);
         Image ph(32, 32);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {

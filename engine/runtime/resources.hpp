@@ -29,7 +29,7 @@ public:
     void SetSoundSamplesEnabled(bool on) { soundSamples_ = on; }
     void SetPixelsPerUnit(std::string_view prefix, float ppu) { ppu_[std::string(prefix)] = ppu; }
 
-    // Never empty: a missing picture is a visible placeholder, and one warning in the log.
+    // Never empty: a missing picture is a visible placeholder, and one error in the log.
     std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
     AudioClip LoadAudio(const std::string& name);
     void Clear();

@@ -21,7 +21,9 @@ Canvas* UIRect::canvas() const {
 }
 
 float UIText::PreferredWidth() const {
-    return engine().renderer().textMeasurer().Measure(text, fontSize).x;
+    // As it is drawn: bold lettering is wider, and an outline adds its width on either side.
+    const std::string drawn = bold ? "<b>" + text + "</b>" : text;
+    return engine().renderer().textMeasurer().Measure(drawn, fontSize).x + 2 * outline;
 }
 
 void UIButton::Click() {

@@ -50,7 +50,8 @@ public:
     bool bold = false;
     float outline = 0;  // pixels of outline around the glyphs, in outlineColor; 0 for none
     Color outlineColor{0, 0, 0, 1};
-    // The width the text wants at its font size, as the renderer measures it.
+    // The width the text wants at its font size, as the renderer measures it, bold and outline
+    // included.
     float PreferredWidth() const;
 };
 

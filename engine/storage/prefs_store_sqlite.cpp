@@ -48,8 +48,12 @@ bool SqlitePreferenceStore::HasUnsavedChanges() const {
 }
 
 std::vector<std::string> SqliteStoreFileNames() {
-    const std::string db = SqlitePreferenceStore::kFileName;
-    return {db, db + "-wal", db + "-shm", db + "-journal"};
+    std::vector<std::string> names;
+    for (const std::string& db :
+         {std::string(SqlitePreferenceStore::kFileName),
+          SqlitePreferenceStore::kFileName + std::string(SqliteSaveFile::kDraftSuffix)})
+        for (const char* part : {"", "-wal", "-shm", "-journal"}) names.push_back(db + part);
+    return names;
 }
 
 std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(

@@ -39,7 +39,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     SqliteSaveFile::Table& table_;
 };
 
-// The store's file and the journal files SQLite keeps beside it, by name.
+// The store's file, its draft while a new one is made, and the journal files SQLite keeps beside
+// them, by name.
 std::vector<std::string> SqliteStoreFileNames();
 
 // Opens the save file in `folder` with the preference table and the extra tables given (the

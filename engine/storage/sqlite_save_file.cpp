@@ -1,7 +1,9 @@
 #include "engine/storage/sqlite_save_file.hpp"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -124,6 +126,42 @@ struct SqliteSaveFile::Connection {
         // SQLite quietly opens a file it may not write read-only; treat that as "not writable yet".
         conn->writable = sqlite3_db_readonly(conn->db, "main") == 0;
         return conn;
+    }
+
+    // Makes a new save file whole before it takes its name: SQLite creates an empty file at once and
+    // writes its header only with the first commit, so a game killed in between would leave an empty
+    // file, which reads as damage. Built under another name and renamed, the file is either not
+    // there or a database with every table.
+    static Failure Create(const std::filesystem::path& file, const std::vector<std::string>& tables) {
+        const std::filesystem::path draft = std::filesystem::path(file) += SqliteSaveFile::kDraftSuffix;
+        std::error_code ec;
+        for (const char* part : {"", "-wal", "-shm", "-journal"}) {
+            // A draft a kill left behind; whatever else bears its name is not ours to remove.
+            const std::filesystem::path left = std::filesystem::path(draft) += part;
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(left, ec)))
+                std::filesystem::remove(left, ec);
+        }
+        {
+            Failure failure;
+            auto conn = OpenWritable(draft, failure);
+            if (!conn) return failure;
+            if (!conn->writable) return {SQLITE_READONLY, "the folder is read-only"};
+            std::string sql = "BEGIN IMMEDIATE;";
+            for (const std::string& name : tables)
+                sql += "CREATE TABLE IF NOT EXISTS \"" + name +
+                       "\" (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+            sql += "COMMIT;";
+            if ((failure = conn->Exec(sql.c_str()))) return failure;
+        }  // closing the only connection moves the journal into the file and syncs it
+        std::filesystem::rename(draft, file, ec);
+        if (ec) return {SQLITE_CANTOPEN, "cannot name the new save file: " + ec.message()};
+        // The new name must last too.
+        if (const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY);
+            dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return {};
     }
 
     bool InWalMode() {
@@ -263,8 +301,20 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
 
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
+    // SQLite takes an empty file for an empty database and would start a new game over it; the
+    // game never leaves one (a new file is made whole before it takes its name), so it is damage.
+    if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
+        !ec) {
+        spdlog::error("cannot read save file {}: the file is empty", file.string());
+        return nullptr;
+    }
     Failure failure;
-    if (auto conn = Connection::OpenWritable(file, failure)) {
+    if (!existed) failure = Connection::Create(file, tables);
+    if (failure && !IsAccessFailure(failure.code)) {
+        spdlog::error("cannot create save file {}: {}", file.string(), failure.message);
+        return nullptr;
+    }
+    if (auto conn = failure ? nullptr : Connection::OpenWritable(file, failure)) {
         failure = loadAll(*conn);
         if (!failure) {
             if (!conn->writable)
@@ -327,7 +377,13 @@ bool SqliteSaveFile::Commit() {
     if (!HasUnsavedChanges()) return true;
     if (IsReadOnly()) {
         Failure failure;
-        auto conn = Connection::OpenWritable(path_, failure);
+        std::error_code ec;
+        if (!std::filesystem::exists(path_, ec)) {
+            std::vector<std::string> names;
+            for (const auto& table : tables_) names.push_back(table->name_);
+            failure = Connection::Create(path_, names);
+        }
+        auto conn = failure ? nullptr : Connection::OpenWritable(path_, failure);
         if (!conn || !conn->writable) {
             spdlog::error("cannot write save file {}: {}", path_.string(),
                           failure ? failure.message : "the file is read-only");

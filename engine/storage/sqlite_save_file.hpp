@@ -45,11 +45,14 @@ class SqliteSaveFile {
         bool cleared_ = false;                   // drop every stored row before writing dirty_
     };
 
+    // A new save file is made under its name followed by this, then renamed into place.
+    static constexpr const char* kDraftSuffix = ".new";
+
     // Opens or creates the database and loads the named tables (names: letters, digits, '_').
     // A file that exists but cannot be written is read as it is and the store works from memory
     // until a commit succeeds; a file that does not exist and cannot be created starts empty the
-    // same way. Returns nullptr (error logged) when an existing file cannot be read at all or is
-    // not a database: starting empty then would overwrite the player's progress.
+    // same way. Returns nullptr (error logged) when an existing file cannot be read at all, is
+    // empty or is not a database: starting empty then would overwrite the player's progress.
     static std::shared_ptr<SqliteSaveFile> Open(const std::filesystem::path& file,
                                                 const std::vector<std::string>& tables);
     // Commits what is left, as an orderly shutdown should; a failure is logged.

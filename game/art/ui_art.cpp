@@ -74,6 +74,27 @@ Image PaintPanel() {
     return img;
 }
 
+Image PaintRibbon() {
+    // 512 x 128; stretch it in nine parts with 64-pixel borders, drawn at half its height or less,
+    // so that the folded tails (the outer 64 pixels of each side) keep their shape.
+    Image img(512, 128);
+    Painter p(img);
+    const Color face = Color::Hex(0xff6f91), ink = InkFor(face);
+    for (bool right : {false, true}) {
+        // The tail behind the band, notched at its end, and the fold where it meets the band.
+        Shape tail = SoftPolygon({{4, 34}, {60, 34}, {60, 104}, {4, 104}, {22, 69}}, 2);
+        Shape fold = Shape::Polygon({{40, 94}, {60, 94}, {60, 116}});
+        if (right) tail = tail.MirroredX(256), fold = fold.MirroredX(256);
+        FillShaded(p, tail, face.Darker(0.25f), ink, 3.5f, {.light = 0.2f, .shine = 0.2f});
+        p.FillOutlined(fold, face.Darker(0.5f), ink, 2.5f);
+    }
+    const Shape band = Shape::RoundRect(40, 12, 432, 84, 16);
+    p.Fill(band, Paint::Linear({0, 12}, {0, 96}, face.Lighter(0.22f), face.Darker(0.08f)));
+    p.Fill(Shape::RoundRect(56, 18, 400, 18, 9), kWhite, {.feather = 1, .opacity = 0.3f});
+    p.Stroke(band, 4, ink);
+    return img;
+}
+
 Image PaintBarBackground() {
     return Pill(256, 36, 2, Color::Hex(0x2b2d52, 0.85f), 0.7f, Color::Hex(0x141530));
 }

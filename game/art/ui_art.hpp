@@ -3,7 +3,7 @@
 #include "engine/paint/paint.hpp"
 #include "game/art/art_kit.hpp"
 
-// Interface pieces: buttons, panels, bars, the bin, the guide's hand, tabs and toasts.
+// Interface pieces: buttons, panels and their title ribbon, bars, the bin, the guide's hand, tabs and toasts.
 namespace art {
 
 enum class ButtonLook { Normal, Pressed, Disabled };
@@ -12,6 +12,7 @@ enum class ButtonLook { Normal, Pressed, Disabled };
 Image PaintButton(const Color& face, ButtonLook look, int width = 192, int height = 80);
 Image PaintRoundButton(const Color& face);
 Image PaintPanel();
+Image PaintRibbon();  // the banner that carries a panel's title
 Image PaintBarBackground();
 Image PaintBarFill();
 Image PaintBin();

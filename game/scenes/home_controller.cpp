@@ -20,13 +20,14 @@
 #include "framework/framework_objects.hpp"
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
 #include "framework/timer.hpp"
+#include "framework/toast.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "game/progression/guide_manager.hpp"
 
 namespace game {
@@ -251,18 +252,18 @@ void HomeController::OnApplicationQuit() {
 // ---- panels ----
 
 bool HomeController::IsDialogShowed() const {
-    for (engine::GameObject* panel : {mergePlane, shop, career, exchangeDialog, speedX2Dialog, levelBonus})
-        if (panel && panel->activeSelf()) return true;
+    for (const Panel* panel : Panel::All(*scene()))
+        if (panel->blocksBoard && panel->IsShown()) return true;
     return false;
 }
 
-void HomeController::OpenPanel(engine::GameObject* panel, bool buttonSound) {
+void HomeController::OpenPanel(Panel* panel, bool buttonSound) {
     if (buttonSound) Sound::PlayButtonSound();
-    if (panel) panel->SetActive(true);
+    if (panel) panel->Show();
 }
 
-void HomeController::ClosePanel(engine::GameObject* panel) {
-    if (panel) panel->SetActive(false);
+void HomeController::ClosePanel(Panel* panel) {
+    if (panel) panel->Close();
 }
 
 void HomeController::ShowCareerDialog() {
@@ -310,7 +311,7 @@ engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
 
 void HomeController::CloseDialog() {
     Sound::PlayButtonSound();
-    for (engine::GameObject* panel : {career, exchangeDialog, speedX2Dialog}) ClosePanel(panel);
+    for (Panel* panel : {career, exchangeDialog, speedX2Dialog}) ClosePanel(panel);
 }
 
 void HomeController::CloseShop() {

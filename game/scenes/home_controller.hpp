@@ -16,6 +16,7 @@ namespace game {
 
 class GiftBox;
 class GuideManager;
+class Panel;
 class ParkingManager;
 class ParkingPlace;
 class Plane;
@@ -51,15 +52,16 @@ class HomeController : public BaseController {
     PlayerLevel* playerLevel = nullptr;
     GuideManager* guideManager = nullptr;
     engine::GameObject* deleteBin = nullptr;
-    // The panels: plain objects shown by activating them. Their contents come with their features.
-    engine::GameObject* career = nullptr;
-    engine::GameObject* shop = nullptr;
-    engine::GameObject* exchangeDialog = nullptr;
-    engine::GameObject* speedX2Dialog = nullptr;
-    engine::GameObject* mergePlane = nullptr;
-    engine::GameObject* levelBonus = nullptr;
-    engine::GameObject* offEarning = nullptr;
-    engine::GameObject* rubyShop = nullptr;
+    // The panels (HomePanels lists them); the operations below show and close them. Their
+    // contents come with their features.
+    Panel* career = nullptr;
+    Panel* shop = nullptr;
+    Panel* exchangeDialog = nullptr;
+    Panel* speedX2Dialog = nullptr;
+    Panel* mergePlane = nullptr;
+    Panel* levelBonus = nullptr;
+    Panel* offEarning = nullptr;
+    Panel* rubyShop = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -77,6 +79,8 @@ class HomeController : public BaseController {
     // the saved board has been restored.
     std::optional<SaveObject> CollectBoard() const;
 
+    // True while a panel that keeps the board still is shown: any but the offline earnings panel
+    // and the ruby shop.
     bool IsDialogShowed() const;
     void ShowCareerDialog();
     void ShowShopDialog();
@@ -110,8 +114,8 @@ class HomeController : public BaseController {
     void RestoreBoxes(const std::vector<BoxObject>& boxes);
     bool IsAwaitingRelaunch(const Plane* plane) const;
     engine::Routine WaitThenShowLevelBonus(int newLevel);
-    void OpenPanel(engine::GameObject* panel, bool buttonSound);
-    void ClosePanel(engine::GameObject* panel);
+    void OpenPanel(Panel* panel, bool buttonSound);
+    static void ClosePanel(Panel* panel);
 
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store

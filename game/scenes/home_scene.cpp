@@ -21,13 +21,13 @@
 #include "game/scenes/game_master.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_layout.hpp"
+#include "game/scenes/home_panels.hpp"
 #include "game/scenes/home_templates.hpp"
 
 namespace game {
 namespace {
 
-constexpr int kLabelCanvasOrder = 1;   // the tier numbers, over the world, under the bars
-constexpr int kPanelCanvasOrder = 50;  // the panels, over the screen's bars
+constexpr int kLabelCanvasOrder = 1;  // the tier numbers, over the world, under the bars
 
 // The run-long master object.
 engine::Template MasterTemplate() {
@@ -49,47 +49,6 @@ void Handle(engine::UIButton* button, HomeController* home, std::function<void()
     if (!button) return;
     button->onClick.Clear();
     button->onClick.Connect(home, std::move(onClick));
-}
-
-// A panel over a dimmed screen; the dimming takes the taps meant for what lies beneath. Its
-// contents come with its feature; for now a title and its close (or claim) button.
-engine::GameObject* AddPanel(engine::Scene& s, engine::GameObject* canvas, const std::string& name,
-                             const std::string& title, const std::string& buttonName,
-                             const std::string& buttonLabel, std::function<void()> onClick) {
-    engine::GameObject* o = s.CreateObject(kPanelPrefix + name, canvas);
-    o->transform.localPosition = {640, 360, 0};
-    auto* dim = o->AddComponent<engine::UIImage>();
-    dim->size = {1280, 720};
-    dim->color = {0, 0, 0, 0.55f};
-    dim->raycastTarget = true;
-    engine::GameObject* box = s.CreateObject("Box", o);
-    auto* frame = box->AddComponent<engine::UIImage>();
-    frame->size = {640, 420};
-    frame->color = engine::Color::Rgba8(58, 52, 110);
-    frame->cornerRadius = 28;
-    AddText(s, box, "Title", title, {0, -150}, 36, true);
-    engine::UIButton* b = AddButton(s, box, kButtonPrefix + buttonName, "UI/button", {0, 140}, {200, 70});
-    AddText(s, b->gameObject(), "Label", buttonLabel, {0, -3}, 28, true);
-    b->onClick.Connect(b, std::move(onClick));
-    o->SetActive(false);
-    return o;
-}
-
-void BuildPanels(engine::Scene& s, HomeController* home) {
-    engine::GameObject* canvas = MakeCanvas(s, "Panels", kPanelCanvasOrder);
-    auto panel = [&](const char* name, const char* title, const char* button, std::function<void()> action) {
-        const bool claim = std::string(button) == "claim";
-        return AddPanel(s, canvas, name, title, std::string(name) + "-" + button, claim ? "Claim" : "Close",
-                        std::move(action));
-    };
-    home->shop = panel("shop", "Shop", "close", [home] { home->CloseShop(); });
-    home->career = panel("career", "Career", "close", [home] { home->CloseDialog(); });
-    home->exchangeDialog = panel("exchange", "Speed exchange", "close", [home] { home->CloseDialog(); });
-    home->speedX2Dialog = panel("speed", "x2 Speed", "close", [home] { home->CloseDialog(); });
-    home->mergePlane = panel("new-monster", "A new monster!", "close", [home] { home->CloseMergePlane(); });
-    home->levelBonus = panel("level-bonus", "Level up!", "claim", [home] { home->CloseBonus(); });
-    home->offEarning = panel("offline", "While you were away", "claim", [home] { home->CloseOffEarning(); });
-    home->rubyShop = panel("ruby-shop", "Ruby shop", "close", [home] { home->CloseRubyShop(); });
 }
 
 void HookButtons(const HomeButtons& b, HomeController* home) {
@@ -149,7 +108,7 @@ void BuildHomeScene(engine::Scene& s) {
 
     HookButtons(layout.buttons, home);
     HookBalances(layout);
-    BuildPanels(s, home);
+    BuildHomePanels(s, home);
 }
 
 }  // namespace game

@@ -47,12 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         // `--dump` must not swallow the flag after it.
         BadLine{"OptionAsValue", "--script SCRIPT --save-dir DIR/save --dump --headless",
                 "--dump needs a file, not the option '--headless'"},
-        BadLine{"OptionAsSaveDir", "--headless --script SCRIPT --save-dir --fresh", "--save-dir needs a folder"},
+        BadLine{"OptionAsSaveDir", "--headless --script SCRIPT --save-dir --fresh",
+                "--save-dir needs a folder"},
         BadLine{"MissingValue", "--headless --save-dir DIR/save --script", "--script needs a file"},
         BadLine{"UnknownOption", "--fly", "unknown option '--fly'"},
         BadLine{"NegativeSeed", "--headless --script SCRIPT --save-dir DIR/save --seed -4", "--seed takes"},
         BadLine{"HeadlessWithoutScript", "--headless --save-dir DIR/save", "--headless needs --script"},
-        BadLine{"ToolWithOthers", "--check-data --headless --script SCRIPT", "--check-data takes no other options"},
+        BadLine{"ToolWithOthers", "--check-data --headless --script SCRIPT",
+                "--check-data takes no other options"},
         BadLine{"TwoTools", "--check-data --export-sprites DIR/png", "two runs"},
         BadLine{"WindowTestHeadless", "--headless --script SCRIPT --save-dir DIR/save --window-first-frame",
                 "no window"}),
@@ -63,10 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, AWindowGameWithoutADisplaySaysSoAndEnds) {
     const std::string dir = TempFolder("cmdline-no-display");
     for (const char* display : {"-u DISPLAY", "DISPLAY=:97"}) {
-        auto r = RunGame("/usr/bin/env", "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + std::string(display) +
-                                             " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
-                                             " timeout 60 '" +
-                                             std::string(MERGELINGS_BINARY) + "' --save-dir '" + dir + "/save'");
+        auto r =
+            RunGame("/usr/bin/env", "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + std::string(display) +
+                                        " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+                                        " timeout 60 '" +
+                                        std::string(MERGELINGS_BINARY) + "' --save-dir '" + dir + "/save'");
         EXPECT_EQ(r.status, 1) << display << ": " << r.err;
         EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     }

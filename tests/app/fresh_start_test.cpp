@@ -32,13 +32,15 @@ std::string Slurp(const std::string& file) {
 // A folder that holds a game with one purchase and the player's own files beside it.
 std::string FolderWithAGameAndOwnFiles(const std::string& name) {
     const std::string dir = TempFolder(name);
-    auto played = RunScript(MERGELINGS_BINARY, dir, "frames 1\nclick buy\nexpect progress.buyed_plane == 1\n");
+    auto played =
+        RunScript(MERGELINGS_BINARY, dir, "frames 1\nclick buy\nexpect progress.buyed_plane == 1\n");
     EXPECT_EQ(played.status, 0) << played.err;
     fs::create_directories(dir + "/save/photos");
     WriteFile(dir + "/save", "notes.txt", "my own notes");
     WriteFile(dir + "/save/photos", "cat.txt", "a cat");
-    // A folder that bears a journal's name is not the game's file.
-    fs::create_directories(dir + "/save/mergelings.db-journal");
+    // A folder that bears a journal's name is not the game's file. (Not the journal of the save file
+    // itself: in its place SQLite could not open the game at all.)
+    fs::create_directories(dir + "/save/mergelings.db.new-journal");
     return dir;
 }
 
@@ -48,13 +50,14 @@ TEST(FreshStartTest, RemovesTheGameOnlyAndKeepsThePlayersOwnFiles) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Slurp(dir + "/save/notes.txt"), "my own notes");
     EXPECT_EQ(Slurp(dir + "/save/photos/cat.txt"), "a cat");
-    EXPECT_TRUE(fs::is_directory(dir + "/save/mergelings.db-journal"));
+    EXPECT_TRUE(fs::is_directory(dir + "/save/mergelings.db.new-journal"));
 }
 
 TEST(FreshStartTest, ARestartInTheRunKeepsWhatItSaved) {
     const std::string dir = TempFolder("fresh-restart");
-    auto r = RunScript(MERGELINGS_BINARY, dir,
-                       "frames 1\nclick buy\nrestart\nframes 1\nexpect progress.buyed_plane == 1\n", "--fresh");
+    auto r =
+        RunScript(MERGELINGS_BINARY, dir,
+                  "frames 1\nclick buy\nrestart\nframes 1\nexpect progress.buyed_plane == 1\n", "--fresh");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
@@ -62,7 +65,8 @@ TEST(FreshStartTest, RefusesAPathThatIsNotAFolder) {
     const std::string dir = TempFolder("fresh-file");
     const std::string file = WriteFile(dir, "precious.txt", "not a save folder");
     const std::string script = WriteFile(dir, "s.scn", "frames 1\n");
-    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + file + "' --fresh");
+    auto r =
+        RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + file + "' --fresh");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(file), "not a save folder");
@@ -81,14 +85,16 @@ TEST(FreshStartTest, LeavesTheSaveOfARunningCopyAlone) {
     const std::string slow = WriteFile(dir, "slow.scn", "wait 100000\n");
     const std::string quick = WriteFile(dir, "quick.scn", "frames 1\n");
     const std::string cmd = "env -u DISPLAY '" + std::string(MERGELINGS_BINARY) + "' --headless --script '" +
-                            slow + "' --save-dir '" + dir + "/save' >/dev/null 2>&1 & echo $! > '" + dir + "/pid'";
+                            slow + "' --save-dir '" + dir + "/save' >/dev/null 2>&1 & echo $! > '" + dir +
+                            "/pid'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (int i = 0; i < 250 && !fs::exists(dir + "/save/mergelings.db"); ++i) usleep(20000);
     usleep(200000);
     ASSERT_TRUE(fs::exists(dir + "/save/mergelings.db"));
     const ino_t lock = InodeOf(dir + "/save/mergelings.lock");
     const auto dbTime = fs::last_write_time(dir + "/save/mergelings.db");
-    auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + quick + "' --save-dir '" + dir + "/save' --fresh");
+    auto r = RunGame(MERGELINGS_BINARY,
+                     "--headless --script '" + quick + "' --save-dir '" + dir + "/save' --fresh");
     std::system(("kill $(cat '" + dir + "/pid') 2>/dev/null; wait").c_str());
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;

@@ -48,6 +48,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"bad_expect", "expect time is 1\n", "unknown comparison 'is'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every number within its command's range, and the text UTF-8.
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BadScriptTest,
+    ::testing::Values(BadScript{"ClockOverflow", "clock +1e20\n", "line 1 (clock): '1e20' is out of range"},
+                      BadScript{"WaitOfNoFrames", "wait 1\nwait 1e300\n",
+                                "line 2 (wait): '1e300' is out of range"},
+                      BadScript{"WaitPastTheFrameCount", "wait 2e17\n",
+                                "'2e17' is out of range: seconds runs from 0 to 1000000"},
+                      BadScript{"FractionOfAFrame", "frames 1.5\n", "'1.5' is not a whole number"},
+                      BadScript{"FractionalLength", "expect board length 4.9\n",
+                                "line 1 (expect): '4.9' is not a whole number"},
+                      BadScript{"HugeLength", "expect board length 1e300\n", "'1e300' is out of range"},
+                      BadScript{"LengthOfText", "expect board length \"4\"\n", "is not a number"},
+                      BadScript{"FarPress", "press 1e300 0\n", "'1e300' is out of range: a coordinate"},
+                      BadScript{"ClockShiftsAddUp", "clock +3000000000\nrestart\nclock +3000000000\n",
+                                "line 3 (clock): the clock would stand more than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, BadScriptTest,
+    ::testing::Values(BadScript{"BadByteInAQuote", "wait 1\nexpect scene == \"Ho\xffme\"\n",
+                                "line 2: byte 20 is not UTF-8"},
+                      BadScript{"Overlong", "dump /tmp/\xC0\xAF\n", "line 1: byte 11 is not UTF-8"},
+                      BadScript{"Surrogate", "# \xED\xA0\x80\n", "line 1: byte 3 is not UTF-8"},
+                      BadScript{"CutShort", "wait 1\n# \xE2\x82", "line 2: byte 3 is not UTF-8"},
+                      BadScript{"PastTheLastCodePoint", "# \xF4\x90\x80\x80\n",
+                                "line 1: byte 3 is not UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {
     std::string dir = TempFolder("dump");
     auto r = RunScript(MERGELINGS_BINARY, dir, "wait 1.5\ndump\nframes 3\ndump " + dir + "/second.json\n");

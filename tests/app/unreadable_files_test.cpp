@@ -38,7 +38,7 @@ TEST_P(UnreadableFileTest, IsRefusedWithItsStatusAndNamed) {
     fs::remove_all(inTheWay);
     fs::create_directories(inTheWay / "inside");
     auto r = RunGame("/usr/bin/env", "MERGELINGS_DATA='" + dir + "/data' '" + std::string(MERGELINGS_BINARY) +
-                                          "' " + Substitute(c.args, "DIR", dir));
+                                         "' " + Substitute(c.args, "DIR", dir));
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("is a folder, not a file"), std::string::npos) << r.err;
@@ -49,11 +49,12 @@ TEST_P(UnreadableFileTest, IsRefusedWithItsStatusAndNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableFileTest,
     ::testing::Values(
-        Unreadable{"TrustedClock", "save/trusted_clock.json", "--headless --script DIR/s.scn --save-dir DIR/save", 4,
-                   "trusted_clock.json"},
-        Unreadable{"GameConfig", "data/game_config.json", "--headless --script DIR/s.scn --save-dir DIR/save", 2,
+        Unreadable{"TrustedClock", "save/trusted_clock.json",
+                   "--headless --script DIR/s.scn --save-dir DIR/save", 4, "trusted_clock.json"},
+        Unreadable{"GameConfig", "data/game_config.json", "--headless --script DIR/s.scn --save-dir DIR/save",
+                   2, "game_config.json"},
+        Unreadable{"GameConfigChecked", "data/game_config.json", "--check-data DIR/data", 2,
                    "game_config.json"},
-        Unreadable{"GameConfigChecked", "data/game_config.json", "--check-data DIR/data", 2, "game_config.json"},
         Unreadable{"Table", "data/tables/tier.csv", "--headless --script DIR/s.scn --save-dir DIR/save", 2,
                    "tier.csv"},
         Unreadable{"TableChecked", "data/tables/monster.csv", "--check-data DIR/data", 2, "monster.csv"},

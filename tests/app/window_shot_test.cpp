@@ -1,17 +1,22 @@
 // The real game in a real window on a virtual display: press play, keep a picture of the home
-// screen (build/<preset>/window-test/home.bmp) and check that it shows a game.
+// screen and of every panel and dialog (build/<preset>/window-test/*.bmp) and check what they show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/paint/image.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 #include "game/scenes/home_layout.hpp"
+#include "game/scenes/home_panels.hpp"
 #include "platform/window_sdl.hpp"
 #include "tests/support/run_game.hpp"
 
@@ -64,30 +69,68 @@ double Distance(const Look& a, const Look& b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
 
-TEST(WindowShotTest, PlayLeadsToAHomeScreenWithBoardRoadAndTopBar) {
-    const std::string xvfb = XvfbRun();
-    ASSERT_FALSE(xvfb.empty())
-        << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
-    const std::string folder = std::string(MERGELINGS_BUILD_DIR) + "/window-test";
-    std::filesystem::create_directories(folder);
-    const std::string shot = folder + "/home.bmp";
-    std::filesystem::remove(shot);
-    const std::string save = TempFolder("window-shot");
+// What the tour reported: each picture with the part it is about.
+struct Shot {
+    std::string file;
+    Region region;
+    engine::Image image;
+};
 
-    auto r = RunGame(xvfb, "-a -s '-screen 0 1280x720x24' env " + std::string(kEnvironment) + " '" +
-                               MERGELINGS_BINARY + "' --window-test-shot '" + shot + "' --save-dir '" + save +
-                               "'");
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("screenshot"), std::string::npos) << r.out;
+// The share of the region's pixels that changed clearly between two pictures.
+double Changed(const engine::Image& a, const engine::Image& b, const Region& reg) {
+    long n = 0, changed = 0;
+    for (int y = reg.y0; y < reg.y1; ++y)
+        for (int x = reg.x0; x < reg.x1; ++x) {
+            const auto *p = a.pixel(x, y), *q = b.pixel(x, y);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+            ++n;
+        }
+    return n ? double(changed) / n : 0;
+}
 
-    auto img = platform::LoadImageBmp(shot);
-    ASSERT_TRUE(img) << shot;
-    ASSERT_EQ(img->width, 1280);
-    ASSERT_EQ(img->height, 720);
+// The real game in the window: the tour (WindowTour) presses play, keeps the home screen, opens
+// every panel and the settings dialog, flips each switch and shows a toast, a picture of each. One
+// run of the game serves every check (ctest runs each test in a process of its own).
+class WindowTour {
+  public:
+    WindowTour() {
+        const std::string folder = std::string(MERGELINGS_BUILD_DIR) + "/window-test";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string save = TempFolder("window-shot");
+        run = RunGame(XvfbRun(), "-a -s '-screen 0 1280x720x24' env " + std::string(kEnvironment) + " '" +
+                                     MERGELINGS_BINARY + "' --window-test-shot '" + folder +
+                                     "/home.bmp' --save-dir '" + save + "'");
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string kind, file, size;
+            int x = 0, y = 0, w = 0, h = 0;
+            if (!(words >> kind >> file >> size >> x >> y >> w >> h) || kind != "screenshot") continue;
+            auto img = platform::LoadImageBmp(file);
+            if (!img || img->width != 1280 || img->height != 720) continue;
+            const std::string name = std::filesystem::path(file).stem().string();
+            const Region region{"", std::max(0, x), std::max(0, y), std::min(1280, x + w),
+                                std::min(720, y + h)};
+            shots.push_back({name, region, std::move(*img)});
+        }
+    }
 
+    const Shot* Find(const std::string& name) const {
+        for (const Shot& s : shots)
+            if (s.file == name) return &s;
+        ADD_FAILURE() << "no picture " << name << "\n" << run.out << run.err;
+        return nullptr;
+    }
+
+    testing_support::GameRun run;
+    std::vector<Shot> shots;
+};
+
+void ExpectAHomeScreenWithBoardRoadAndTopBar(const engine::Image& img) {
     const Region board{"board", 830, 110, 1160, 560}, road{"road", 60, 110, 600, 560},
         top{"top bar", 0, 0, 1280, 76};
-    const Look looks[] = {LookAt(*img, board), LookAt(*img, road), LookAt(*img, top)};
+    const Look looks[] = {LookAt(img, board), LookAt(img, road), LookAt(img, top)};
     const Region* regions[] = {&board, &road, &top};
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(looks[i].colours, 24u) << regions[i]->name << " looks blank";
@@ -95,18 +138,58 @@ TEST(WindowShotTest, PlayLeadsToAHomeScreenWithBoardRoadAndTopBar) {
             EXPECT_GT(Distance(looks[i], looks[j]), 8)
                 << regions[i]->name << " and " << regions[j]->name << " look alike";
     }
-    const Look whole = LookAt(*img, {"screen", 0, 0, 1280, 720});
-    EXPECT_GE(whole.colours, 200u);
-    EXPECT_LT(whole.placeholder, 0.002) << "pictures are missing: the magenta stand-in shows";
+    EXPECT_GE(LookAt(img, {"screen", 0, 0, 1280, 720}).colours, 200u);
 
     // The "Road" path runs on the painted lane: never over the meadow.
     const engine::Camera camera;
     for (const engine::Vec3& node : game::RoadPath().nodes) {
         const engine::Vec2 at = camera.WorldToScreen(node);
-        const auto* p = img->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        const auto* p = img.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
         EXPECT_FALSE(p[1] > p[0] + 25 && p[1] > p[2] + 25)
             << "grass under the path at " << at.x << "," << at.y << ": " << int(p[0]) << " " << int(p[1])
             << " " << int(p[2]);
+    }
+}
+
+TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
+    ASSERT_FALSE(XvfbRun().empty())
+        << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
+    const WindowTour tour;
+    ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
+    EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
+    // Home, every panel, the settings with its two switches, the toast.
+    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + 3 + 1) << tour.run.out << tour.run.err;
+
+    const Shot* home = tour.Find("home");
+    ASSERT_NE(home, nullptr);
+    ExpectAHomeScreenWithBoardRoadAndTopBar(home->image);
+
+    for (const Shot& s : tour.shots) {
+        EXPECT_LT(LookAt(s.image, {"screen", 0, 0, 1280, 720}).placeholder, 0.002)
+            << s.file << ": pictures are missing, the magenta stand-in shows";
+        EXPECT_LT(LookAt(s.image, s.region).placeholder, 0.001) << s.file;
+    }
+
+    // Each panel, the settings dialog and the toast appear where they say, with something in them.
+    std::vector<std::string> shown = {"home-settings", "home-toast"};
+    for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
+    for (const std::string& name : shown) {
+        const Shot* s = tour.Find(name);
+        if (!s) continue;
+        EXPECT_GT(Changed(home->image, s->image, s->region), 0.5) << name << " does not show";
+        const Region& r = s->region;  // inside the card's border: content, not a bare card
+        const int dx = (r.x1 - r.x0) / 6, dy = (r.y1 - r.y0) / 6;
+        EXPECT_GE(LookAt(s->image, {"inside", r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy}).colours, 20u)
+            << name << " looks empty";
+    }
+
+    // A flipped switch looks different: a player can tell whether sound and music are on.
+    const char* before = "home-settings";
+    for (const char* flipped : {"home-settings-SoundToggle", "home-settings-MusicToggle"}) {
+        const Shot *a = tour.Find(before), *b = tour.Find(flipped);
+        if (!a || !b) break;
+        EXPECT_GT(Changed(a->image, b->image, b->region), 0.015) << flipped << " looks the same flipped";
+        before = flipped;
     }
 }
 

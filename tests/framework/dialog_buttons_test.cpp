@@ -105,8 +105,8 @@ TEST_F(DialogButtonsTest, SettingsShowTheStoredSwitches) {
     EXPECT_EQ(StackNames(), Names{"Settings"});
     EXPECT_FALSE(d->soundToggle->IsOn());
     EXPECT_TRUE(d->musicToggle->IsOn());
-    EXPECT_EQ(d->soundToggle->GetComponent<engine::UIImage>()->sprite, d->soundToggle->off);
-    EXPECT_EQ(d->musicToggle->GetComponent<engine::UIImage>()->sprite, d->musicToggle->on);
+    EXPECT_EQ(d->soundToggle->image->sprite, d->soundToggle->off);
+    EXPECT_EQ(d->musicToggle->image->sprite, d->musicToggle->on);
 }
 
 TEST_F(DialogButtonsTest, TappingTheSoundSwitchStoresItAndTheClickComesBeforeTheChange) {

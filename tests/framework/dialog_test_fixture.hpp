@@ -71,15 +71,7 @@ class FrameworkUiTest : public EngineTest {
         engine.input().QueueKeyDown(engine::Key::Back);
         Frames(1);
     }
-    // A person's tap at the centre of an interface element, routed by the engine's input.
-    void TapOn(const engine::UIRect& r) {
-        const engine::Rect box = r.CanvasRect();
-        const engine::Vec2 at{box.x + box.w / 2, box.y + box.h / 2};
-        engine.input().QueuePointerDown(at);
-        Frames(1);
-        engine.input().QueuePointerUp(at);
-        Frames(1);
-    }
+    void TapOn(const engine::UIRect& r) { testing_support::TapOn(engine, r); }
 
     std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
     FrameworkObjects objects;

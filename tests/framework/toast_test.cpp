@@ -108,8 +108,9 @@ TEST_P(ToastWidthTest, TheBackgroundFollowsTheTextOneFrameLater) {
     EXPECT_EQ(text->text, GetParam());
     EXPECT_EQ(toast().backgroundTransform->size.x, before);
     Frames(1);
-    // Headless text is half the font size wide per character.
-    const float expected = 0.5f * text->fontSize * static_cast<float>(GetParam().size()) + 30;
+    // Headless text is half the font size wide per character; the outline adds to both ends.
+    const float expected =
+        0.5f * text->fontSize * static_cast<float>(GetParam().size()) + 2 * text->outline + 30;
     EXPECT_FLOAT_EQ(toast().backgroundTransform->size.x, expected);
     EXPECT_FLOAT_EQ(toast().backgroundTransform->size.y, height);
 }

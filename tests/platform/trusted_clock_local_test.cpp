@@ -86,7 +86,8 @@ TEST_F(TrustedClock, AFileThatCannotBeReadIsReportedNotReplaced) {
     std::filesystem::create_directories(dir / LocalTrustedClock::kFileName / "inside");
     {
         LocalTrustedClock clock(device, dir.Path());
-        EXPECT_NE(clock.ReadFailure().find("is a folder, not a file"), std::string::npos) << clock.ReadFailure();
+        EXPECT_NE(clock.ReadFailure().find("is a folder, not a file"), std::string::npos)
+            << clock.ReadFailure();
         EXPECT_NE(clock.ReadFailure().find(LocalTrustedClock::kFileName), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / LocalTrustedClock::kFileName / "inside"));

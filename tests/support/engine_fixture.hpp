@@ -7,10 +7,23 @@
 
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/math.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 
 namespace testing_support {
+
+// A person's tap at the centre of an interface element, routed by the engine's input: one frame
+// down, one frame up.
+inline void TapOn(engine::Engine& engine, const engine::UIRect& r) {
+    const engine::Rect box = r.CanvasRect();
+    const engine::Vec2 at{box.x + box.w / 2, box.y + box.h / 2};
+    engine.input().QueuePointerDown(at);
+    engine.Frame(1.0 / 60);
+    engine.input().QueuePointerUp(at);
+    engine.Frame(1.0 / 60);
+}
 
 // Writes down what happens to it, for order-of-events checks.
 struct Journal {

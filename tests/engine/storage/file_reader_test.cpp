@@ -28,7 +28,8 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 
 std::filesystem::path Text(const TempDir& dir) {
     const std::string bytes("line 1\nline\0 2", 14);  // a zero byte is a byte like any other
-    std::ofstream(dir / "t.txt", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "t.txt", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return dir / "t.txt";
 }
 

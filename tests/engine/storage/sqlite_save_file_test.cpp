@@ -95,6 +95,21 @@ TEST_F(SaveFile, DeleteAllAndDeletesBeforeSaveAreCommittedTogether) {
     EXPECT_EQ(RawSqlText(File(), "SELECT group_concat(key) FROM prefs"), "c");
 }
 
+// A game killed before its first save must still start next time: the new file is a database from
+// the moment it has its name (an empty file would read as damage), and a draft left over is cleared.
+TEST_F(SaveFile, ANewFileIsWholeBeforeTheFirstSaveAndALeftOverDraftGoes) {
+    const auto draft = std::filesystem::path(File()) += SqliteSaveFile::kDraftSuffix;
+    std::ofstream(draft) << "half made";
+    auto file = Open();
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(std::filesystem::exists(draft));
+    EXPECT_GT(std::filesystem::file_size(File()), 0u);
+    EXPECT_EQ(RawSqlText(File(), "SELECT group_concat(name) FROM sqlite_master WHERE type='table'"),
+              "prefs,other");
+    file.reset();
+    EXPECT_TRUE(Open());
+}
+
 // Cells a player (or a broken tool) may have put there read as defaults, and the file still opens.
 TEST_F(SaveFile, StrangeCellsReadAsDefaults) {
     {
@@ -113,14 +128,21 @@ TEST_F(SaveFile, StrangeCellsReadAsDefaults) {
     EXPECT_EQ(store->GetInt("neg"), -1);
 }
 
-TEST_F(SaveFile, AFileThatIsNoDatabaseIsNeitherOpenedNorTouched) {
-    const std::string garbage(5000, 'x');
+class DamagedSaveFile : public SaveFile, public ::testing::WithParamInterface<std::string> {};
+
+// An empty file too: SQLite would take it for a new database and start the player afresh over it.
+TEST_P(DamagedSaveFile, IsNeitherOpenedNorTouched) {
+    const std::string garbage = GetParam();
     std::ofstream(File(), std::ios::binary) << garbage;
     EXPECT_FALSE(OpenSqlitePreferenceStore(dir.Path()));
     EXPECT_GE(log.Count(spdlog::level::err), 1);
     std::ifstream in(File(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_FALSE(std::filesystem::exists(dir / "mergelings.db-wal"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contents, DamagedSaveFile, ::testing::Values(std::string(5000, 'x'), std::string()),
+                         [](const auto& info) { return info.param.empty() ? "Empty" : "NotADatabase"; });
 
 // A full disk, as the process sees it: writes beyond a size fail. Run in a child because the limit
 // applies to the whole process.

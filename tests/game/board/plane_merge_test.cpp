@@ -14,6 +14,7 @@
 #include "game/battle/fly_plane.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "tests/support/home_fixture.hpp"
 
@@ -64,7 +65,7 @@ TEST_F(MergeTest, TheFirstMonsterOfATierUnlocksItAndOpensTheNewMonsterPanelInste
     Utils::SetUnlockedPlaneLevel(3);
     MergePair(3);
     EXPECT_EQ(Utils::GetUnlockedPlaneLevel(), 4);
-    EXPECT_TRUE(home().mergePlane->activeSelf());
+    EXPECT_TRUE(home().mergePlane->IsShown());
     EXPECT_TRUE(home().IsDialogShowed());
     EXPECT_EQ(TakeSounds(), Strings{"MergeNew"});
     Seconds(0.5);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/storage/obscured_store.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "tests/support/home_fixture.hpp"
 
@@ -141,7 +143,7 @@ TEST_F(PlaneDragTest, WithAPanelOpenNothingMovesAndNothingIsLeftOffItsPlace) {
     PressAt(standing);
     MoveTo(PlacePoint(2) + engine::Vec3(0.3f, 0.3f, 0));
     // A panel opens while the finger is still down (a bonus that waited for another panel).
-    home().career->SetActive(true);
+    home().career->Show();
     MoveTo(PlacePoint(1));
     Release();
     EXPECT_EQ(monster(0), m);
@@ -151,13 +153,39 @@ TEST_F(PlaneDragTest, WithAPanelOpenNothingMovesAndNothingIsLeftOffItsPlace) {
     EXPECT_EQ(MonsterCount(), 2);
 }
 
-TEST_F(PlaneDragTest, TheRubyShopAndTheOfflinePanelDoNotBlockDragging) {
-    for (engine::GameObject* panel : {home().rubyShop, home().offEarning}) {
-        panel->SetActive(true);
-        EXPECT_FALSE(home().IsDialogShowed());
-        panel->SetActive(false);
-    }
+// A finger drags a monster to a free place while a panel is open: the ruby shop and the offline
+// earnings panel stand beside the board and leave it to the player; the others hold it still.
+struct OpenPanelCase {
+    const char* name;
+    game::Panel* game::HomeController::*panel;
+    bool moves;
+};
+
+void PrintTo(const OpenPanelCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class DragUnderPanelTest : public PlaneDragTest, public ::testing::WithParamInterface<OpenPanelCase> {};
+
+TEST_P(DragUnderPanelTest, OnlyTheRubyShopAndTheOfflinePanelLetAMonsterBeDragged) {
+    game::Plane* m = Put(0, 1);
+    (home().*GetParam().panel)->Show();
+    Seconds(0.5);  // fully open
+    EXPECT_EQ(home().IsDialogShowed(), !GetParam().moves);
+    DragToPlace(0, 2);
+    EXPECT_EQ(monster(2), GetParam().moves ? m : nullptr);
+    EXPECT_EQ(monster(0), GetParam().moves ? nullptr : m);
+    ExpectAt(m->transform().position(), m->StandingPoint(m->parkingPlace));
+    ExpectBoardSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, DragUnderPanelTest,
+                         ::testing::Values(OpenPanelCase{"rubyShop", &game::HomeController::rubyShop, true},
+                                           OpenPanelCase{"offline", &game::HomeController::offEarning, true},
+                                           OpenPanelCase{"career", &game::HomeController::career, false},
+                                           OpenPanelCase{"levelBonus", &game::HomeController::levelBonus,
+                                                         false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaneDragTest, SellingPaysHalfTheCurrentPriceAndSavesAtOnce) {
     Quorlan::Utils::SetPrice(0, BigPartNumber(100, 0));

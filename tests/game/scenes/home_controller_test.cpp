@@ -18,6 +18,7 @@
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/panel.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {
@@ -58,17 +59,17 @@ TEST_F(HomeControllerTest, StartingDuringTheSpeedBoostLeavesTheMainMusicOff) {
 TEST_F(HomeControllerTest, TheShopButtonDoesNothingDuringTheGuide) {
     StartHome();
     home().ShowShopDialog();
-    EXPECT_FALSE(home().shop->activeSelf());
+    EXPECT_FALSE(home().shop->IsShown());
     EXPECT_TRUE(TakeSounds().empty());
     FinishGuide();
     home().ShowShopDialog();
-    EXPECT_TRUE(home().shop->activeSelf());
+    EXPECT_TRUE(home().shop->IsShown());
     EXPECT_TRUE(TakeSounds().empty());  // the shop opens without the button sound
 }
 
 struct PanelCase {
     const char* name;
-    engine::GameObject* game::HomeController::*panel;
+    game::Panel* game::HomeController::*panel;
     bool blocks;
 };
 
@@ -76,8 +77,8 @@ class PanelTest : public HomeControllerTest, public ::testing::WithParamInterfac
 
 TEST_P(PanelTest, OnlyTheSixGamePanelsCountAsAnOpenDialog) {
     StartHome();
-    engine::GameObject* panel = home().*GetParam().panel;
-    panel->SetActive(true);
+    game::Panel* panel = home().*GetParam().panel;
+    panel->Show();
     EXPECT_EQ(home().IsDialogShowed(), GetParam().blocks);
 }
 
@@ -100,10 +101,10 @@ TEST_F(HomeControllerTest, PanelsOpenWithTheButtonSoundAndCloseWithIt) {
     home().ShowRubyShop();
     EXPECT_EQ(TakeSounds(), (Strings{"Click", "Click", "Click", "Click"}));
     home().CloseDialog();
-    EXPECT_FALSE(home().career->activeSelf());
-    EXPECT_FALSE(home().exchangeDialog->activeSelf());
-    EXPECT_FALSE(home().speedX2Dialog->activeSelf());
-    EXPECT_TRUE(home().rubyShop->activeSelf());
+    EXPECT_FALSE(home().career->IsShown());
+    EXPECT_FALSE(home().exchangeDialog->IsShown());
+    EXPECT_FALSE(home().speedX2Dialog->IsShown());
+    EXPECT_TRUE(home().rubyShop->IsShown());
     home().CloseRubyShop();
     home().CloseMergePlane();  // hidden already: only the sound
     EXPECT_EQ(TakeSounds(), (Strings{"Click", "Click", "Click"}));
@@ -113,13 +114,13 @@ TEST_F(HomeControllerTest, PanelsOpenWithTheButtonSoundAndCloseWithIt) {
 TEST_F(HomeControllerTest, ASecondLevelUpWaitsForTheFirstBonusToClose) {
     StartHome();
     home().ShowLevelBonus(2);
-    EXPECT_TRUE(home().levelBonus->activeSelf());  // nothing open: at once
+    EXPECT_TRUE(home().levelBonus->IsShown());  // nothing open: at once
     home().ShowLevelBonus(3);
     Seconds(2);
     home().CloseBonus();
-    EXPECT_FALSE(home().levelBonus->activeSelf());
+    EXPECT_FALSE(home().levelBonus->IsShown());
     Seconds(0.5);
-    EXPECT_TRUE(home().levelBonus->activeSelf());
+    EXPECT_TRUE(home().levelBonus->IsShown());
 }
 
 TEST_F(HomeControllerTest, ABonusDuringTheNewMonsterPanelFollowsItsClosing) {
@@ -127,10 +128,10 @@ TEST_F(HomeControllerTest, ABonusDuringTheNewMonsterPanelFollowsItsClosing) {
     home().ShowMergeNewPlane(21, 1, 1);
     home().ShowLevelBonus(2);
     Seconds(1);
-    EXPECT_FALSE(home().levelBonus->activeSelf());
+    EXPECT_FALSE(home().levelBonus->IsShown());
     home().CloseMergePlane();
     Seconds(0.5);
-    EXPECT_TRUE(home().levelBonus->activeSelf());
+    EXPECT_TRUE(home().levelBonus->IsShown());
 }
 
 TEST_F(HomeControllerTest, GoingToTheBackgroundStampsTheOfflineTime) {

@@ -43,13 +43,14 @@ class HomeSaveTest : public testing_support::HomeTest {
         StartHome();
     }
 
-    // The warnings about the saved board (the fixture has no art: pictures are missing too).
-    static int Warnings(const testing_support::LogCapture& log) {
+    // Lines of a level other than about pictures (the fixture has no art: every picture is missing).
+    static int Lines(const testing_support::LogCapture& log, spdlog::level::level_enum level) {
         int n = 0;
         for (const auto& l : log.Lines())
-            n += l.level == spdlog::level::warn && l.text.find("No picture for") == std::string::npos;
+            n += l.level == level && l.text.find("No picture for") == std::string::npos;
         return n;
     }
+    static int Warnings(const testing_support::LogCapture& log) { return Lines(log, spdlog::level::warn); }
     // Whether the offline check has logged its line: the seconds away and the earning rate.
     static bool OfflineChecked(const testing_support::LogCapture& log) {
         static const std::regex line(R"(-?\d+ \S+)");
@@ -200,7 +201,7 @@ TEST_P(DamagedBoard, StartsEmptyKeepsTheTextAndWarnsOnce) {
     EXPECT_EQ(CPlayerPrefs::GetString(HomeController::kDamagedBoardKey), GetParam().text);
     EXPECT_EQ(Stored(), SaveObject::kEmptyText);
     EXPECT_EQ(Warnings(log), 1) << log.Text();
-    EXPECT_EQ(log.Count(spdlog::level::err), 0) << log.Text();
+    EXPECT_EQ(Lines(log, spdlog::level::err), 0) << log.Text();
     home().OnBuyClick();  // the game goes on
     EXPECT_NE(monster(0), nullptr);
 

@@ -1,0 +1,184 @@
+#include "app/window_tour.hpp"
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/ui.hpp"
+#include "framework/dialog.hpp"
+#include "framework/dialog_controller.hpp"
+#include "framework/toast.hpp"
+#include "game/panels/panel.hpp"
+
+namespace app {
+namespace {
+
+constexpr int kHomeSettleFrames = 60;  // a second of the home screen drawn
+constexpr int kOpenFrames = 30;        // an opening panel or dialog has popped in by then
+constexpr int kCloseFrames = 20;
+constexpr int kSwitchFrames = 8;
+constexpr auto kTimeLimit = std::chrono::seconds(120);  // a busy machine, a sanitizer build
+
+std::optional<engine::Rect> RectOf(engine::Engine& e, const std::string& object) {
+    engine::GameObject* o = e.scene() ? e.scene()->Find(object) : nullptr;
+    auto* rect = o ? o->GetComponent<engine::UIRect>() : nullptr;
+    if (!rect) return std::nullopt;
+    return rect->CanvasRect();
+}
+
+game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
+    return e.scene() ? game::Panel::Find(*e.scene(), name) : nullptr;
+}
+
+}  // namespace
+
+WindowTour::WindowTour(std::string file, platform::SdlWindow& window)
+    : file_(std::move(file)), window_(window) {}
+
+std::string WindowTour::ShotFile(const std::string& name) const {
+    const std::filesystem::path first(file_);
+    return (first.parent_path() / (first.stem().string() + "-" + name + first.extension().string())).string();
+}
+
+bool WindowTour::Click(engine::Engine& e, const std::string& object) const {
+    const std::optional<engine::Rect> r = RectOf(e, object);
+    if (!r) return false;
+    window_.PushClick({r->x + r->w / 2, r->y + r->h / 2});
+    return true;
+}
+
+void WindowTour::PlanTour(engine::Engine& e) {
+    for (game::Panel* panel : game::Panel::All(*e.scene())) {
+        const std::string name = panel->panelName;
+        const std::string exit = panel->exitButton ? panel->exitButton->gameObject()->name : "";
+        steps_.push_back({"open the panel " + name,
+                          [name](engine::Engine& en) {
+                              game::Panel* p = PanelNamed(en, name);
+                              if (p) p->Show();
+                              return p != nullptr;
+                          },
+                          kOpenFrames, "panel-" + name,
+                          [name](engine::Engine& en) -> std::optional<engine::Rect> {
+                              game::Panel* p = PanelNamed(en, name);
+                              auto* card = p && p->card ? p->card->GetComponent<engine::UIRect>() : nullptr;
+                              if (!card) return std::nullopt;
+                              return card->CanvasRect();
+                          }});
+        steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
+                          kCloseFrames, "", nullptr});
+        steps_.push_back({"see " + exit + " close the panel " + name,
+                          [name](engine::Engine& en) {
+                              game::Panel* p = PanelNamed(en, name);
+                              return p && !p->gameObject()->activeSelf();
+                          },
+                          0, "", nullptr});
+    }
+
+    steps_.push_back(
+        {"press the settings button",
+         [this](engine::Engine& en) { return Click(en, game::kButtonPrefix + std::string("settings")); },
+         kOpenFrames, "settings",
+         [](engine::Engine&) -> std::optional<engine::Rect> {
+             Dialog* d = DialogController::instance ? DialogController::instance->current.get() : nullptr;
+             engine::GameObject* card = d ? d->gameObject()->FindChild("Panel") : nullptr;
+             if (!card) return std::nullopt;
+             return card->GetComponent<engine::UIRect>()->CanvasRect();
+         }});
+    for (const char* toggle : {"SoundToggle", "MusicToggle"}) {
+        const std::string name = toggle;
+        steps_.push_back({"flip the " + name, [this, name](engine::Engine& en) { return Click(en, name); },
+                          kSwitchFrames, "settings-" + name,
+                          [name](engine::Engine& en) { return RectOf(en, name); }});
+    }
+    steps_.push_back({"close the settings with the back key",
+                      [this](engine::Engine&) {
+                          platform::SdlWindow::Gesture back;
+                          back.kind = platform::SdlWindow::Gesture::Kind::Key;
+                          back.key = engine::Key::Back;
+                          window_.Simulate(back);
+                          return true;
+                      },
+                      kCloseFrames, "", nullptr});
+    steps_.push_back({"see the settings closed",
+                      [](engine::Engine&) {
+                          return !DialogController::instance ||
+                                 !DialogController::instance->IsDialogShowing();
+                      },
+                      0, "", nullptr});
+
+    steps_.push_back({"show a toast",
+                      [](engine::Engine&) {
+                          if (Toast::instance) Toast::instance->ShowMessage("Not enough coins!", 2);
+                          return Toast::instance != nullptr;
+                      },
+                      kOpenFrames, "toast",
+                      [](engine::Engine&) -> std::optional<engine::Rect> {
+                          if (!Toast::instance || !Toast::instance->backgroundTransform) return std::nullopt;
+                          return Toast::instance->backgroundTransform->CanvasRect();
+                      }});
+}
+
+std::optional<int> WindowTour::Shoot(const std::string& file, std::optional<engine::Rect> region) {
+    auto pixels = window_.ReadPixels();
+    if (!pixels || !platform::SaveImageBmp(*pixels, file)) {
+        std::cerr << "mergelings: cannot save the screenshot '" << file << "'\n";
+        return 1;
+    }
+    const engine::Rect r = region.value_or(
+        engine::Rect{0, 0, static_cast<float>(pixels->width), static_cast<float>(pixels->height)});
+    std::cout << "screenshot " << file << " " << pixels->width << "x" << pixels->height << " "
+              << static_cast<int>(r.x) << " " << static_cast<int>(r.y) << " " << static_cast<int>(r.w) << " "
+              << static_cast<int>(r.h) << std::endl;
+    return std::nullopt;
+}
+
+std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
+    ++frames_;
+    if (std::chrono::steady_clock::now() - started_ > kTimeLimit) {
+        std::cerr << "mergelings: the window tour did not end within two minutes\n";
+        return 1;
+    }
+    engine::Scene* scene = e.scene();
+    if (!scene) return std::nullopt;
+    if (!clicked_) {
+        if (frames_ < 10) return std::nullopt;
+        if (!Click(e, "ButtonPlay")) {
+            std::cerr << "mergelings: there is no play button on the first scene\n";
+            return 1;
+        }
+        clicked_ = true;
+        return std::nullopt;
+    }
+    // Settled: on the home scene, the fade lifted, and a second of the scene drawn.
+    if (steps_.empty()) {
+        if (scene->name() != "Home" || scene->Find("ScreenFader")) return std::nullopt;
+        if (++homeFrames_ < kHomeSettleFrames) return std::nullopt;
+        if (auto failed = Shoot(file_, std::nullopt)) return failed;
+        PlanTour(e);
+        return std::nullopt;
+    }
+
+    if (waiting_ < 0) {
+        if (next_ == steps_.size()) {
+            for (const std::string& line : engine::TakeLoggedErrors())
+                std::cout << "log-error " << line << "\n";
+            std::cout.flush();
+            return 0;
+        }
+        if (!steps_[next_].act(e)) {
+            std::cerr << "mergelings: the window tour could not " << steps_[next_].what << "\n";
+            return 1;
+        }
+        waiting_ = steps_[next_].settle;
+    }
+    if (waiting_ > 0) {
+        --waiting_;
+        return std::nullopt;
+    }
+    const Step& step = steps_[next_++];
+    waiting_ = -1;
+    if (step.shot.empty()) return std::nullopt;
+    return Shoot(ShotFile(step.shot), step.region ? step.region(e) : std::nullopt);
+}
+
+}  // namespace app

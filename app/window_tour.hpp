@@ -1,0 +1,51 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/engine.hpp"
+#include "platform/window_sdl.hpp"
+
+namespace app {
+
+// Drives the window test. It presses play the way a person would (a click through the window's
+// event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
+// opens every panel, the settings dialog with each of its switches flipped, and a toast, and keeps
+// a picture of each beside the first ("home.bmp": "home-panel-shop.bmp", "home-settings.bmp",
+// ...). Every picture is reported on standard output as
+//     screenshot FILE WxH X Y W H
+// where X Y W H is the part it is about (a panel's card, a switch, the toast) in window pixels,
+// and every error the game logged on the way as "log-error TEXT".
+class WindowTour {
+  public:
+    WindowTour(std::string file, platform::SdlWindow& window);
+
+    // After each frame is drawn and before it is shown. Returns the exit status once done.
+    std::optional<int> AfterFrame(engine::Engine& e);
+
+  private:
+    struct Step {
+        std::string what;                          // for messages
+        std::function<bool(engine::Engine&)> act;  // false: the step cannot be done
+        int settle = 0;                            // frames to wait before the picture
+        std::string shot;                          // the picture's name after the first's; none when empty
+        std::function<std::optional<engine::Rect>(engine::Engine&)> region;
+    };
+    void PlanTour(engine::Engine& e);
+    bool Click(engine::Engine& e, const std::string& object) const;
+    std::optional<int> Shoot(const std::string& file, std::optional<engine::Rect> region);
+    std::string ShotFile(const std::string& name) const;
+
+    std::string file_;
+    platform::SdlWindow& window_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    long frames_ = 0, homeFrames_ = 0;
+    bool clicked_ = false;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int waiting_ = -1;  // frames left before the current step's picture; -1 between steps
+};
+
+}  // namespace app

@@ -1,0 +1,98 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
+
+namespace game {
+
+// The names scenarios and tests find things by: the home screen's buttons are "Button." + name,
+// the panels "Panel." + name. A panel's new contents keep the name of its exit button
+// ("Button.shop-close", "Button.level-bonus-claim").
+inline constexpr const char* kButtonPrefix = "Button.";
+inline constexpr const char* kPanelPrefix = "Panel.";
+
+// How the player leaves a panel: the red cross in its corner, or the claim button under its
+// content (a panel that hands something over is left by taking it).
+enum class PanelExit { Close, Claim };
+
+// What a panel is made of; Panel::Build turns it into the panel's object tree.
+struct PanelSpec {
+    std::string name;  // as scripts know it: "shop", "level-bonus"
+    std::string title;
+    // A blocking panel dims the whole screen and takes every tap meant for what lies beneath; the
+    // others stand beside the board and leave it to the player.
+    bool blocksBoard = true;
+    engine::Vec2 size{720, 470};  // the card, canvas pixels
+    PanelExit exit = PanelExit::Close;
+    // What the content area shows until the panel's feature fills it.
+    std::string emptyIcon;
+    std::string emptyText;
+};
+
+// One panel of a scene: a root object with its own canvas, hidden until shown. It pops in and out
+// the way the framework's dialogs do; its exit button and the back key (for the top panel only,
+// and only while no framework dialog shows) run `onExit`, which closes it.
+class Panel : public engine::Component {
+  public:
+    // Panels draw over the screen's bars and under the dialog overlay; the one shown last is on top.
+    static constexpr int kFirstCanvasOrder = 50;
+    // Where a panel that leaves the board free stands: over the road, clear of the board and the
+    // battle slots.
+    static constexpr engine::Vec2 kBesideBoard{335, 352};
+
+    std::string panelName;
+    bool blocksBoard = true;
+    engine::UIImage* dim = nullptr;      // behind a blocking panel; none for the others
+    engine::GameObject* card = nullptr;  // the framed card with everything on it
+    engine::UIText* title = nullptr;     // on the card's ribbon
+    engine::UIButton* exitButton = nullptr;
+    engine::UIRect* content = nullptr;         // the area the panel's feature fills
+    engine::GameObject* emptyState = nullptr;  // shown in the content area meanwhile
+    std::function<void()> onExit;              // unset: the exit only closes
+
+    static engine::GameObject* Build(engine::Scene& scene, const PanelSpec& spec);
+    static std::string ExitButtonName(const PanelSpec& spec);  // without the "Button." prefix
+
+    // The scene's panels, in the order they were built.
+    static std::vector<Panel*> All(const engine::Scene& scene);
+    static Panel* Find(const engine::Scene& scene, std::string_view name);
+    // The panel drawn over every other active one (a closing one included), or nullptr.
+    static Panel* Top(const engine::Scene& scene);
+
+    // Shows it over the other panels; a shown panel only comes to the top.
+    void Show();
+    // Starts its closing; it leaves the screen when the closing has played. Nothing when hidden.
+    void Close();
+    bool IsShown() const;  // shown and not closing
+    // What its exit button does: `onExit` (or Close) while shown; nothing while it leaves.
+    void Exit();
+
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    enum class Phase { Rest, Opening, Closing };
+    void RaiseAboveOthers();
+    void KeepAlphas();
+    void ApplyLook(float scale, float alpha);
+    void EndAnimation();
+    void LetTapsThrough(bool through);
+
+    Phase phase_ = Phase::Rest;
+    float t_ = 0;
+    // Each picture's and text's own opacity, while the animation fades them.
+    std::vector<std::pair<engine::Weak<engine::UIImage>, float>> imageAlphas_;
+    std::vector<std::pair<engine::Weak<engine::UIText>, float>> textAlphas_;
+    // What takes taps when the panel rests, while a closing panel lets them through.
+    std::vector<engine::Weak<engine::UIRect>> tapTargets_;
+};
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "game/scenes/home_panels.hpp"
+
+#include "engine/runtime/handle.hpp"
+#include "game/scenes/home_controller.hpp"
+
+namespace game {
+
+const std::vector<HomePanel>& HomePanels() {
+    using H = HomeController;
+    constexpr PanelExit kClose = PanelExit::Close, kClaim = PanelExit::Claim;
+    static const std::vector<HomePanel> kPanels = {
+        {{"shop",
+          "Shop",
+          true,
+          {760, 480},
+          kClose,
+          "Icons/shop",
+          "Monsters and road upgrades\nwill be on sale here soon."},
+         &H::shop,
+         &H::CloseShop},
+        {{"career",
+          "Career",
+          true,
+          {720, 470},
+          kClose,
+          "Icons/career",
+          "Your level, your monsters and your records\nwill be shown here soon."},
+         &H::career,
+         &H::CloseDialog},
+        {{"exchange",
+          "Speed exchange",
+          true,
+          {720, 470},
+          kClose,
+          "Icons/airline",
+          "Trade the speed you have gathered\nfor time at double speed, soon."},
+         &H::exchangeDialog,
+         &H::CloseDialog},
+        {{"speed",
+          "x2 Speed",
+          true,
+          {720, 470},
+          kClose,
+          "Icons/speed",
+          "Double the speed of every lap\nfor a while, soon."},
+         &H::speedX2Dialog,
+         &H::CloseDialog},
+        {{"new-monster",
+          "A new monster!",
+          true,
+          {640, 460},
+          kClose,
+          "Icons/star",
+          "You merged a monster of a tier\nyou had never reached before!"},
+         &H::mergePlane,
+         &H::CloseMergePlane},
+        {{"level-bonus", "Level up!", true, {600, 440}, kClaim, "Icons/star", "You reached a new level!"},
+         &H::levelBonus,
+         &H::CloseBonus},
+        {{"offline",
+          "While you were away",
+          false,
+          {540, 440},
+          kClaim,
+          "Icons/coin",
+          "Your monsters kept flying\nwhile you were away."},
+         &H::offEarning,
+         &H::CloseOffEarning},
+        {{"ruby-shop",
+          "Ruby shop",
+          false,
+          {540, 480},
+          kClose,
+          "Icons/ruby",
+          "Rubies for watching a video\nare coming soon."},
+         &H::rubyShop,
+         &H::CloseRubyShop},
+    };
+    return kPanels;
+}
+
+void BuildHomePanels(engine::Scene& scene, HomeController* home) {
+    for (const HomePanel& entry : HomePanels()) {
+        auto* panel = Panel::Build(scene, entry.spec)->GetComponent<Panel>();
+        home->*entry.field = panel;
+        panel->onExit = [self = engine::WeakOf(home), exit = entry.exit] {
+            if (HomeController* h = self.get()) (h->*exit)();
+        };
+    }
+}
+
+}  // namespace game
