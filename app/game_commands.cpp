@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/battle_dump.hpp"
 #include "app/board_commands.hpp"
 #include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
@@ -34,6 +35,7 @@ void RegisterGameCommands(ScenarioRunner& runner) {
     runner.AddDumpMember(DumpDialogs);
     AddProgressDumpMembers(runner);
     AddBoardCommands(runner);
+    AddBattleDumpMembers(runner);
 }
 
 }  // namespace app

@@ -5,12 +5,9 @@
 
 #include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
-#include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "engine/runtime/tween.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
-#include "framework/c_player_prefs.hpp"
-#include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
 #include "game/resources/game_resources.hpp"
@@ -32,13 +29,21 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     OpenStores();
     engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
-    game::InstallGameResources(engine_->resources(), *configs_, (DataFolder() / "sprites").string(),
-                               !options_.headless);
-    // The same pictures and sounds, each made once per process; a headless run's screens are made
-    // on workers while it starts (the window asks for its own).
-    game::ShareMadeAssets(engine_->resources(), game::MakeArtCatalog(*configs_));
+    game::ResourceOptions resources;
+    resources.overrideFolder = (DataFolder() / "sprites").string();
+    resources.sounds = options_.headless     ? game::SoundSamples::None
+                       : options_.musicLater ? game::SoundSamples::MusicLater
+                                             : game::SoundSamples::All;
+    game::InstallGameResources(engine_->resources(), *configs_, resources);
+    // A headless run's screens are made on workers while it starts (the window asks for its own).
     if (options_.headless) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
-    InstallServices();
+    services_.emplace(Services{.prefs = *prefs_,
+                               .obscured = *obscured_,
+                               .deviceClock = *deviceClock_,
+                               .trustedClock = *trusted_,
+                               .engine = *engine_,
+                               .cipher = cipher_,
+                               .showInterstitialAd = {}});
     game::HomeController::debugKeyEnabled = options_.headless || options_.dev || kDebugBuild;
     game::RegisterGameScenes(*engine_);
 }
@@ -98,23 +103,7 @@ void GameSession::OpenStores() {
                                                   "; it was left as it is.");
     obscured_ = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey);
     prefs_ = std::move(store);
-    CPlayerPrefs::SetCipherSettings(config->prefsCipher);
-}
-
-void GameSession::InstallServices() {
-    CPlayerPrefs::SetStore(prefs_.get());
-    CUtils::SetDeviceClock(deviceClock_);
-    EconomyServices::SetObscuredStore(obscured_.get());
-    EconomyServices::SetTrustedClock(trusted_.get());
-    EconomyServices::SetEngine(engine_.get());
-}
-
-void GameSession::RemoveServices() {
-    EconomyServices::SetEngine(nullptr);
-    EconomyServices::SetTrustedClock(nullptr);
-    EconomyServices::SetObscuredStore(nullptr);
-    CUtils::SetDeviceClock(nullptr);
-    CPlayerPrefs::SetStore(nullptr);
+    cipher_ = config->prefsCipher;
 }
 
 void GameSession::Pause(bool paused) {
@@ -125,20 +114,17 @@ void GameSession::Pause(bool paused) {
 
 GameSession::~GameSession() {
     if (!quit_) Quit();
-    engine_.reset();  // components go first, while the stores they write to still stand
-    if (!abandoned_ && prefs_) {
-        CurrencyController::SavePendingCoin();
-        prefs_->Save();
-    }
-    RemoveServices();
+    // Components go first, while the services they write through still stand; the services go
+    // before anything could reach the engine that is gone.
+    engine_.reset();
+    services_.reset();
+    if (!abandoned_ && prefs_) prefs_->Save();  // whatever the components wrote as they went
     configs_.reset();
     game::WaitForAssetsMadeAhead();
 }
 
 void GameSession::Start() {
     if (options_.headless) {
-        // What the first scene's controller does on creation, before anything is stored.
-        CPlayerPrefs::useRijndael(true);
         game::PrepareFromFirstScene(*engine_);
         engine_->LoadScene(game::kHomeSceneIndex);
     } else {

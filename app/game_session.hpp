@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/runtime/audio.hpp"
+#include "economy/services_scope.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/render.hpp"
@@ -25,6 +26,9 @@ struct SessionOptions {
     bool headless = true;
     bool fresh = false;  // remove the game's own files from the save folder before starting
     bool dev = false;    // --dev: the developers' aids in a window game of the release build
+    // A window whose audio output takes the music's samples when a loop first plays, so that the
+    // session need not wait for them (see game::SoundSamples::MusicLater).
+    bool musicLater = false;
 };
 
 // Why a game could not start; `status` is the exit status to end with.
@@ -77,8 +81,6 @@ public:
 
 private:
     void OpenStores();
-    void InstallServices();
-    void RemoveServices();
 
     SessionOptions options_;
     engine::SystemDeviceClock* deviceClock_;
@@ -88,7 +90,9 @@ private:
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::TrustedClock> trusted_;
+    std::optional<PrefsCipherSettings> cipher_;
     std::unique_ptr<engine::Engine> engine_;
+    std::optional<ServicesScope> services_;  // while the engine and the stores stand
     bool quit_ = false;
     bool abandoned_ = false;
 };

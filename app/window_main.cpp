@@ -16,10 +16,9 @@
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/math.hpp"
-#include "engine/runtime/resources.hpp"
+#include "game/resources/game_resources.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"
-#include "game/scenes/scenes.hpp"
 #include "platform/audio_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_sdl.hpp"
@@ -50,6 +49,7 @@ int RunWindow(const WindowOptions& options) {
     so.seed = options.seed;
     so.headless = false;
     so.dev = options.dev;
+    so.musicLater = speaker != nullptr;
     engine::SystemDeviceClock deviceClock;
     try {
         made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);
@@ -70,11 +70,9 @@ int RunWindow(const WindowOptions& options) {
         return 1;
     }
     draw->SetTarget(window->renderer());
-    if (speaker) {
-        // The music is made after the first frame: it joins when it first plays.
+    // The music is made after the first frame: it joins when it first plays.
+    if (speaker)
         speaker->SetLateSamples([](const std::string& name) { return game::GameSoundSamples(name); });
-        session.engine().resources().SetSoundGenerator(game::SoundsWithMusicLater());
-    }
     session.Start();
     engine::Engine& e = session.engine();
 

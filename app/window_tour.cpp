@@ -1,9 +1,16 @@
 #include "app/window_tour.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
+#include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/math.hpp"
+#include "engine/runtime/object.hpp"
+#include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
@@ -24,6 +31,19 @@ std::optional<engine::Rect> RectOf(engine::Engine& e, const std::string& object)
     auto* rect = o ? o->GetComponent<engine::UIRect>() : nullptr;
     if (!rect) return std::nullopt;
     return rect->CanvasRect();
+}
+
+// The card of the framework dialog on top.
+std::optional<engine::Rect> CurrentDialogCard(engine::Engine&) {
+    Dialog* d = DialogController::instance ? DialogController::instance->current.get() : nullptr;
+    engine::GameObject* card = d ? d->gameObject()->FindChild("Panel") : nullptr;
+    auto* rect = card ? card->GetComponent<engine::UIRect>() : nullptr;
+    if (!rect) return std::nullopt;
+    return rect->CanvasRect();
+}
+
+bool NoDialogShowing(engine::Engine&) {
+    return !DialogController::instance || !DialogController::instance->IsDialogShowing();
 }
 
 game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
@@ -77,13 +97,7 @@ void WindowTour::PlanTour(engine::Engine& e) {
     steps_.push_back(
         {"press the settings button",
          [this](engine::Engine& en) { return Click(en, game::kButtonPrefix + std::string("settings")); },
-         kOpenFrames, "settings",
-         [](engine::Engine&) -> std::optional<engine::Rect> {
-             Dialog* d = DialogController::instance ? DialogController::instance->current.get() : nullptr;
-             engine::GameObject* card = d ? d->gameObject()->FindChild("Panel") : nullptr;
-             if (!card) return std::nullopt;
-             return card->GetComponent<engine::UIRect>()->CanvasRect();
-         }});
+         kOpenFrames, "settings", CurrentDialogCard});
     for (const char* toggle : {"SoundToggle", "MusicToggle"}) {
         const std::string name = toggle;
         steps_.push_back({"flip the " + name, [this, name](engine::Engine& en) { return Click(en, name); },
@@ -99,12 +113,37 @@ void WindowTour::PlanTour(engine::Engine& e) {
                           return true;
                       },
                       kCloseFrames, "", nullptr});
-    steps_.push_back({"see the settings closed",
-                      [](engine::Engine&) {
-                          return !DialogController::instance ||
-                                 !DialogController::instance->IsDialogShowing();
-                      },
-                      0, "", nullptr});
+    steps_.push_back({"see the settings closed", NoDialogShowing, 0, "", nullptr});
+
+    // The framework's message dialogs, each left by one of its buttons.
+    struct Message {
+        const char* shot;
+        const char* button;
+        bool yesNo;
+    };
+    for (const Message& m :
+         {Message{"dialog-ok", "OkButton", false}, Message{"dialog-yes-no", "NoButton", true}}) {
+        steps_.push_back({"show the " + std::string(m.shot),
+                          [yesNo = m.yesNo](engine::Engine&) {
+                              DialogController* c = DialogController::instance;
+                              if (!c) return false;
+                              if (yesNo)
+                                  c->ShowYesNoDialog("Sell it?", "The monster goes for half its price.",
+                                                     nullptr, nullptr,
+                                                     DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+                              else
+                                  c->ShowOkDialog("Well done", "You found a new monster.", nullptr,
+                                                  DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+                              return c->IsDialogShowing();
+                          },
+                          kOpenFrames, m.shot, CurrentDialogCard});
+        steps_.push_back(
+            {std::string("press ") + m.button,
+             [this, button = std::string(m.button)](engine::Engine& en) { return Click(en, button); },
+             kCloseFrames, "", nullptr});
+        steps_.push_back(
+            {std::string("see ") + m.button + " close the dialog", NoDialogShowing, 0, "", nullptr});
+    }
 
     steps_.push_back({"show a toast",
                       [](engine::Engine&) {

@@ -12,8 +12,9 @@ namespace app {
 
 // Drives the window test. It presses play the way a person would (a click through the window's
 // event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
-// opens every panel, the settings dialog with each of its switches flipped, and a toast, and keeps
-// a picture of each beside the first ("home.bmp": "home-panel-shop.bmp", "home-settings.bmp",
+// opens every panel, the settings dialog with each of its switches flipped, the message dialogs and
+// a toast, and keeps a picture of each beside the first ("home.bmp": "home-panel-shop.bmp",
+// "home-settings.bmp",
 // ...). Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (a panel's card, a switch, the toast) in window pixels,

@@ -13,7 +13,8 @@
 
 #include "app/game_session.hpp"
 #include "economy/game_configs.hpp"
-#include "game/battle/fly_plane.hpp"
+#include "economy/utils.hpp"
+#include "framework/c_player_prefs.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
@@ -68,20 +69,10 @@ void FillBoard(engine::Scene& s) {
         game::ParkingPlace* place = board->GetPlace(i);
         if (!place->IsEmpty()) continue;
         game::Plane* monster = home->SpawnAPlane(Face(1 + i), place, false);
-        if (monster && i < 6) monster->StartFlyInSecond(0.4f * i);
+        if (monster && i < 6) monster->StartFlyInSecond(0.4f * i);  // six slots: see BM_HomeFrame
     }
     for (auto* name : {"CoinsText", "RubiesText"})
         if (auto* t = s.Find(name)) t->GetComponent<engine::UIText>()->text = "12,345K";
-}
-
-// Until the flight runs its own laps, the copies of the flying monsters are sent round the road
-// here, the way they will go.
-void KeepFlying(engine::Scene& s) {
-    for (const auto& o : s.objects()) {
-        if (o->destroyed() || !o->GetComponent<game::FlyPlane>() || s.engine().tweens().CountFor(o.get()) > 0)
-            continue;
-        s.engine().tweens().MoveAlongPath(o.get(), s, "Road", 3.0f);
-    }
 }
 
 void BM_HomeFrame(benchmark::State& state) {
@@ -98,13 +89,15 @@ void BM_HomeFrame(benchmark::State& state) {
         platform::SdlRenderer* r = renderer.get();
         engine::SystemDeviceClock clock;
         app::GameSession session(o, std::move(renderer), std::make_unique<engine::HeadlessAudio>(), &clock);
+        // Six battle slots for the six flyers, stored as the home scene reads them: with the cipher on.
+        CPlayerPrefs::useRijndael(true);
+        Quorlan::Utils::SetNumOfSlot(6);
         session.Start();
         session.Frame(1.0 / 60);
         FillBoard(*session.engine().scene());
         // A few seconds in: every flyer is out on the road and every texture is made.
         for (int i = 0; i < 240; ++i) {
             session.Frame(1.0 / 60);
-            KeepFlying(*session.engine().scene());
             run.window->Present();
         }
         long frames = 0;

@@ -63,7 +63,7 @@ class CurrencyController {
     static int GetMaxThousand();
 
     // Forgets the balance held in memory and the save pacing: the next GetCurCoin reads the store.
-    // A new run starts with this (see EconomyServices::SetEngine).
+    // A new run starts with this (see ServicesScope).
     static void BeginRun();
 
     // Game time of the last paced or whole-number save; -1 at the start of a run.

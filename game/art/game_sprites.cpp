@@ -23,7 +23,6 @@ using engine::paint::Color;
 using engine::Image;
 
 constexpr int kMonsterSize = 128;
-constexpr int kBossSize = 256;
 
 // A number written the way the game writes ids: decimal, no sign for positives, no leading zeros.
 std::optional<int> ParseNumber(std::string_view text) {
@@ -73,6 +72,7 @@ const std::vector<std::pair<std::string, Painter>>& FixedSprites() {
             {"World/place", [] { return PaintPlace(); }},
             {"FX/puff", [] { return PaintPuff(); }},
             {"FX/sparkle", [] { return PaintSparkle(); }},
+            {"Effects/boss_disappear", [] { return PaintBossPoof(); }},
         };
         for (std::string_view name : IconNames())
             s.emplace_back("Icons/" + std::string(name), [name] { return PaintIcon(name); });
@@ -89,7 +89,7 @@ std::optional<Image> Numbered(std::string_view path, const ArtCatalog& catalog) 
     }
     if (auto i = NumberAfter(path, "Boss/")) {
         if (*i < 0 || *i >= catalog.bossCount) return std::nullopt;
-        return art::PaintCreature(art::BossGenes(*i), kBossSize);
+        return art::PaintCreature(art::BossGenes(*i), kBossPictureSize);
     }
     const auto level = [&](std::string_view prefix) -> std::optional<int> {
         auto l = NumberAfter(path, prefix);

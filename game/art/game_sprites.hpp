@@ -23,3 +23,6 @@ int ExportSprites(const std::string& dir, const ArtCatalog& catalog);
 // World units per picture: a 128-pixel monster spans one world unit, which leaves the pictures
 // sharp on screens up to 1.6 times the logical 80 pixels per unit.
 constexpr float kSpritePixelsPerUnit = 128.0f;
+
+// The boss pictures "Boss/<i>" are square, this many pixels a side.
+constexpr int kBossPictureSize = 256;

@@ -14,6 +14,7 @@ namespace art {
 namespace {
 
 const Color kWhite{1, 1, 1, 1};
+constexpr int kSlotWidth = 72, kSlotHeight = 64;
 
 // A cheap, fixed per-pixel grain so large flat areas do not look plastic.
 float Grain(Vec2 p) {
@@ -155,24 +156,37 @@ Image PaintGoal(int level) {
     return img;
 }
 
+// A bay for one monster: a sunk pad with a small monster outline on it, waiting when free, lit in the
+// level's colour when a monster of the board is out on the road from it.
 Image PaintSlot(int level, bool full) {
-    Image img(64, 32);
+    Image img(kSlotWidth, kSlotHeight);
     Painter p(img);
     const Color tint = LevelColor(level);
-    const Shape socket = Shape::RoundRect(4, 5, 56, 22, 11);
     const Color ink = Color::Hex(0x1d1e33);
-    p.Fill(socket, Color::Hex(0x2b2d52));
+    const Shape pad = Shape::RoundRect(5, 4, 62, 54, 14);
+    p.Fill(pad.Translated({0, 4}), Color{0, 0, 0, 1}, {.feather = 3, .opacity = 0.25f});
+    // The little monster: a round body with two ears and two eyes.
+    const Shape body = Shape::Ellipse({36, 35}, 15, 13)
+                           .SmoothUnion(Shape::Circle({25, 22}, 5.5f), 4)
+                           .SmoothUnion(Shape::Circle({47, 22}, 5.5f), 4);
+    const Shape eyes = Shape::Circle({31, 33}, 2.6f).Union(Shape::Circle({41, 33}, 2.6f));
     if (full) {
-        const Shape lamp = socket.Offset(-3.5f);
-        p.Fill(lamp, Paint::Radial({32, 14}, 30,
-                                   {{0, tint.Lighter(0.75f)}, {0.5f, tint.Lighter(0.2f)}, {1, tint}}));
-        p.Fill(Shape::RoundRect(14, 9, 36, 5, 2.5f), kWhite, {.feather = 0.8f, .opacity = 0.6f});
-        p.Fill(socket.Offset(3), tint.Lighter(0.3f),
-               {.feather = 3, .opacity = 0.6f, .blend = engine::paint::Blend::Behind});
+        p.Fill(pad.Offset(3), tint.Lighter(0.3f), {.feather = 4, .opacity = 0.7f});
+        p.Fill(pad, Paint::Radial({36, 26}, 40,
+                                  {{0, tint.Lighter(0.6f)}, {0.55f, tint}, {1, tint.Darker(0.25f)}}));
+        p.Fill(Shape::RoundRect(14, 8, 44, 6, 3), kWhite, {.feather = 1, .opacity = 0.5f});
+        p.FillOutlined(body.Subtract(eyes), kWhite, ink.WithAlpha(0.8f), 2);
     } else {
-        p.Stroke(socket.Offset(-5), 2.5f, tint.WithAlpha(0.55f));
+        p.Fill(pad, Paint::Linear({0, 4}, {0, 58}, Color::Hex(0x24264a), Color::Hex(0x363a66)));
+        InnerShadow(p, pad, 5, Color{0, 0, 0, 1}, 0.45f);
+        // A dashed ring in the level's colour: room for one.
+        p.Fill(pad.Offset(-6).Ring(3), Paint::Custom([tint](Vec2 q) {
+                   const float turn = (std::atan2(q.y - 31, q.x - 36) + kPi) / (2 * kPi);
+                   return int(turn * 18) % 2 == 0 ? tint.WithAlpha(0.85f) : Color{0, 0, 0, 0};
+               }));
+        p.Fill(body.Subtract(eyes), tint.WithAlpha(0.35f));
     }
-    p.Stroke(socket, 2.5f, ink);
+    p.Stroke(pad, 3, ink);
     return img;
 }
 
@@ -198,6 +212,22 @@ Image PaintPuff() {
     Shape cloud;
     for (const auto& b : kBalls) cloud = cloud.Union(Shape::Circle({b[0], b[1]}, b[2]));
     FillShaded(p, cloud, Color::Hex(0xf4f1ff), Color::Hex(0x8c86a8), 3, {.light = 0.2f, .dark = 0.15f});
+    return img;
+}
+
+// A beaten boss's puff: a round cloud with stars knocked out of it, drawn in white so the effect can tint it.
+Image PaintBossPoof() {
+    Image img(96, 96);
+    Painter p(img);
+    Shape cloud;
+    for (int i = 0; i < 6; ++i) {
+        const float a = i * 2 * kPi / 6;
+        cloud = cloud.Union(Shape::Circle({48 + std::cos(a) * 20, 50 + std::sin(a) * 18}, 17));
+    }
+    cloud = cloud.Union(Shape::Circle({48, 50}, 24));
+    FillShaded(p, cloud, kWhite, Color::Hex(0x9a94b8), 3, {.light = 0.15f, .dark = 0.12f});
+    Twinkle(p, {30, 34}, 10, kWhite);
+    Twinkle(p, {66, 62}, 8, kWhite);
     return img;
 }
 

@@ -17,5 +17,6 @@ Image PaintSlot(int level, bool full);
 Image PaintPlace();
 Image PaintPuff();
 Image PaintSparkle();
+Image PaintBossPoof();
 
 }  // namespace art

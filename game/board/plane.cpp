@@ -153,8 +153,12 @@ void Plane::MoveToPlace(ParkingPlace* newPlace) {
 }
 
 engine::Routine Plane::CallBackFlyingPlaneThenMerge(ParkingPlace* nearPlace, engine::Weak<Plane> plane2) {
-    if (FlyPlane* copy = plane2->flyPlane.get()) copy->Return(kFlyingReturnTime);
-    HomeController::instance->slotManager->StopAPlane(plane2->GetEarningPerSecond());
+    // A copy already on its way home (called back by a tap) gave its slot back then: freeing it
+    // again would free another monster's slot. It still hurries, to land before the merge.
+    FlyPlane* copy = plane2->flyPlane.get();
+    const bool holdsSlot = copy && !copy->returning;
+    if (copy) copy->Return(kFlyingReturnTime);
+    if (holdsSlot) HomeController::instance->slotManager->StopAPlane(plane2->GetEarningPerSecond());
     engine().tweens().Jump(gameObject(), StandingPoint(nearPlace), 0.2f, 1, kFlyingReturnTime);
     co_await engine::WaitSeconds{kFlyingReturnTime + 0.01};
     if (Plane* partner = plane2.get()) {
@@ -234,6 +238,16 @@ FlyPlane* Plane::SpawnAPlane() {
 
 void Plane::StartFly() {
     HomeController* home = HomeController::instance;
+    // A launch that comes late (a restored flyer, 0.5 s apart) may find its monster already out,
+    // in the middle of a merge, or every slot taken meanwhile: it stays standing, since a flyer
+    // without a slot would be one too many on the road, and one whose monster merges away would
+    // keep its slot for good.
+    if (flying || merging) return;
+    if (home->slotManager->IsFull()) {
+        engine::Log().warn("Monster {} on place {} stays standing: every battle slot is taken", monsterId,
+                           parkingPlace ? parkingPlace->GetPlaceIndex() : -1);
+        return;
+    }
     if (!Quorlan::Utils::IsGuideDone()) {
         Quorlan::Utils::SetRunnedPlane();
         if (home->guideManager) {
@@ -262,6 +276,15 @@ void Plane::OnClickOnFlyingPlaneSlot() {
     if (!copy || copy->returning) return;
     copy->Return();
     HomeController::instance->slotManager->StopAPlane(GetEarningPerSecond());
+}
+
+void Plane::FinishRound() {
+    Sound::PlayEffect(Sound::Others::Goal);
+    // The airline pays on every lap; the boost only makes the laps quicker.
+    const BigPartNumber coins = earnings.Mul(RunSlotManager::AirlineFactor());
+    CurrencyController::AddCoin(coins, false);
+    RunSlotManager::RecordPaidLap(parkingPlace ? parkingPlace->GetPlaceIndex() : -1, coins);
+    HomeController::instance->slotManager->ShowGoalAnimation();
 }
 
 void Plane::OnCompleteReturn() {

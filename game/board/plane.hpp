@@ -53,11 +53,12 @@ class Plane : public engine::Component {
     BigPartNumber GetEarningPerSecond() const;
     FlyPlane* SpawnAPlane();
 
-    // Flight: sent to a battle slot, called back, landed.
+    // Flight: sent to a battle slot, a lap paid, called back, landed.
     void StartFly();
     void StartFlyInSecond(float time);
     void OnClickOnFlyingPlaneSlot();
     void OnCompleteReturn();
+    void FinishRound();
 
     // Stands on its place again: local position (0, halfHeight, 0).
     void PutBack();

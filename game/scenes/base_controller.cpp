@@ -15,8 +15,8 @@ namespace game {
 
 void BaseController::Awake() {
     if (!GameMaster::instance && gameMaster) scene()->Instantiate(gameMaster);
-    // Our tweens are two-dimensional already: there is no mode to switch.
-    CPlayerPrefs::useRijndael(true);
+    // Our tweens are two-dimensional already: there is no mode to switch. The preference cipher
+    // was switched on with the services, before any scene was made.
     numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
     coinSaves = CurrencyController::SaveCount();
     engine().afterFrame().Connect(this, &BaseController::AfterFrame);

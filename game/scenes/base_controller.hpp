@@ -7,8 +7,8 @@
 
 namespace game {
 
-// The common start of a scene controller: the master object, the cipher mode and the entry count
-// when the scene is made; a flush and the scene's music at start; a paced advert on every resume.
+// The common start of a scene controller: the master object and the entry count when the scene is
+// made; a flush and the scene's music at start; a paced advert on every resume.
 // At the end of every frame it keeps what the player owns on disk: a change waits at most
 // kCommitDelay for its commit, and a frame that saved the coin balance commits at once.
 class BaseController : public engine::Component {

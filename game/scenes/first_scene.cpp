@@ -14,6 +14,7 @@
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
+#include "game/resources/game_resources.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
 

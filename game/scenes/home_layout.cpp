@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/animator.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/physics.hpp"
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
+#include "game/art/game_sprites.hpp"
 #include "game/art/road_layout.hpp"
 #include "game/panels/coming_soon.hpp"
 
@@ -100,11 +102,30 @@ engine::UIButton* AddWideButton(Scene& s, GameObject* bar, const std::string& fe
     return b;
 }
 
+// A lap home: the gate jumps up, stretches and settles, once per lap that reaches it.
+void AddGoalAnimation(GameObject* goal) {
+    constexpr float kClip = 0.4f;
+    const Vec3 base = goal->transform.localScale;
+    auto* animator = goal->AddComponent<engine::Animator>();
+    animator->AddState("Idle");
+    animator->AddState(
+        "ReachToGoal",
+        {kClip, false, [base](GameObject& o, float t) {
+             const float k = std::clamp(t / kClip, 0.0f, 1.0f);
+             const float swing = std::sin(k * 3.14159265f) * (1 - k * 0.5f);
+             o.transform.localScale = {base.x * (1 - 0.08f * swing), base.y * (1 + 0.16f * swing), 1};
+         }});
+    animator->AddExitTransition("ReachToGoal", "Idle");
+}
+
 void BuildWorld(Scene& s, HomeLayout& l) {
     auto& res = s.engine().resources();
-    // Slot lamps stand one above the other, 0.2 of the manager's units apart; at this size and
-    // the manager's scale they just touch.
-    res.SetPixelsPerUnit("Slots/", 160);
+    // Slot bays stand one above the other, 0.2 of the manager's units apart; at this size and
+    // the manager's scale a thin gap parts them.
+    res.SetPixelsPerUnit("Slots/", 355);
+    // The boss at its own scale of 1 stands kBossHeight tall, so that its punch, shrink and growth
+    // work on that scale.
+    res.SetPixelsPerUnit("Boss/", kBossPictureSize / home::kBossHeight);
 
     l.background = AddBackground(s);
     l.road = AddSprite(s, nullptr, "Road", "World/road", home::kRoadCentre, home::kRoadOrder, 0);
@@ -113,6 +134,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
 
     l.goal =
         AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), home::kGoalOrder, 1.3f);
+    AddGoalAnimation(l.goal->gameObject());
     // The finish line is its own object, so that the goal's animation never moves or grows it.
     GameObject* finish = s.CreateObject("FinishGoal");
     finish->transform.localPosition = GoalPosition();
@@ -122,7 +144,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     c->isTrigger = true;
     c->pointerTarget = false;
 
-    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, home::kBossOrder, 2.1f);
+    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, home::kBossOrder, 0);
 
     l.slotManager = s.CreateObject("RunSlotManager");
     l.slotManager->transform.localPosition = home::kSlotManagerPosition;

@@ -18,8 +18,9 @@ namespace home {
 constexpr engine::Vec3 kRoadCentre{-3.9f, -0.05f, 0};
 constexpr float kRoadScale = 1.2f;
 constexpr engine::Vec3 kBossPosition{-3.9f, 0.15f, 0};
+constexpr float kBossHeight = 2.1f;
 constexpr engine::Vec3 kSlotManagerPosition{0.45f, -0.05f, 0};
-constexpr float kSlotManagerScale = 1.5f;
+constexpr float kSlotManagerScale = 2.75f;  // slot bays 0.55 units apart
 constexpr engine::Vec3 kBoardPosition{4.35f, 0.05f, 0};
 constexpr engine::Vec3 kDeleteBinPosition{7.15f, -2.6f, 0};
 

@@ -14,11 +14,11 @@
 #include "framework/dialog_controller.hpp"
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
-#include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/game_master.hpp"
+#include "game/scenes/home_battle.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/home_panels.hpp"
@@ -96,12 +96,7 @@ void BuildHomeScene(engine::Scene& s) {
     home->parkingManager = layout.board->AddComponent<ParkingManager>();
     home->parkingManager->placePrefab = HomeTemplates::Place(layout.placeTemplate, labels);
 
-    home->slotManager = layout.slotManager->AddComponent<RunSlotManager>();
-    // Until the battle slots manage themselves, the two markers of a new player.
-    for (int i = 0; i < 2; ++i) {
-        engine::GameObject* slot = s.Instantiate(layout.slotTemplate, layout.slotManager);
-        slot->transform.localPosition = {0, (i - 0.5f) * 0.2f, 0};
-    }
+    home->slotManager = BuildHomeBattle(s, layout);
     home->deleteBin = layout.deleteBin;
     home->playerLevel = s.CreateObject("PlayerLevel")->AddComponent<PlayerLevel>();
     home->guideManager = s.CreateObject("GuideManager")->AddComponent<GuideManager>();

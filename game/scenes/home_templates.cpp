@@ -61,16 +61,25 @@ void SampleOpen(engine::GameObject& root, float t) {
     if (auto* r = root.GetComponent<engine::SpriteRenderer>()) r->color.a = 1 - k * k;
 }
 
-// Coins rise from where they were spent or earned, and the burst goes away.
+// Coins spray up and out from where they were earned, drop a little and vanish; then the burst goes.
 struct CoinRise : engine::Component {
+    static constexpr float kFlight = 0.5f, kVanish = 0.15f;
     void Start() override {
-        engine::TweenOptions opt;
-        opt.ease = engine::Ease::OutQuad;
-        opt.onComplete = [this] { scene()->Destroy(gameObject()); };
-        engine().tweens().MoveTo(gameObject(), transform().position() + engine::Vec3(0, 0.8f, 0), 0.6f, opt);
+        auto& tweens = engine().tweens();
+        const auto& coins = gameObject()->children();
+        for (size_t i = 0; i < coins.size(); ++i) {
+            const float spread = coins.size() > 1 ? static_cast<float>(i) / (coins.size() - 1) - 0.5f : 0;
+            const engine::Vec3 to =
+                transform().position() +
+                engine::Vec3(spread * 1.1f, 0.35f + 0.25f * (1 - std::abs(spread) * 2), 0);
+            tweens.Jump(coins[i], to, 0.45f, 1, kFlight);
+            engine::TweenOptions later;
+            later.delay = kFlight - 0.05f;
+            tweens.ScaleTo(coins[i], engine::Vec3(0, 0, 1), kVanish, later);
+        }
+        tweens.Delay(gameObject(), kFlight + kVanish, [this] { scene()->Destroy(gameObject()); });
     }
 };
-
 }  // namespace
 
 engine::Template HomeTemplates::Place(engine::Template screenPlace, engine::GameObject* labelCanvas) {
@@ -126,7 +135,7 @@ engine::Template HomeTemplates::FlyingCopy() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("FlyingMonster", parent);
         auto* copy = o->AddComponent<FlyPlane>();
-        copy->monsterSprite = AddRenderer(o, home::kFlyerOrder);
+        copy->monsterSprite = AddRenderer(s.CreateObject("Picture", o), home::kFlyerOrder);
         auto* trigger = o->AddComponent<engine::Collider2D>();
         trigger->isTrigger = true;
         trigger->pointerTarget = false;
@@ -156,9 +165,12 @@ engine::Template HomeTemplates::Box() {
 engine::Template HomeTemplates::CoinBurst() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("CoinEffect", parent);
-        engine::SpriteRenderer* r = AddRenderer(o, kEffectSorting);
-        r->sprite = s.engine().resources().LoadSprite("Icons/coin");
-        SetWorldHeight(o, r->sprite, 0.45f);
+        const auto coin = s.engine().resources().LoadSprite("Icons/coin");
+        for (int i = 0; i < kBurstCoins; ++i) {
+            engine::GameObject* c = s.CreateObject("Coin", o);
+            AddRenderer(c, kEffectSorting)->sprite = coin;
+            SetWorldHeight(c, coin, 0.38f);
+        }
         o->AddComponent<CoinRise>();
         return o;
     };

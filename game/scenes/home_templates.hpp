@@ -13,6 +13,7 @@ struct HomeTemplates {
     static constexpr int kMergeItemSorting = 3;
     static constexpr int kBadgeSorting = 5;
     static constexpr int kEffectSorting = 45;
+    static constexpr int kBurstCoins = 5;
     static constexpr float kMergeClip = 0.5f;
     static constexpr float kMergeDoneClip = 0.35f;
     static constexpr float kOpenClip = 0.5f;

@@ -89,7 +89,7 @@ double Changed(const engine::Image& a, const engine::Image& b, const Region& reg
 }
 
 // The real game in the window: the tour (WindowTour) presses play, keeps the home screen, opens
-// every panel and the settings dialog, flips each switch and shows a toast, a picture of each. One
+// every panel and dialog, flips each switch and shows a toast, a picture of each. One
 // run of the game serves every check (ctest runs each test in a process of its own).
 class WindowTour {
   public:
@@ -157,8 +157,8 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, every panel, the settings with its two switches, the toast.
-    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + 3 + 1) << tour.run.out << tour.run.err;
+    // Home, every panel, the settings with its two switches, the two message dialogs, the toast.
+    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + 3 + 2 + 1) << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
     ASSERT_NE(home, nullptr);
@@ -171,7 +171,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     }
 
     // Each panel, the settings dialog and the toast appear where they say, with something in them.
-    std::vector<std::string> shown = {"home-settings", "home-toast"};
+    std::vector<std::string> shown = {"home-settings", "home-dialog-ok", "home-dialog-yes-no", "home-toast"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
     for (const std::string& name : shown) {
         const Shot* s = tour.Find(name);

@@ -31,8 +31,8 @@ TEST_F(FloatBalances, AFreshInstallHasNothingOfAnyCurrency) {
 TEST_F(FloatBalances, CreditsRaiseTheBalanceAndItsTotalButDebitsOnlyTheBalance) {
     CurrencyController::CreditBalance(kRuby, 3);
     CurrencyController::CreditBalance(kRuby, 3);
-    EXPECT_EQ(prefs->GetFloat("ruby"), 6.0f);
-    EXPECT_EQ(prefs->GetFloat("total_ruby"), 6.0f);
+    EXPECT_EQ(StoredText("ruby"), "6");
+    EXPECT_EQ(StoredText("total_ruby"), "6");
     EXPECT_TRUE(CurrencyController::DebitBalance(kRuby, 2));
     EXPECT_EQ(CurrencyController::GetBalance(kRuby), 4.0f);
     EXPECT_EQ(CurrencyController::GetTotalEarning(kRuby), 6.0f);

@@ -45,7 +45,7 @@ class CoinBalance : public ProgressTest {
     std::string InMemory() { return DigitsOf(*CurrencyController::GetCurCoin()); }
     // What a restart reads back.
     std::string AfterRestart() {
-        EconomyServices::SetEngine(&engine);
+        RestartServices();
         return InMemory();
     }
 

@@ -63,7 +63,7 @@ TEST_F(Prices, AreStoredPerTierIndexCoinsObscuredAndRubiesInThePreferences) {
     Utils::SetPriceRuby(1, 24);
     EXPECT_EQ(obscured->GetInt("plane_price_v1"), 7321);
     EXPECT_EQ(obscured->GetInt("plane_price_t1"), 0);
-    EXPECT_EQ(prefs->GetInt("plane_price_ruby_1"), 24);
+    EXPECT_EQ(StoredText("plane_price_ruby_1"), "24");
     EXPECT_EQ(Utils::GetPrice(1), BigPartNumber(7321, 0));
     EXPECT_EQ(Utils::GetPrice(0), BigPartNumber(100, 0)) << "other tiers keep theirs";
 }

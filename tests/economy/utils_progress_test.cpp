@@ -41,7 +41,7 @@ TEST_P(ProgressKeys, AFreshInstallReadsTheDefaultAndASetLandsUnderItsKeyInItsSto
         EXPECT_EQ(obscured->GetInt(c.key, -1), c.freshValue + 7);
         EXPECT_FALSE(prefs->HasKey(c.key));
     } else {
-        EXPECT_EQ(prefs->GetInt(c.key, -1), c.freshValue + 7);
+        EXPECT_EQ(StoredText(c.key), std::to_string(c.freshValue + 7));
         EXPECT_FALSE(obscured->HasKey(c.key));
     }
 }
@@ -85,7 +85,7 @@ TEST_P(GuideFlags, StartClearAndCanOnlyBeSet) {
     EXPECT_TRUE(c.get());
     c.set();
     EXPECT_TRUE(c.get());
-    EXPECT_TRUE(prefs->HasKey(c.key));
+    EXPECT_EQ(StoredText(c.key), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(

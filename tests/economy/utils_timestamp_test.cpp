@@ -110,7 +110,7 @@ TEST_F(Timestamps, IdsCountFromTwoInEveryRun) {
     EXPECT_EQ(GameTools::GetIncreamentId(), 2);
     EXPECT_EQ(GameTools::GetIncreamentId(), 3);
     EXPECT_EQ(GameTools::GetIncreamentId(), 4);
-    EconomyServices::SetEngine(&engine);  // a new run
+    RestartServices();  // a new run
     EXPECT_EQ(GameTools::GetIncreamentId(), 2);
 }
 

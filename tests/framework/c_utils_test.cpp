@@ -7,43 +7,34 @@
 
 #include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
+#include "tests/support/engine_fixture.hpp"
+#include "tests/support/test_services.hpp"
 
 namespace {
 
 constexpr std::int64_t kStart = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
 
-class ActionTimers : public ::testing::Test {
+// Local time three hours ahead of UTC.
+class ActionTimers : protected testing_support::TestServices, public testing_support::EngineTest {
   protected:
-    void SetUp() override {
-        CPlayerPrefs::SetStore(store.get());
-        CPlayerPrefs::useRijndael(true);
-        CUtils::SetDeviceClock(&clock);
-    }
-    void TearDown() override {
-        CUtils::SetDeviceClock(nullptr);
-        CPlayerPrefs::useRijndael(false);
-        CPlayerPrefs::SetStore(nullptr);
-    }
-
-    std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
-    engine::ManualDeviceClock clock{kStart, 3 * 3600};  // local time three hours ahead of UTC
+    ActionTimers() : TestServices(kStart, 3 * 3600) { InstallServices(engine); }
 };
 
 TEST_F(ActionTimers, CurrentTimeCountsTheLocalCalendarTimeSince1970) {
     EXPECT_DOUBLE_EQ(CUtils::GetCurrentTime(), kStart / 1000.0 + 3 * 3600);
-    clock.Shift(0.25);
+    device.Shift(0.25);
     EXPECT_DOUBLE_EQ(CUtils::GetCurrentTime(), kStart / 1000.0 + 3 * 3600 + 0.25);
     EXPECT_DOUBLE_EQ(CUtils::GetCurrentTimeInDays(), CUtils::GetCurrentTime() / 86400.0);
 }
 
 TEST_F(ActionTimers, ActionTimesAreStoredAsPlainDoublesUnderTheirTimeKey) {
     CUtils::SetActionTime("offline_earning");
-    EXPECT_EQ(store->GetString("offline_earning_time"),
+    EXPECT_EQ(prefs->GetString("offline_earning_time"),
               CPlayerPrefs::DoubleToString(CUtils::GetCurrentTime()));
     EXPECT_EQ(CUtils::GetActionTime("offline_earning"), CUtils::GetCurrentTime());
     EXPECT_EQ(CUtils::GetActionTime("never"), 0.0);
     EXPECT_EQ(CUtils::GetActionDeltaTime("never"), 0.0);
-    clock.Shift(125.5);
+    device.Shift(125.5);
     EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 125.5);
 }
 
@@ -59,7 +50,7 @@ TEST_F(ActionTimers, AFreshActionEitherIsAvailableAndStoresNothingOrStartsItsWai
 
     EXPECT_FALSE(CUtils::IsActionAvailable("rewarded_video", 60, false));
     EXPECT_EQ(CUtils::GetActionTime("rewarded_video"), CUtils::GetCurrentTime());
-    clock.Shift(60.0);
+    device.Shift(60.0);
     EXPECT_TRUE(CUtils::IsActionAvailable("rewarded_video", 60, false));
 }
 
@@ -77,7 +68,7 @@ class ActionWait : public ActionTimers, public ::testing::WithParamInterface<Wai
 
 TEST_P(ActionWait, WholeSecondsSinceTheActionAreComparedWithThePeriod) {
     CUtils::SetActionTime("show_ads");
-    clock.Shift(GetParam().elapsed);
+    device.Shift(GetParam().elapsed);
     EXPECT_EQ(CUtils::IsActionAvailable("show_ads", GetParam().period, true), GetParam().available);
 }
 

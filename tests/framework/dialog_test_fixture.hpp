@@ -13,26 +13,22 @@
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/ui.hpp"
 #include "engine/runtime/signal.hpp"
-#include "engine/storage/prefs_store.hpp"
-#include "framework/c_player_prefs.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_overlay.hpp"
-#include "framework/framework_hooks.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/toast.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/test_services.hpp"
 
 namespace testing_support {
 
-// The framework's run-long objects in a headless scene over an in-memory store, with the interstitial
-// hook counting its calls and the dialog stack's listeners writing to the journal.
-class FrameworkUiTest : public EngineTest {
+// The framework's run-long objects in a headless scene on the services of a fresh install, with
+// the interstitial hook counting its calls and the dialog stack's listeners writing to the journal.
+class FrameworkUiTest : protected TestServices, public EngineTest {
   protected:
     void SetUp() override {
-        CPlayerPrefs::SetStore(store.get());
-        CPlayerPrefs::useRijndael(false);
-        FrameworkHooks::showInterstitialAd = [this] { ++interstitials; };
+        InstallServices(engine, [this] { ++interstitials; });
         // Plain pictures, so that the missing art does not fill the log.
         engine.resources().SetImageGenerator([](std::string_view) { return engine::Image(4, 4); });
         objects = FrameworkObjects::Build(scene());
@@ -42,11 +38,6 @@ class FrameworkUiTest : public EngineTest {
         audio().TakePlayed();
         Toast::TakeShownLog();
     }
-    void TearDown() override {
-        FrameworkHooks::showInterstitialAd = [] {};
-        CPlayerPrefs::SetStore(nullptr);
-    }
-
     engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(engine.audio()); }
     // Names of the audible one-shots since the last call.
     std::vector<std::string> Sounds() {
@@ -73,7 +64,6 @@ class FrameworkUiTest : public EngineTest {
     }
     void TapOn(const engine::UIRect& r) { testing_support::TapOn(engine, r); }
 
-    std::unique_ptr<engine::PreferenceStore> store = engine::MakeMemoryPreferenceStore();
     FrameworkObjects objects;
     int interstitials = 0;
     std::array<engine::ScopedConnection, 2> journaling;

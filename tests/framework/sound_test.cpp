@@ -77,11 +77,10 @@ TEST_F(SoundTest, SwitchingOffStoresTheSettingAndSilencesWhatIsPlayedMeanwhile) 
 }
 
 TEST_F(SoundTest, TheStoredSwitchHoldsForTheNextRunWithEncryptionOn) {
-    CPlayerPrefs::useRijndael(true);
     sound().SetEnabled(false);
     objects.music->SetEnabled(false, false);
     // Stored as encrypted text, not as a bare integer.
-    EXPECT_NE(store->GetString(Sound::kEnabledKey, ""), "");
+    EXPECT_NE(prefs->GetString(Sound::kEnabledKey, ""), "");
     // Another run reads it back at start.
     scene().Destroy(sound().gameObject());
     Frames(1);
@@ -91,7 +90,6 @@ TEST_F(SoundTest, TheStoredSwitchHoldsForTheNextRunWithEncryptionOn) {
     EXPECT_FALSE(again->IsEnabled());
     EXPECT_TRUE(again->audioSource->mute);
     EXPECT_FALSE(objects.music->IsEnabled());
-    CPlayerPrefs::useRijndael(false);
 }
 
 TEST_F(SoundTest, AMissingClipIsSkippedNotPlayed) {

@@ -3,14 +3,11 @@
 #include "economy/big_whole_number.hpp"
 #include "economy/config_rows.hpp"
 #include "economy/currency_controller.hpp"
-#include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/render.hpp"
-#include "framework/c_player_prefs.hpp"
-#include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/toast.hpp"
 #include "game/battle/run_slot_manager.hpp"
@@ -23,28 +20,14 @@
 
 namespace testing_support {
 
-HomeTest::HomeTest()
-    : configs(std::make_unique<GameConfigs>()),
-      prefs(engine::MakeMemoryPreferenceStore()),
-      obscured(engine::MakeMemoryObscuredStore()),
-      engine(nullptr, nullptr) {
-    CPlayerPrefs::SetStore(prefs.get());
-    CPlayerPrefs::useRijndael(true);  // as the home scene has it, so values set beforehand read back
-    CUtils::SetDeviceClock(&device);
-    EconomyServices::SetObscuredStore(obscured.get());
-    EconomyServices::SetEngine(&engine);
+HomeTest::HomeTest() : configs(std::make_unique<GameConfigs>()), engine(nullptr, nullptr) {
+    InstallServices(engine);
     EXPECT_TRUE(configs->IsLoaded()) << "the shipped tables do not load";
     configs->SetSeed(kSeed);
     engine.RegisterScene(0, "Home", game::BuildHomeScene);
 }
 
-HomeTest::~HomeTest() {
-    EconomyServices::SetEngine(nullptr);
-    EconomyServices::SetObscuredStore(nullptr);
-    CUtils::SetDeviceClock(nullptr);
-    CPlayerPrefs::SetStore(nullptr);
-    CPlayerPrefs::useRijndael(false);
-}
+HomeTest::~HomeTest() = default;
 
 void HomeTest::StartHome() {
     engine.LoadScene(0);

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/math.hpp"
-#include "engine/storage/obscured_store.hpp"
-#include "engine/storage/prefs_store.hpp"
+#include "tests/support/test_services.hpp"
 
 class GameConfigs;
 
@@ -23,10 +21,11 @@ class Plane;
 
 namespace testing_support {
 
-// The home scene, headless, on empty in-memory stores, with a fixed seed, the tables the game
-// ships and the framework's run-long objects (sound, music, toast, dialogs). Set stored values first (the
-// stores are live from the start), then StartHome().
-class HomeTest : public ::testing::Test {
+// The home scene, headless, on the services of a fresh install (empty in-memory stores, the
+// cipher on), with a fixed seed, the tables the game ships and the framework's run-long objects
+// (sound, music, toast, dialogs). Set stored values first (the stores are live from the start),
+// then StartHome().
+class HomeTest : public ::testing::Test, protected TestServices {
   protected:
     static constexpr unsigned kSeed = 7;
 
@@ -76,9 +75,6 @@ class HomeTest : public ::testing::Test {
     std::string CoinText() const;
 
     std::unique_ptr<GameConfigs> configs;  // the shipped tables
-    std::unique_ptr<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::ObscuredStore> obscured;
-    engine::ManualDeviceClock device;
     engine::Engine engine;
 };
 

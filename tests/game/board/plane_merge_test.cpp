@@ -178,11 +178,9 @@ TEST_F(MergeTest, TheMergingMonsterCannotBeDraggedAgain) {
 TEST_F(MergeTest, AFlyingPartnerIsCalledBackFirstAndTheMergeStartsAfterItLands) {
     game::Plane* standing = Put(0, MonsterOfTier(2));
     game::Plane* flyer = Put(1, MonsterOfTier(2));
-    // Sent out by hand, since the battle has no free slot yet.
-    flyer->flying = true;
-    game::FlyPlane* copy = flyer->SpawnAPlane();
-    flyer->flyPlane = engine::WeakOf(copy);
-    copy->transform().SetPosition(BattlePoint());
+    flyer->StartFly();
+    game::FlyPlane* copy = flyer->flyPlane.get();
+    ASSERT_NE(copy, nullptr);
     const engine::Weak<game::FlyPlane> copyHandle = engine::WeakOf(copy);
 
     DragToPlace(0, 1);

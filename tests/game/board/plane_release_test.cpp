@@ -36,12 +36,14 @@ struct ReleaseCase {
     int endsOn;  // the place the dragged monster ends on; -1 when it is gone
     Strings sounds;
     Strings toasts;
+    int slots = 2;  // battle slots, all free
 };
 
 class ReleaseTest : public testing_support::HomeTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
 TEST_P(ReleaseTest, TheReleasePointDecides) {
     const ReleaseCase& c = GetParam();
+    Quorlan::Utils::SetNumOfSlot(c.slots);
     StartHome();
     const bool highest = c.target == Target::HighestPair;
     game::Plane* dragged = Put(0, MonsterOfTier(highest ? TierCount() : 2));
@@ -101,12 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"TheHighestTierNeverMergesItSwaps", Target::HighestPair, Spot::Place1, 1, {}, {}},
         ReleaseCase{"InTheBinSells", Target::Empty, Spot::Bin, -1, {"Goal"}, {}},
         ReleaseCase{"ElsewhereOnTheBoardSideGoesBack", Target::Empty, Spot::BoardSide, 0, {}, {}},
+        // A monster sent to battle stays on its place while its copy flies.
+        ReleaseCase{"OnTheBattleSideFlies", Target::Empty, Spot::BattleSide, 0, {"Start"}, {}},
         ReleaseCase{"OnTheBattleSideWithNoFreeSlotGoesBack",
                     Target::Empty,
                     Spot::BattleSide,
                     0,
                     {},
-                    {"All battle slots taken!"}},
+                    {"All battle slots taken!"},
+                    0},
         ReleaseCase{"NearItsOwnPlaceGoesBack", Target::Empty, Spot::OwnPlace, 0, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
