@@ -112,7 +112,7 @@ std::string HomeController::KeepDamagedBoard(bool decoded, const std::string& te
 void HomeController::RestorePlanes(const std::vector<PlaneObject>& planes, float& delay) {
     const GameConfigs* configs = GameConfigs::intance;
     // More flyers than slots come only from a damaged or edited store: the rest stand.
-    int freeSlots = std::max(0, Quorlan::Utils::GetNumOfSlot() - slotManager->numRun);
+    int freeSlots = std::max(0, static_cast<int>(slotManager->listSlot.size()) - slotManager->numRun);
     for (const PlaneObject& record : planes) {
         ParkingPlace* place = parkingManager->GetPlace(record.parkingIndex);
         if (!place) {
@@ -216,9 +216,10 @@ void HomeController::AfterFrame() {
 }
 
 void HomeController::CheckAndShowOfflineEarning() {
-    // The offer itself comes with the offline earnings; for now the check says what it would weigh.
+    // The offer itself comes with the offline earnings; for now the check says what it would weigh:
+    // the whole seconds away and the battle's earnings per second.
     const auto away = static_cast<int>(CUtils::GetActionDeltaTime("offline_earning"));
-    engine::Log().info("{} {}", away, 0);
+    engine::Log().info("{} {}", away, slotManager->EarningPerSec()->ToString());
 }
 
 void HomeController::Update() {

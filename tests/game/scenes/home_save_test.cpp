@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "economy/currency_controller.hpp"
-#include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/utils.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
-#include "framework/framework_hooks.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
@@ -39,7 +37,7 @@ class HomeSaveTest : public testing_support::HomeTest {
     // The game closes (and saves) and starts again on the same stores, as a new run.
     void Restart() {
         home().OnApplicationQuit();
-        EconomyServices::SetEngine(&engine);
+        RestartServices();
         StartHome();
     }
 
@@ -293,7 +291,7 @@ TEST_F(HomeSaveTest, ASaveDuringAMergeWritesItsResultOnTheTargetPlace) {
 
     // Killed in the middle: the result stands where the merge put it.
     Store(text);
-    EconomyServices::SetEngine(&engine);
+    RestartServices();
     StartHome();
     EXPECT_EQ(Monsters(), "- " + std::to_string(result) + " 20 - ");
 }
@@ -360,7 +358,7 @@ TEST_F(HomeSaveTest, AQuitOrPauseBeforeTheBoardIsRestoredLeavesTheSavedBoardAlon
 
 TEST_F(HomeSaveTest, PauseSavesStampsAndCommitsResumeTriesAnAdvertHalfASecondLaterAndChecksAtOnce) {
     std::vector<double> adverts;
-    FrameworkHooks::showInterstitialAd = [&] { adverts.push_back(engine.time()); };
+    InstallServices(engine, [&] { adverts.push_back(engine.time()); });
     testing_support::LogCapture log;
     StartHome();
     Seconds(1);
@@ -382,7 +380,6 @@ TEST_F(HomeSaveTest, PauseSavesStampsAndCommitsResumeTriesAnAdvertHalfASecondLat
     Frames(2);
     ASSERT_EQ(adverts.size(), 1u);
     EXPECT_NEAR(adverts[0] - resumed, HomeController::kInterstitialDelay, 1.5 / 60);
-    FrameworkHooks::showInterstitialAd = [] {};
 }
 
 TEST_F(HomeSaveTest, QuitSavesTheBoardAndStamps) {
