@@ -160,6 +160,15 @@ bool Compare(const nlohmann::json& have, const std::string& op, const nlohmann::
     return false;
 }
 
+// `expect PATH empty`: a board place that holds neither a monster nor a gift box, or nothing at
+// all (null, no members, no text).
+bool IsEmpty(const nlohmann::json& have) {
+    if (have.is_object() && have.contains("index")) return !have.contains("monster") && !have.contains("box");
+    if (have.is_null()) return true;
+    if (have.is_string()) return have.get_ref<const std::string&>().empty();
+    return (have.is_array() || have.is_object()) && have.empty();
+}
+
 }  // namespace
 
 std::vector<std::string> SplitScriptLine(const std::string& line, std::vector<bool>* quotedWords) {
@@ -342,8 +351,12 @@ void ScenarioRunner::RegisterCore() {
                             out << text << '\n';
                             if (!out) throw ScenarioError("cannot write the dump to '" + file + "'");
                         }});
-    AddCommand("expect", {3, 3, "expect PATH OP VALUE",
+    AddCommand("expect", {2, 3, "expect PATH OP VALUE | expect PATH empty",
                           [](const Args& a) -> std::optional<std::string> {
+                              if (a.size() == 2) {
+                                  if (a[1] == "empty") return std::nullopt;
+                                  return "expected `empty` or OP VALUE after '" + a[0] + "'";
+                              }
                               static const std::vector<std::string> ops = {"==", "!=", ">",  ">=",      "<",
                                                                            "<=", "~=", "contains", "length"};
                               if (std::find(ops.begin(), ops.end(), a[1]) == ops.end())
@@ -355,10 +368,12 @@ void ScenarioRunner::RegisterCore() {
                           [](ScenarioRunner& r, const Args& a) {
                               nlohmann::json state = r.Dump(false);
                               const nlohmann::json* have = Lookup(state, a[0]);
-                              nlohmann::json want = Literal(a[2]);
-                              if (!have || !Compare(*have, a[1], want)) {
+                              const bool wantEmpty = a.size() == 2;
+                              const nlohmann::json want = wantEmpty ? nlohmann::json() : Literal(a[2]);
+                              if (!have || !(wantEmpty ? IsEmpty(*have) : Compare(*have, a[1], want))) {
                                   std::ostringstream msg;
-                                  msg << "expectation failed: " << a[0] << " " << a[1] << " " << Json(want)
+                                  msg << "expectation failed: " << a[0] << " "
+                                      << (wantEmpty ? std::string("empty") : a[1] + " " + Json(want))
                                       << ", but it is " << (have ? Json(*have) : std::string("missing"));
                                   throw ExpectationFailed(msg.str());
                               }
