@@ -40,6 +40,10 @@ public:
     void LoadScene(int buildIndex);
     Scene* scene() const { return scene_.get(); }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // Raised when a scene has finished loading: its objects are built and awake, survivors of the
+    // last scene among them. A survivor that must notice the change listens here; the new scene's
+    // address tells nothing, as it may well be the old one's.
+    Signal<Scene&> sceneLoaded;
 
     void Frame(double dt);
     void Pause(bool paused);  // app to the background (true) and back (false)

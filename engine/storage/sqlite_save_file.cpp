@@ -1,7 +1,6 @@
 #include "engine/storage/sqlite_save_file.hpp"
 
 #include <fcntl.h>
-#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 #include <variant>
+
+#include "engine/runtime/log.hpp"
 
 namespace engine {
 
@@ -121,7 +122,7 @@ struct SqliteSaveFile::Connection {
         if (!conn) return nullptr;
         if ((failure = conn->Exec("PRAGMA journal_mode=WAL"))) return nullptr;
         if (!conn->InWalMode())
-            spdlog::warn("save file {} keeps a rollback journal: WAL is not available", file.string());
+            Log().warn("save file {} keeps a rollback journal: WAL is not available", file.string());
         if ((failure = conn->Exec("PRAGMA synchronous=FULL"))) return nullptr;
         // SQLite quietly opens a file it may not write read-only; treat that as "not writable yet".
         conn->writable = sqlite3_db_readonly(conn->db, "main") == 0;
@@ -305,32 +306,32 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
     // game never leaves one (a new file is made whole before it takes its name), so it is damage.
     if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
         !ec) {
-        spdlog::error("cannot read save file {}: the file is empty", file.string());
+        Log().error("cannot read save file {}: the file is empty", file.string());
         return nullptr;
     }
     Failure failure;
     if (!existed) failure = Connection::Create(file, tables);
     if (failure && !IsAccessFailure(failure.code)) {
-        spdlog::error("cannot create save file {}: {}", file.string(), failure.message);
+        Log().error("cannot create save file {}: {}", file.string(), failure.message);
         return nullptr;
     }
     if (auto conn = failure ? nullptr : Connection::OpenWritable(file, failure)) {
         failure = loadAll(*conn);
         if (!failure) {
             if (!conn->writable)
-                spdlog::error("save file {} is read-only; progress stays in memory until it can be written",
-                              file.string());
+                Log().error("save file {} is read-only; progress stays in memory until it can be written",
+                            file.string());
             save->db_ = std::move(conn);
             return save;
         }
     }
     if (!IsAccessFailure(failure.code)) {
-        spdlog::error("cannot read save file {}: {}", file.string(), failure.message);
+        Log().error("cannot read save file {}: {}", file.string(), failure.message);
         return nullptr;
     }
     if (!existed) {
-        spdlog::error("cannot create save file {}: {}; progress stays in memory until it can be written",
-                      file.string(), failure.message);
+        Log().error("cannot create save file {}: {}; progress stays in memory until it can be written",
+                    file.string(), failure.message);
         return save;
     }
     // Without the journal's files SQLite can read the file only when told that nobody changes it.
@@ -340,18 +341,18 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
     for (auto& table : save->tables_) table->cells_.clear();  // drop a partial load
     auto conn = Connection::Open(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, readOnly);
     if (conn && !(readOnly = loadAll(*conn))) {
-        spdlog::error("save file {} cannot be written ({}); progress stays in memory until it can be",
-                      file.string(), failure.message);
+        Log().error("save file {} cannot be written ({}); progress stays in memory until it can be",
+                    file.string(), failure.message);
         save->db_ = std::move(conn);
         return save;
     }
-    spdlog::error("cannot read save file {}: {}", file.string(), failure.message);
+    Log().error("cannot read save file {}: {}", file.string(), failure.message);
     return nullptr;
 }
 
 SqliteSaveFile::~SqliteSaveFile() {
     if (HasUnsavedChanges() && !Commit()) {
-        spdlog::error("save file {} closed with unsaved changes", path_.string());
+        Log().error("save file {} closed with unsaved changes", path_.string());
     }
 }
 
@@ -385,8 +386,8 @@ bool SqliteSaveFile::Commit() {
         }
         auto conn = failure ? nullptr : Connection::OpenWritable(path_, failure);
         if (!conn || !conn->writable) {
-            spdlog::error("cannot write save file {}: {}", path_.string(),
-                          failure ? failure.message : "the file is read-only");
+            Log().error("cannot write save file {}: {}", path_.string(),
+                        failure ? failure.message : "the file is read-only");
             return false;
         }
         db_ = std::move(conn);
@@ -398,7 +399,7 @@ bool SqliteSaveFile::Commit() {
     if (!failure) failure = db_->Exec("COMMIT");
     if (failure) {
         if (sqlite3_get_autocommit(db_->db) == 0) db_->Exec("ROLLBACK");
-        spdlog::error("saving to {} failed: {}", path_.string(), failure.message);
+        Log().error("saving to {} failed: {}", path_.string(), failure.message);
         return false;
     }
     for (auto& table : tables_) {

@@ -12,6 +12,7 @@
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/resources.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
 #include "game/resources/game_resources.hpp"
@@ -23,11 +24,7 @@ namespace game {
 FirstSceneController* FirstSceneController::instance = nullptr;
 
 void FirstSceneController::Awake() {
-    if (instance && instance != this) {
-        scene()->Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!engine::ClaimInstance(instance, this)) return;
     PrepareFromFirstScene(engine());
 }
 
@@ -38,7 +35,7 @@ void FirstSceneController::Update() {
 }
 
 void FirstSceneController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::ReleaseInstance(instance, this);
 }
 
 namespace {

@@ -22,18 +22,11 @@ struct LogCapture::Sink final : spdlog::sinks::base_sink<std::mutex> {
 };
 
 LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
-    // The engine log keeps a logger of its own; made first, it becomes the default to come back to.
-    engine::Log().sinks().push_back(sink_);
-    previous_ = spdlog::default_logger();
-    auto logger = std::make_shared<spdlog::logger>("capture", sink_);
-    logger->set_level(spdlog::level::trace);
-    spdlog::set_default_logger(logger);
+    engine::AttachLogSink(sink_);
 }
 
 LogCapture::~LogCapture() {
-    spdlog::set_default_logger(previous_);
-    auto& sinks = engine::Log().sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+    engine::DetachLogSink(sink_);
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
