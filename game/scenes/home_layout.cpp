@@ -200,9 +200,14 @@ void BuildTopBar(Scene& s, HomeLayout& l) {
     coinIcon->pivot = {1.45f, 0.5f};
     coinIcon->transform().localPosition = {-30, 0, 0};
     l.rubyText = AddCounter(s, bar, "Rubies", "Icons/ruby", {790, 39});
-    l.earningPerSecTxt = AddCounter(s, bar, "Earnings", "Icons/speed", {1140, 39});
+    // The battle's earnings: a wider pill, since the rate carries "/second" after the amount.
+    l.earningPerSecTxt = AddCounter(s, bar, "Earnings", "Icons/speed", {1125, 39});
     l.earningPerSecTxt->text = "0/second";
     l.earningPerSecTxt->fontSize = 22;
+    l.earningPerSecTxt->size = {184, 44};
+    engine::GameObject* earnings = l.earningPerSecTxt->gameObject()->parent();
+    earnings->GetComponent<engine::UIImage>()->size = {240, 50};
+    earnings->FindChild("EarningsIcon")->transform.localPosition = {-107, 0, 0};
 }
 
 void BuildBottomBar(Scene& s, HomeLayout& l) {
