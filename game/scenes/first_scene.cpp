@@ -16,6 +16,7 @@
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
 #include "game/resources/game_resources.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
 
@@ -106,7 +107,7 @@ void GoToScene(engine::Engine& engine, engine::Scene& from, int buildIndex, bool
     }
     from.Build([&] {
         engine::GameObject* root = from.CreateObject("ScreenFader");
-        root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
+        root->AddComponent<engine::Canvas>()->sortingOrder = draw::kScreenFader;
         auto* veil = root->AddComponent<engine::UIImage>();
         root->transform.localPosition = {640, 360, 0};
         veil->size = {1280, 720};
@@ -144,7 +145,7 @@ void BuildFirstScene(engine::Scene& s) {
         m->transform.localPosition = {-4.4f + 4.4f * i, i == 1 ? -0.35f : -0.75f, 0};
         auto* sr = m->AddComponent<engine::SpriteRenderer>();
         sr->sprite = s.engine().resources().LoadSprite(pictures[i]);
-        sr->sortingOrder = 10;
+        sr->sortingOrder = draw::kTitleMonster;
         SetWorldHeight(m, sr->sprite, heights[i]);
         m->AddComponent<Bob>()->phase = 1.9f * static_cast<float>(i);
     }
