@@ -41,19 +41,21 @@ void SqlitePreferenceStore::DeleteAll() {
     table_.Clear();
 }
 bool SqlitePreferenceStore::Save() {
-    return file_->Commit();
+    const bool saved = file_->Commit();
+    if (saved == failing_) {
+        failing_ = !saved;
+        if (listener_) listener_(failing_, file_->LastFailure());
+    }
+    return saved;
 }
 bool SqlitePreferenceStore::HasUnsavedChanges() const {
     return file_->HasUnsavedChanges();
 }
 
 std::vector<std::string> SqliteStoreFileNames() {
-    std::vector<std::string> names;
-    for (const std::string& db :
-         {std::string(SqlitePreferenceStore::kFileName),
-          SqlitePreferenceStore::kFileName + std::string(SqliteSaveFile::kDraftSuffix)})
-        for (const char* part : {"", "-wal", "-shm", "-journal"}) names.push_back(db + part);
-    return names;
+    const std::string db = SqlitePreferenceStore::kFileName;
+    const std::string made = db + SqliteSaveFile::kMakingSuffix;
+    return {db, db + "-wal", db + "-shm", db + "-journal", made, made + "-wal", made + "-shm"};
 }
 
 std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(

@@ -1,9 +1,8 @@
 #include "engine/storage/sqlite_save_file.hpp"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
@@ -24,11 +23,28 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 struct Failure {
     int code = SQLITE_OK;
     std::string message;
+    int osError = 0;  // what the system said to the last file operation that failed
     explicit operator bool() const { return code != SQLITE_OK; }
 };
 
 Failure FailureOf(sqlite3* db, int code) {
-    return {code == SQLITE_OK ? SQLITE_ERROR : code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+    return {code == SQLITE_OK ? SQLITE_ERROR : code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code),
+            db ? sqlite3_system_errno(db) : 0};
+}
+
+// Why a save failed, in words a player can act on.
+std::string InWords(const Failure& f) {
+    const int primary = f.code & 0xff;
+    if (f.osError == ENOSPC || primary == SQLITE_FULL) return "the disk is full";
+    if (f.osError == EFBIG) return "the save file may not grow any larger";
+    if (f.osError == EROFS) return "the disk is read-only";
+    if (f.osError == EISDIR) return "a folder stands where a save file belongs";
+    if (f.osError == EACCES || f.osError == EPERM || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+        return "the save folder may not be written to";
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "another program holds the save file";
+    if (primary == SQLITE_CANTOPEN) return "the save file cannot be opened";
+    if (f.osError == EIO || primary == SQLITE_IOERR) return "the disk reported an error";
+    return f.message;
 }
 
 bool IsValidTableName(std::string_view name) {
@@ -83,7 +99,7 @@ struct SqliteSaveFile::Connection {
         char* message = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         Failure failure;
-        if (rc != SQLITE_OK) failure = {rc, message ? message : sqlite3_errstr(rc)};
+        if (rc != SQLITE_OK) failure = {rc, message ? message : sqlite3_errstr(rc), sqlite3_system_errno(db)};
         sqlite3_free(message);
         return failure;
     }
@@ -127,42 +143,6 @@ struct SqliteSaveFile::Connection {
         // SQLite quietly opens a file it may not write read-only; treat that as "not writable yet".
         conn->writable = sqlite3_db_readonly(conn->db, "main") == 0;
         return conn;
-    }
-
-    // Makes a new save file whole before it takes its name: SQLite creates an empty file at once and
-    // writes its header only with the first commit, so a game killed in between would leave an empty
-    // file, which reads as damage. Built under another name and renamed, the file is either not
-    // there or a database with every table.
-    static Failure Create(const std::filesystem::path& file, const std::vector<std::string>& tables) {
-        const std::filesystem::path draft = std::filesystem::path(file) += SqliteSaveFile::kDraftSuffix;
-        std::error_code ec;
-        for (const char* part : {"", "-wal", "-shm", "-journal"}) {
-            // A draft a kill left behind; whatever else bears its name is not ours to remove.
-            const std::filesystem::path left = std::filesystem::path(draft) += part;
-            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(left, ec)))
-                std::filesystem::remove(left, ec);
-        }
-        {
-            Failure failure;
-            auto conn = OpenWritable(draft, failure);
-            if (!conn) return failure;
-            if (!conn->writable) return {SQLITE_READONLY, "the folder is read-only"};
-            std::string sql = "BEGIN IMMEDIATE;";
-            for (const std::string& name : tables)
-                sql += "CREATE TABLE IF NOT EXISTS \"" + name +
-                       "\" (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-            sql += "COMMIT;";
-            if ((failure = conn->Exec(sql.c_str()))) return failure;
-        }  // closing the only connection moves the journal into the file and syncs it
-        std::filesystem::rename(draft, file, ec);
-        if (ec) return {SQLITE_CANTOPEN, "cannot name the new save file: " + ec.message()};
-        // The new name must last too.
-        if (const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY);
-            dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return {};
     }
 
     bool InWalMode() {
@@ -286,6 +266,31 @@ void SqliteSaveFile::Table::Clear() {
 
 SqliteSaveFile::SqliteSaveFile(std::filesystem::path path) : path_(std::move(path)) {}
 
+namespace {
+
+// A new save file gets its header under a passing name and is renamed into place, so that a kill
+// at any moment leaves either no file or a database, never an empty file under the real name.
+void CreateWithHeader(const std::filesystem::path& file) {
+    const std::filesystem::path made = file.string() + SqliteSaveFile::kMakingSuffix;
+    std::error_code ec;
+    for (const char* left : {"", "-wal", "-shm"})
+        std::filesystem::remove(made.string() + left, ec);  // a kill's
+    {
+        Failure failure;
+        auto conn = SqliteSaveFile::Connection::Open(made.string(),
+                                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
+        // Changing the journal writes the header.
+        if (!conn || conn->Exec("PRAGMA journal_mode=WAL")) {
+            std::filesystem::remove(made, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(made, file, ec);
+    if (ec) std::filesystem::remove(made, ec);
+}
+
+}  // namespace
+
 std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path& file,
                                                      const std::vector<std::string>& tables) {
     std::shared_ptr<SqliteSaveFile> save(new SqliteSaveFile(file));
@@ -303,19 +308,16 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
     // SQLite takes an empty file for an empty database and would start a new game over it; the
-    // game never leaves one (a new file is made whole before it takes its name), so it is damage.
+    // game never leaves one (see CreateWithHeader), so it is damage.
     if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
         !ec) {
         Log().error("cannot read save file {}: the file is empty", file.string());
         return nullptr;
     }
+    // Where that fails (a read-only folder), opening below says why.
+    if (!existed) CreateWithHeader(file);
     Failure failure;
-    if (!existed) failure = Connection::Create(file, tables);
-    if (failure && !IsAccessFailure(failure.code)) {
-        Log().error("cannot create save file {}: {}", file.string(), failure.message);
-        return nullptr;
-    }
-    if (auto conn = failure ? nullptr : Connection::OpenWritable(file, failure)) {
+    if (auto conn = Connection::OpenWritable(file, failure)) {
         failure = loadAll(*conn);
         if (!failure) {
             if (!conn->writable)
@@ -375,19 +377,20 @@ bool SqliteSaveFile::IsReadOnly() const {
 }
 
 bool SqliteSaveFile::Commit() {
-    if (!HasUnsavedChanges()) return true;
+    if (!HasUnsavedChanges()) {
+        lastFailure_.clear();
+        return true;
+    }
     if (IsReadOnly()) {
         Failure failure;
+        // A game that started without a file (a read-only folder) makes it as a first start does.
         std::error_code ec;
-        if (!std::filesystem::exists(path_, ec)) {
-            std::vector<std::string> names;
-            for (const auto& table : tables_) names.push_back(table->name_);
-            failure = Connection::Create(path_, names);
-        }
-        auto conn = failure ? nullptr : Connection::OpenWritable(path_, failure);
+        if (!std::filesystem::exists(path_, ec)) CreateWithHeader(path_);
+        auto conn = Connection::OpenWritable(path_, failure);
         if (!conn || !conn->writable) {
             Log().error("cannot write save file {}: {}", path_.string(),
                         failure ? failure.message : "the file is read-only");
+            lastFailure_ = failure ? InWords(failure) : "the save folder may not be written to";
             return false;
         }
         db_ = std::move(conn);
@@ -399,13 +402,18 @@ bool SqliteSaveFile::Commit() {
     if (!failure) failure = db_->Exec("COMMIT");
     if (failure) {
         if (sqlite3_get_autocommit(db_->db) == 0) db_->Exec("ROLLBACK");
+        // The rollback may have taken back the tables this transaction created: their statements
+        // are prepared anew (and the tables made again) by the next try.
+        db_->statements.clear();
         Log().error("saving to {} failed: {}", path_.string(), failure.message);
+        lastFailure_ = InWords(failure);
         return false;
     }
     for (auto& table : tables_) {
         table->dirty_.clear();
         table->cleared_ = false;
     }
+    lastFailure_.clear();
     return true;
 }
 

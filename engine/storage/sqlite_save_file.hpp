@@ -20,6 +20,9 @@ namespace engine {
 // nothing but the wait. All SQLite calls of the game live in sqlite_save_file.cpp.
 class SqliteSaveFile {
   public:
+    // A new file is made under its name with this added, then renamed into place.
+    static constexpr const char* kMakingSuffix = ".new";
+
     // One table's in-memory mirror with its unsaved changes.
     class Table {
       public:
@@ -45,9 +48,6 @@ class SqliteSaveFile {
         bool cleared_ = false;                   // drop every stored row before writing dirty_
     };
 
-    // A new save file is made under its name followed by this, then renamed into place.
-    static constexpr const char* kDraftSuffix = ".new";
-
     // Opens or creates the database and loads the named tables (names: letters, digits, '_').
     // A file that exists but cannot be written is read as it is and the store works from memory
     // until a commit succeeds; a file that does not exist and cannot be created starts empty the
@@ -66,6 +66,9 @@ class SqliteSaveFile {
     // Writes all unsaved changes in one transaction; true when they are now on disk (or there were
     // none). On failure logs an error, rolls back and keeps the changes for the next call.
     bool Commit();
+    // Why the last Commit() failed, in words for the player ("the disk is full"); empty after one
+    // that succeeded.
+    const std::string& LastFailure() const { return lastFailure_; }
     bool HasUnsavedChanges() const;
     // True while the file could not be opened for writing; each Commit() tries again.
     bool IsReadOnly() const;
@@ -79,6 +82,7 @@ class SqliteSaveFile {
     std::filesystem::path path_;
     std::unique_ptr<Connection> db_;
     std::vector<std::unique_ptr<Table>> tables_;
+    std::string lastFailure_;
 };
 
 }  // namespace engine

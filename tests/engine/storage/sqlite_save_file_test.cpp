@@ -96,16 +96,15 @@ TEST_F(SaveFile, DeleteAllAndDeletesBeforeSaveAreCommittedTogether) {
 }
 
 // A game killed before its first save must still start next time: the new file is a database from
-// the moment it has its name (an empty file would read as damage), and a draft left over is cleared.
-TEST_F(SaveFile, ANewFileIsWholeBeforeTheFirstSaveAndALeftOverDraftGoes) {
-    const auto draft = std::filesystem::path(File()) += SqliteSaveFile::kDraftSuffix;
-    std::ofstream(draft) << "half made";
+// the moment it has its name (an empty file would read as damage), and a half-made one left over
+// is cleared.
+TEST_F(SaveFile, ANewFileIsWholeBeforeTheFirstSaveAndALeftOverHalfMadeOneGoes) {
+    const auto made = std::filesystem::path(File()) += SqliteSaveFile::kMakingSuffix;
+    std::ofstream(made) << "half made";
     auto file = Open();
     ASSERT_TRUE(file);
-    EXPECT_FALSE(std::filesystem::exists(draft));
+    EXPECT_FALSE(std::filesystem::exists(made));
     EXPECT_GT(std::filesystem::file_size(File()), 0u);
-    EXPECT_EQ(RawSqlText(File(), "SELECT group_concat(name) FROM sqlite_master WHERE type='table'"),
-              "prefs,other");
     file.reset();
     EXPECT_TRUE(Open());
 }
@@ -172,6 +171,33 @@ TEST_F(SaveFile, AFailedSaveKeepsValuesInMemoryDamagesNothingAndIsRetried) {
     ASSERT_EQ(code, 0);
     EXPECT_EQ(Stored("coins"), "2");
     EXPECT_EQ(Stored("board")->size(), 300u * 1024);
+}
+
+// The first save of a new file fails before its tables exist: the rollback takes the tables back,
+// and the next save makes them again instead of failing for ever on tables that are gone.
+TEST_F(SaveFile, AFirstSaveThatFailsIsFollowedByOneThatWorks) {
+    const int code = testing_support::RunInChild([&] {
+        auto store = OpenSqlitePreferenceStore(dir.Path(), {"other"});
+        if (!store) return 2;
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit saved = limit;
+        limit.rlim_cur = 1;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return testing_support::kChildUnsupported;
+        store->SetInt("coins", 7);
+        store->File()->GetTable("other").Put("k", std::string("v"));
+        if (store->Save()) return 3;  // must fail: no file may grow
+        if (!store->SaveFailing() || store->SaveFailure().empty()) return 4;
+        if (setrlimit(RLIMIT_FSIZE, &saved) != 0) return 5;
+        if (!store->Save()) return 6;
+        if (store->SaveFailing() || !store->SaveFailure().empty()) return 7;
+        return 0;
+    });
+    if (code == testing_support::kChildUnsupported) GTEST_SKIP() << "cannot limit file sizes here";
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(Stored("coins"), "7");
+    EXPECT_EQ(Stored("k", "other"), "v");
 }
 
 class ReadOnlyFolder : public SaveFile {};
