@@ -7,7 +7,6 @@
 #include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
-#include "framework/framework_hooks.hpp"
 #include "framework/timer.hpp"
 #include "game/scenes/game_master.hpp"
 
@@ -56,7 +55,7 @@ void BaseController::OnApplicationPause(bool pause) {
 }
 
 void BaseController::ShowInterstitialAd() {
-    FrameworkHooks::ShowInterstitialAd();
+    CUtils::ShowInterstitialAd();
 }
 
 }  // namespace game
