@@ -358,7 +358,8 @@ TEST_F(HomeSaveTest, AQuitOrPauseBeforeTheBoardIsRestoredLeavesTheSavedBoardAlon
 
 TEST_F(HomeSaveTest, PauseSavesStampsAndCommitsResumeTriesAnAdvertHalfASecondLaterAndChecksAtOnce) {
     std::vector<double> adverts;
-    InstallServices(engine, [&] { adverts.push_back(engine.time()); });
+    InstallServices(engine, {.isInterstitialLoaded = [] { return true; },
+                             .showInterstitial = [&] { adverts.push_back(engine.time()); }});
     testing_support::LogCapture log;
     StartHome();
     Seconds(1);
