@@ -11,6 +11,7 @@
 
 #include "ads/game_ads.hpp"
 #include "ads/service.hpp"
+#include "economy/economy_services.hpp"
 #include "engine/runtime/ad_network.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
@@ -18,6 +19,7 @@
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
+#include "engine/storage/obscured_store.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
@@ -25,6 +27,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "platform/house_advert_view.hpp"
@@ -82,6 +85,18 @@ std::optional<engine::Rect> PlaceArea(engine::Engine& e, int index) {
 
 game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
     return e.scene() ? game::Panel::Find(*e.scene(), name) : nullptr;
+}
+
+// Shows a panel for its picture; the offline panel as a returning player sees it, with an offer
+// kept from an earlier absence.
+void ShowForPicture(game::Panel& panel) {
+    game::HomeController* home = game::HomeController::instance;
+    if (home && &panel == home->offEarning && home->offlineEarning) {
+        EconomyServices::Obscured().SetString(game::OfflineEarning::OFFER_KEY, "1234567");
+        home->CheckAndShowOfflineEarning();
+        return;
+    }
+    panel.Show();
 }
 
 }  // namespace
@@ -277,7 +292,7 @@ void WindowTour::PlanTour(engine::Engine& e) {
         steps_.push_back({"open the panel " + name,
                           [name](engine::Engine& en) {
                               game::Panel* p = PanelNamed(en, name);
-                              if (p) p->Show();
+                              if (p) ShowForPicture(*p);
                               return p != nullptr;
                           },
                           kOpenFrames, "panel-" + name,
