@@ -222,8 +222,8 @@ void HomeController::AfterFrame() {
 void HomeController::CheckAndShowOfflineEarning() {
     // Whole seconds, held within an int: a clock moved by decades must not overflow it.
     const double delta = CUtils::GetActionDeltaTime("offline_earning");
-    const int away = std::isfinite(delta) ? static_cast<int>(std::clamp(delta, double{INT32_MIN}, double{INT32_MAX}))
-                                          : 0;
+    const int away =
+        std::isfinite(delta) ? static_cast<int>(std::clamp(delta, double{INT32_MIN}, double{INT32_MAX})) : 0;
     const std::shared_ptr<BigWholeNumber>& rate = slotManager->EarningPerSec();
     engine::Log().info("{} {}", away, rate->ToString());
     if (!offlineEarning) return;
