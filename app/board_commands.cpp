@@ -148,6 +148,13 @@ double Rounded(float v) {
     return std::round(static_cast<double>(v) * 1e4) / 1e4;
 }
 
+// At its spot on its place: neither held up by a press nor on its way there.
+bool Standing(const game::Plane& plane, const game::ParkingPlace& place) {
+    const engine::Vec3 at = plane.transform().localPosition;
+    return plane.gameObject()->parent() == place.gameObject() && std::abs(at.x) < 1e-3f &&
+           std::abs(at.y - plane.halfHeight) < 1e-3f;
+}
+
 void DumpBoard(ScenarioRunner& r, nlohmann::json& j, bool) {
     nlohmann::json board = nlohmann::json::array();
     game::HomeController* home = r.running() ? game::HomeController::instance : nullptr;
@@ -159,6 +166,7 @@ void DumpBoard(ScenarioRunner& r, nlohmann::json& j, bool) {
                 e["monster"] = plane->monsterId;
                 e["tier"] = plane->tier;
                 e["flying"] = plane->flying;
+                e["standing"] = Standing(*plane, *place);
             } else if (game::GiftBox* box = place->GetBox()) {
                 e["box"] = box->planeIndex;
                 e["opened"] = box->opened;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/stop_signals.hpp"
 #include "engine/runtime/clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
@@ -21,6 +22,9 @@ namespace app {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+
+// A stop signal arrived: the run ends after the frame it came in.
+struct StopRequested {};
 constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 std::optional<double> Number(const std::string& s) {
@@ -160,6 +164,15 @@ bool Compare(const nlohmann::json& have, const std::string& op, const nlohmann::
     return false;
 }
 
+// `expect PATH empty`: a board place that holds neither a monster nor a gift box, or nothing at
+// all (null, no members, no text).
+bool IsEmpty(const nlohmann::json& have) {
+    if (have.is_object() && have.contains("index")) return !have.contains("monster") && !have.contains("box");
+    if (have.is_null()) return true;
+    if (have.is_string()) return have.get_ref<const std::string&>().empty();
+    return (have.is_array() || have.is_object()) && have.empty();
+}
+
 }  // namespace
 
 std::vector<std::string> SplitScriptLine(const std::string& line, std::vector<bool>* quotedWords) {
@@ -222,6 +235,7 @@ void ScenarioRunner::StartSession(bool fresh) {
 void ScenarioRunner::EndSession() {
     if (!session_) return;
     session_->Quit();
+    lastSaveFailure_ = session_->SaveFailure();
     if (audio_) {
         auto more = audio_->TakePlayed();
         sounds_.insert(sounds_.end(), more.begin(), more.end());
@@ -232,6 +246,7 @@ void ScenarioRunner::EndSession() {
 
 void ScenarioRunner::AdvanceFrames(long long n) {
     for (long long i = 0; i < n; ++i) {
+        if (StopSignal()) throw StopRequested{};
         session().Frame(kFrame);
         if (session_->engine().quitRequested()) {
             // The game asked to close (the back key on the first scene, say).
@@ -342,8 +357,12 @@ void ScenarioRunner::RegisterCore() {
                             out << text << '\n';
                             if (!out) throw ScenarioError("cannot write the dump to '" + file + "'");
                         }});
-    AddCommand("expect", {3, 3, "expect PATH OP VALUE",
+    AddCommand("expect", {2, 3, "expect PATH OP VALUE | expect PATH empty",
                           [](const Args& a) -> std::optional<std::string> {
+                              if (a.size() == 2) {
+                                  if (a[1] == "empty") return std::nullopt;
+                                  return "expected `empty` or OP VALUE after '" + a[0] + "'";
+                              }
                               static const std::vector<std::string> ops = {"==", "!=", ">",  ">=",      "<",
                                                                            "<=", "~=", "contains", "length"};
                               if (std::find(ops.begin(), ops.end(), a[1]) == ops.end())
@@ -355,10 +374,12 @@ void ScenarioRunner::RegisterCore() {
                           [](ScenarioRunner& r, const Args& a) {
                               nlohmann::json state = r.Dump(false);
                               const nlohmann::json* have = Lookup(state, a[0]);
-                              nlohmann::json want = Literal(a[2]);
-                              if (!have || !Compare(*have, a[1], want)) {
+                              const bool wantEmpty = a.size() == 2;
+                              const nlohmann::json want = wantEmpty ? nlohmann::json() : Literal(a[2]);
+                              if (!have || !(wantEmpty ? IsEmpty(*have) : Compare(*have, a[1], want))) {
                                   std::ostringstream msg;
-                                  msg << "expectation failed: " << a[0] << " " << a[1] << " " << Json(want)
+                                  msg << "expectation failed: " << a[0] << " "
+                                      << (wantEmpty ? std::string("empty") : a[1] + " " + Json(want))
                                       << ", but it is " << (have ? Json(*have) : std::string("missing"));
                                   throw ExpectationFailed(msg.str());
                               }
@@ -432,7 +453,14 @@ int ScenarioRunner::RunText(const std::string& text) {
     for (const Step& s : steps) {
         line_ = s.line;
         try {
+            if (StopSignal()) throw StopRequested{};
             commands_.at(s.name).run(*this, s.args);
+        } catch (const StopRequested&) {
+            // Asked to stop from outside: the game ends as a quit ends it, saved and stamped.
+            EndSession();
+            std::cerr << "mergelings: " << options_.script << ": stopped by signal " << StopSignal()
+                      << " at line " << s.line << "; the game quit and saved\n";
+            return StoppedStatus(StopSignal());
         } catch (const SessionError& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
                       << "): " << e.what() << "\n";
@@ -450,6 +478,10 @@ int ScenarioRunner::RunText(const std::string& text) {
         }
     }
     EndSession();
+    if (lastSaveFailure_) {
+        std::cerr << "mergelings: " << options_.script << ": " << NotSavedMessage(*lastSaveFailure_) << "\n";
+        return kExitNotSaved;
+    }
     return 0;
 }
 

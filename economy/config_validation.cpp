@@ -1,6 +1,7 @@
 #include "economy/config_validation.hpp"
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,22 @@ constexpr int32_t kMaxThousand = 14;
 constexpr double kProductLimit = 2147483648.0;  // 2^31
 // Earnings per second are coins per lap x speed / 28: a lap is 28 units of road.
 constexpr float kLapLength = 28.0f;
-// Stored prices keep up to six digits after their first rise.
-constexpr int32_t kLargestStoredValue = 999999;
+// Coin amounts compare by their two highest groups of three digits, so a coin price keeps to six
+// digits; stored prices keep to six after every rise too.
+constexpr int32_t kLargestCoinPrice = 999999;
+// The offline panel pays this percent of the earning rate for every second away: 100 pays as much
+// as playing.
+constexpr int32_t kMostOfflinePercent = 100;
 
 std::string Num(int64_t v) {
     return std::to_string(v);
+}
+
+// A rate as a designer writes it: 1.5, not 1.500000.
+std::string Rate(float v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
 }
 
 // Reports problems at rows and cells of one table.
@@ -39,6 +51,30 @@ class TableCheck {
     void NotNegative(size_t row, std::string_view column, int64_t value) {
         if (value < 0) At(row, column, std::string(column) + " must not be negative, found " + Num(value));
     }
+    // A coin price is paid with big-number arithmetic: at least 1 (rises multiply it, so 0 stays free
+    // for ever) and at most six digits (beyond, it would sell for less than it says).
+    void CoinPrice(size_t row, std::string_view column, int32_t value) {
+        if (value == 0) {
+            At(row, column,
+               std::string(column) +
+                   " must be 1 or more, found 0: a coin price of 0 stays 0 after every rise, a purchase "
+                   "free for ever");
+        } else if (value > kLargestCoinPrice) {
+            At(row, column,
+               std::string(column) + " must have at most six digits, found " + Num(value) +
+                   ": coin amounts compare by their two highest groups of three digits, so it would sell "
+                   "for less than it says; use fewer digits and a larger count of thousands");
+        }
+        NotNegative(row, column, value);
+    }
+    void RubyPrice(size_t row, std::string_view column, int32_t value) {
+        if (value == 0) {
+            At(row, column,
+               std::string(column) + " must be 1 or more, found 0: a ruby price of 0 gives it away");
+        }
+        NotNegative(row, column, value);
+    }
+
     void Thousand(size_t row, std::string_view column, int32_t value) {
         if (value < 0 || value > kMaxThousand) {
             At(row, column,
@@ -59,8 +95,7 @@ class TableCheck {
     ConfigResult& result_;
 };
 
-void CheckTiers(const std::vector<TierConfigData>& rows, const ConstantConfigData* constants,
-                TableCheck check) {
+void CheckTiers(const std::vector<TierConfigData>& rows, TableCheck check) {
     if (rows.empty()) check.AtHeader("tier", "there are no tier rows; the game needs at least tier 1");
     const float largestAirline = Const::AIRLINE_INCREASE_PERCENT.back();
     bool misnumbered = false;
@@ -74,19 +109,20 @@ void CheckTiers(const std::vector<TierConfigData>& rows, const ConstantConfigDat
                      "tier " + Num(expected) +
                          " was expected here (rows are tiers 1, 2, 3 ... in order), found " + Num(r.tier));
         }
-        check.NotNegative(i, "price", r.price);
+        check.CoinPrice(i, "price", r.price);
         check.Thousand(i, "pricethousand", r.pricethousand);
         if (!(r.speed > 0.0f))
             check.At(i, "speed", "speed must be above 0, found " + std::to_string(r.speed));
         check.NotNegative(i, "earning", r.earning);
         check.Thousand(i, "earningthousand", r.earningthousand);
-        check.NotNegative(i, "gemprice", r.gemprice);
+        // Tier 1 is always bought with coins, so its ruby price is never asked.
+        if (i == 0) {
+            check.NotNegative(i, "gemprice", r.gemprice);
+        } else {
+            check.RubyPrice(i, "gemprice", r.gemprice);
+        }
         check.Product(i, "earning", r.earning, r.speed / kLapLength, "speed / 28 (earnings per second)");
         check.Product(i, "earning", r.earning, largestAirline, "the largest airline factor");
-        if (constants != nullptr) {
-            check.Product(i, "price", r.price, constants->plancoinpriceincreaserate + 1.0f,
-                          "the price growth");
-        }
     }
 }
 
@@ -145,6 +181,7 @@ void CheckLevelUps(const std::vector<LevelUpConfigData>& rows, TableCheck check)
 void CheckAirlines(const std::vector<ShopAirlineLvConfigData>& rows, size_t airlineColorCount,
                    TableCheck check) {
     const size_t mostUpgrades = Const::AIRLINE_INCREASE_PERCENT.size() - 1;
+    const float largestFactor = Const::AIRLINE_INCREASE_PERCENT.back();
     if (airlineColorCount > mostUpgrades) {
         check.AtHeader("", "the shop is set to offer " + Num(airlineColorCount) +
                                " airline upgrades, but the earnings factors allow at most " +
@@ -158,12 +195,21 @@ void CheckAirlines(const std::vector<ShopAirlineLvConfigData>& rows, size_t airl
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const ShopAirlineLvConfigData& r = rows[i];
-        check.NotNegative(i, "pricevalue", r.pricevalue);
         // A negative count of thousands marks a ruby price.
-        if (r.pricethousand >= 0) check.Thousand(i, "pricethousand", r.pricethousand);
-        if (!(r.airlineincreaserate > 0.0f)) {
+        if (r.pricethousand >= 0) {
+            check.CoinPrice(i, "pricevalue", r.pricevalue);
+            check.Thousand(i, "pricethousand", r.pricethousand);
+        } else {
+            check.RubyPrice(i, "pricevalue", r.pricevalue);
+        }
+        // The shop shows the rate as "increase (rate x 100 - 100)%" of the level the row reaches;
+        // the game pays factors of at most the largest one, so a larger rate promises what it never pays.
+        if (!(r.airlineincreaserate > 1.0f && r.airlineincreaserate <= largestFactor)) {
             check.At(i, "airlineincreaserate",
-                     "airlineincreaserate must be above 0, found " + std::to_string(r.airlineincreaserate));
+                     "airlineincreaserate must be above 1 and at most " + Rate(largestFactor) + ", found " +
+                         Rate(r.airlineincreaserate) +
+                         ": the shop shows it as an increase of rate x 100 - 100 %" +
+                         " and the game's earnings factors run from 1 to " + Rate(largestFactor));
         }
     }
 }
@@ -174,21 +220,27 @@ void CheckConstants(const std::vector<ConstantConfigData>& rows, TableCheck chec
         return;
     }
     const ConstantConfigData& c = rows.front();
-    check.NotNegative(0, "offlineearningpercentage", c.offlineearningpercentage);
+    if (c.offlineearningpercentage < 1 || c.offlineearningpercentage > kMostOfflinePercent) {
+        check.At(0, "offlineearningpercentage",
+                 "offlineearningpercentage must be from 1 to " + Num(kMostOfflinePercent) + ", found " +
+                     Num(c.offlineearningpercentage) +
+                     ": it is the percent of the earning rate paid for each second away; 0 offers a "
+                     "panel of no coins, above 100 pays more than playing");
+    }
     if (!(c.plancoinpriceincreaserate >= 0.0f)) {
         check.At(0, "plancoinpriceincreaserate",
                  "plancoinpriceincreaserate must not be negative, found " +
                      std::to_string(c.plancoinpriceincreaserate));
     }
-    if (static_cast<double>(static_cast<float>(kLargestStoredValue) * (c.plancoinpriceincreaserate + 1.0f)) >=
+    if (static_cast<double>(static_cast<float>(kLargestCoinPrice) * (c.plancoinpriceincreaserate + 1.0f)) >=
         kProductLimit) {
         check.At(0, "plancoinpriceincreaserate",
                  "plancoinpriceincreaserate " + std::to_string(c.plancoinpriceincreaserate) +
                      " is too large: a stored price of six digits times 1 + the rate would reach 2^31");
     }
     check.NotNegative(0, "adrewardgem", c.adrewardgem);
-    check.NotNegative(0, "multipleofflineearningprice", c.multipleofflineearningprice);
-    check.NotNegative(0, "doublespeedprice", c.doublespeedprice);
+    check.RubyPrice(0, "multipleofflineearningprice", c.multipleofflineearningprice);
+    check.RubyPrice(0, "doublespeedprice", c.doublespeedprice);
 }
 
 }  // namespace
@@ -196,13 +248,9 @@ void CheckConstants(const std::vector<ConstantConfigData>& rows, TableCheck chec
 void ValidateConfigTables(const ConfigTables& tables, const ConfigSources& sources, size_t airlineColorCount,
                           ConfigResult& result) {
     const auto& tierRows = tables.tierConfig.dataArray;
-    const auto& constantRows = tables.constantConfig.dataArray;
-    const bool constantsUsable = sources.constant.clean && !constantRows.empty();
-    if (sources.constant.clean) CheckConstants(constantRows, TableCheck(sources.constant, result));
-    if (sources.tier.clean) {
-        CheckTiers(tierRows, constantsUsable ? &constantRows.front() : nullptr,
-                   TableCheck(sources.tier, result));
-    }
+    if (sources.constant.clean)
+        CheckConstants(tables.constantConfig.dataArray, TableCheck(sources.constant, result));
+    if (sources.tier.clean) CheckTiers(tierRows, TableCheck(sources.tier, result));
     if (sources.monster.clean) {
         CheckMonsters(tables.monsterConfig.dataArray, sources.tier.clean ? &tierRows : nullptr, sources.tier,
                       TableCheck(sources.monster, result), result);

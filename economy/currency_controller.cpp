@@ -1,11 +1,10 @@
 #include "economy/currency_controller.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 
 #include "economy/economy_services.hpp"
 #include "engine/runtime/broker.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "framework/c_player_prefs.hpp"
 
@@ -29,7 +28,7 @@ std::string TotalKey(int index) {
 
 bool ValidIndex(int index) {
     if (index >= 0 && index < static_cast<int>(CurrencyController::CURRENCIES.size())) return true;
-    spdlog::error("currencies: there is no currency {}", index);
+    engine::Log().error("currencies: there is no currency {}", index);
     return false;
 }
 
@@ -76,7 +75,8 @@ std::shared_ptr<BigWholeNumber> CurrencyController::GetCurCoin() {
         const int v = store.GetInt(GroupKey(i), i == 1 ? 1 : 0);
         // Our own saves only ever hold 0..999; anything else would break every sum made with it.
         if (v < 0 || v > 999) {
-            spdlog::warn("currencies: the stored coin group {} is out of range; keeping it within 0..999", i);
+            engine::Log().warn(
+                "currencies: the stored coin group {} is out of range; keeping it within 0..999", i);
         }
         groups[static_cast<size_t>(i)] = std::clamp(v, 0, 999);
     }

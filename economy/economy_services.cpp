@@ -1,7 +1,5 @@
 #include "economy/economy_services.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -11,6 +9,7 @@
 #include "engine/runtime/broker.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/log.hpp"
 #include "framework/c_utils.hpp"
 
 namespace {
@@ -46,7 +45,7 @@ engine::ObscuredStore& EconomyServices::Obscured() {
     State& s = S();
     if (s.obscured) return *s.obscured;
     if (!s.fallbackObscured) {
-        spdlog::warn("economy: no obscured store installed; coins and prices live in memory only");
+        engine::Log().warn("economy: no obscured store installed; coins and prices live in memory only");
         s.fallbackObscured = engine::MakeMemoryObscuredStore();
     }
     return *s.fallbackObscured;
@@ -78,7 +77,7 @@ double EconomyServices::GameTime() {
     State& s = S();
     if (s.engine) return s.engine->time();
     if (!s.warnedNoEngine) {
-        spdlog::warn("economy: no engine installed; coin saves are paced by the process clock");
+        engine::Log().warn("economy: no engine installed; coin saves are paced by the process clock");
         s.warnedNoEngine = true;
     }
     static const auto start = std::chrono::steady_clock::now();

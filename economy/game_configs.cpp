@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "economy/config_loader.hpp"
+#include "engine/runtime/single_instance.hpp"
 
 GameConfigs* GameConfigs::intance = nullptr;
 
@@ -26,19 +27,19 @@ uint32_t Draw(std::mt19937& random, uint32_t count) {
 }  // namespace
 
 GameConfigs::GameConfigs(const std::string& tablesDir) {
-    if (intance == nullptr) intance = this;
+    engine::ClaimInstance(intance, this);
     ConfigLoad load = LoadConfigTables(tablesDir, airlineColors.size());
     loadResult = std::move(load.result);
     if (loadResult.Ok()) TakeTables(std::move(load.tables));
 }
 
 GameConfigs::GameConfigs(ConfigTables tables) {
-    if (intance == nullptr) intance = this;
+    engine::ClaimInstance(intance, this);
     TakeTables(std::move(tables));
 }
 
 GameConfigs::~GameConfigs() {
-    if (intance == this) intance = nullptr;
+    engine::ReleaseInstance(intance, this);
 }
 
 std::string GameConfigs::DefaultTablesDir() {

@@ -1,5 +1,3 @@
-#include <spdlog/spdlog.h>
-
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -10,6 +8,7 @@
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/trusted_clock.hpp"
 
@@ -34,7 +33,7 @@ int GameTools::GetIncreamentId() {
 
 int GameTools::GetAdRewardGem() {
     if (!GameConfigs::intance) {
-        spdlog::error("video rewards: the tables are not loaded");
+        engine::Log().error("video rewards: the tables are not loaded");
         return 0;
     }
     return GameConfigs::intance->constantConfigData.adrewardgem;
@@ -90,13 +89,13 @@ GameTools::DateTime GameTools::ReadTimestamp(std::string_view key, DateTime defa
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, data);
     if (text.empty() || ec != std::errc() || ptr != end) {
-        spdlog::warn("timestamps: the value under \"{}\" is not a number; taking it as never", k);
+        engine::Log().warn("timestamps: the value under \"{}\" is not a number; taking it as never", k);
         return defaultValue;
     }
     if (data == 0) return defaultValue;
     DateTime time;
     if (!FromBinary(data, EconomyServices::Trusted().LocalUtcOffsetSeconds(), time)) {
-        spdlog::warn("timestamps: the value under \"{}\" is no valid time; taking it as never", k);
+        engine::Log().warn("timestamps: the value under \"{}\" is no valid time; taking it as never", k);
         return defaultValue;
     }
     return time;

@@ -1,11 +1,10 @@
 #include "economy/utils.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include "economy/config_rows.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
@@ -31,11 +30,11 @@ void SetObscured(const std::string& key, int value) {
 const TierConfigData* PriceRow(int index) {
     const GameConfigs* configs = GameConfigs::intance;
     if (!configs) {
-        spdlog::error("prices: the tables are not loaded");
+        engine::Log().error("prices: the tables are not loaded");
         return nullptr;
     }
     if (index < 0 || index >= configs->MaxTier()) {
-        spdlog::error("prices: there is no tier {}", index + 1);
+        engine::Log().error("prices: there is no tier {}", index + 1);
         return nullptr;
     }
     return &configs->GetTierData(index + 1);

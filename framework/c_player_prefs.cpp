@@ -1,7 +1,5 @@
 #include "framework/c_player_prefs.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -10,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/runtime/log.hpp"
 #include "engine/storage/crypto.hpp"
 #include "framework/utf16_text.hpp"
 
@@ -53,7 +52,7 @@ std::string FloatText(float value) {
 
 void WarnDamaged(const std::string& key, const char* what) {
     if (S().warnedKeys.insert(key).second) {
-        spdlog::warn("preferences: the value under \"{}\" {}; using the default", key, what);
+        engine::Log().warn("preferences: the value under \"{}\" {}; using the default", key, what);
     }
 }
 
@@ -65,7 +64,8 @@ const PrefsCipherSettings* Settings() {
             CPlayerPrefs::SetCipherSettings(file->prefsCipher);
         } else {
             s.settingsFailed = true;
-            spdlog::error("preferences: no cipher settings ({}); encrypted values cannot be used", error);
+            engine::Log().error("preferences: no cipher settings ({}); encrypted values cannot be used",
+                                error);
         }
     }
     return s.settings ? &*s.settings : nullptr;
@@ -93,16 +93,17 @@ void PutEncrypted(const std::string& key, const std::string& text) {
         bool replaced = false;
         const crypto::Bytes plain = Utf8ToUtf16Le(text, &replaced);
         if (replaced)
-            spdlog::warn("preferences: the text for \"{}\" was not valid UTF-8; bad bytes replaced", key);
+            engine::Log().warn("preferences: the text for \"{}\" was not valid UTF-8; bad bytes replaced",
+                               key);
         crypto::Aes256Cbc* cipher = CipherFor(key);
         if (cipher == nullptr) {
-            spdlog::error("preferences: \"{}\" not stored: no cipher", key);
+            engine::Log().error("preferences: \"{}\" not stored: no cipher", key);
             return;
         }
         CPlayerPrefs::Store().SetString(key, crypto::Base64Encode(cipher->Encrypt(plain)));
         S().warnedKeys.erase(key);
     } catch (const crypto::CryptoError& e) {
-        spdlog::error("preferences: \"{}\" not stored: {}", key, e.what());
+        engine::Log().error("preferences: \"{}\" not stored: {}", key, e.what());
     }
 }
 
@@ -123,7 +124,7 @@ std::optional<std::string> GetDecrypted(const std::string& key) {
         if (!text) WarnDamaged(key, "does not decrypt");
         return text;
     } catch (const crypto::CryptoError& e) {
-        spdlog::error("preferences: \"{}\" not read: {}", key, e.what());
+        engine::Log().error("preferences: \"{}\" not read: {}", key, e.what());
         return std::nullopt;
     }
 }
@@ -153,7 +154,7 @@ engine::PreferenceStore& CPlayerPrefs::Store() {
     State& s = S();
     if (s.store != nullptr) return *s.store;
     if (!s.fallbackStore) {
-        spdlog::warn("preferences: no store installed; values are kept in memory only");
+        engine::Log().warn("preferences: no store installed; values are kept in memory only");
         s.fallbackStore = engine::MakeMemoryPreferenceStore();
     }
     return *s.fallbackStore;

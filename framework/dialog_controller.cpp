@@ -4,18 +4,18 @@
 #include <utility>
 
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "engine/runtime/ui.hpp"
-#include "framework/framework_objects.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/yes_no_dialog.hpp"
 
 void DialogController::Awake() {
-    if (!ClaimInstance(instance, this)) return;
+    if (!engine::ClaimInstance(instance, this)) return;
     if (baseDialogs.size() < kDialogTypeCount) baseDialogs.resize(kDialogTypeCount);
 }
 
 void DialogController::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }
 
 void DialogController::ShowDialog(int type) {

@@ -1,6 +1,8 @@
 #include "framework/dialog_overlay.hpp"
 
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/scene.hpp"
 #include "framework/dialog_controller.hpp"
 
 void DialogOverlay::Awake() {
@@ -19,18 +21,14 @@ void DialogOverlay::Start() {
 }
 
 void DialogOverlay::OnEnable() {
-    seenScene_ = scene();
+    // The dialogs went with the last scene; the next one opens the overlay again.
+    sceneLoads_ = engine().sceneLoaded.Connect(this, [this](engine::Scene&) { SetShown(false); });
 }
 
-void DialogOverlay::Update() {
-    // The engine has no scene-loaded event; a survivor notices the move into a new scene instead.
-    if (scene() == seenScene_) return;
-    seenScene_ = scene();
-    SetShown(false);
+void DialogOverlay::OnDisable() {
+    sceneLoads_.Disconnect();
 }
 
 void DialogOverlay::SetShown(bool on) {
-    // A dialog opened by the new scene before our first look at it counts as after the load.
-    if (on) seenScene_ = scene();
     if (overlay) overlay->SetEnabled(on);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/runtime/object.hpp"
+#include "engine/runtime/signal.hpp"
 #include "engine/runtime/ui.hpp"
 
 class DialogController;
@@ -13,9 +14,9 @@ class DialogOverlay : public engine::Component {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void Update() override;
+    void OnDisable() override;
 
   private:
     void SetShown(bool on);
-    const engine::Scene* seenScene_ = nullptr;  // the scene this overlay last knew it was in
+    engine::Connection sceneLoads_;  // while enabled
 };

@@ -35,21 +35,3 @@ struct FrameworkObjects {
     // The toast near the bottom of the screen, hidden at first.
     static Toast* BuildToast(engine::Scene& scene);
 };
-
-// The one-per-run rule of these objects, for their creation step: the first copy becomes `instance`;
-// a later one removes its own object and returns false.
-template <class T>
-bool ClaimInstance(T*& instance, T* self) {
-    if (instance && instance != self) {
-        self->scene()->Destroy(self->gameObject());
-        return false;
-    }
-    instance = self;
-    return true;
-}
-
-// For their destruction step.
-template <class T>
-void ReleaseInstance(T*& instance, const T* self) {
-    if (instance == self) instance = nullptr;
-}

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "framework/c_player_prefs.hpp"
-#include "framework/framework_objects.hpp"
 
 std::string Music::ClipName(Type type) {
     switch (type) {
@@ -65,10 +65,10 @@ engine::Routine Music::PlayNewMusic(Type type) {
 }
 
 void Music::Awake() {
-    if (!ClaimInstance(instance, this)) return;
+    if (!engine::ClaimInstance(instance, this)) return;
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
 }
 
 void Music::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }

@@ -1,8 +1,8 @@
 #include "framework/sound.hpp"
 
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "framework/c_player_prefs.hpp"
-#include "framework/framework_objects.hpp"
 
 namespace {
 
@@ -64,10 +64,10 @@ void Sound::PlayClip(const std::vector<engine::AudioClip>& clips, int index, con
 }
 
 void Sound::Awake() {
-    if (!ClaimInstance(instance, this)) return;
+    if (!engine::ClaimInstance(instance, this)) return;
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
 }
 
 void Sound::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }

@@ -5,7 +5,7 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/math.hpp"
-#include "framework/framework_objects.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "framework/timer.hpp"
 
 namespace {
@@ -15,12 +15,12 @@ constexpr size_t kShownLogLimit = 256;
 }  // namespace
 
 void Toast::Awake() {
-    if (!ClaimInstance(instance, this)) return;
+    if (!engine::ClaimInstance(instance, this)) return;
     if (!anim) anim = GetComponent<engine::Animator>();
 }
 
 void Toast::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }
 
 std::vector<Toast::Shown> Toast::TakeShownLog() {

@@ -1,7 +1,5 @@
 #include "platform/obscured_store_sqlite.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <charconv>
 #include <span>
 #include <stdexcept>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/runtime/log.hpp"
 #include "engine/storage/crypto.hpp"
 #include "engine/storage/stored_cell.hpp"
 
@@ -73,7 +72,7 @@ const SqliteObscuredStore::Verified* SqliteObscuredStore::Read(const std::string
     }
     if (!it->second) {
         if (warned_.insert(key).second) {
-            spdlog::warn(
+            engine::Log().warn(
                 "obscured store: the value under \"{}\" was changed outside the game; using the default",
                 key);
         }

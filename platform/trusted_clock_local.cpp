@@ -1,13 +1,12 @@
 #include "platform/trusted_clock_local.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "engine/runtime/log.hpp"
 #include "engine/storage/file_reader.hpp"
 
 namespace platform {
@@ -48,7 +47,8 @@ void LocalTrustedClock::Load() {
     const engine::FileRead read = engine::ReadWholeFile(file_, 4096);
     if (read.failure == engine::FileRead::Failure::Missing) return;
     if (read.failure == engine::FileRead::Failure::TooLarge) {
-        spdlog::warn("trusted clock: {} {}; starting from the device clock", file_.string(), read.reason);
+        engine::Log().warn("trusted clock: {} {}; starting from the device clock", file_.string(),
+                           read.reason);
         return;
     }
     if (!read.ok()) {
@@ -65,7 +65,7 @@ void LocalTrustedClock::Load() {
             return;
         }
     }
-    spdlog::warn("trusted clock: {} is damaged; starting from the device clock", file_.string());
+    engine::Log().warn("trusted clock: {} is damaged; starting from the device clock", file_.string());
 }
 
 void LocalTrustedClock::Persist() {
@@ -75,14 +75,14 @@ void LocalTrustedClock::Persist() {
         std::ofstream out(temp, std::ios::trunc);
         out << nlohmann::json{{"correction_ms", correctionMillis_}, {"latest_ms", latestMillis_}}.dump();
         if (!out.flush()) {
-            spdlog::error("trusted clock: cannot write {}", temp.string());
+            engine::Log().error("trusted clock: cannot write {}", temp.string());
             return;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temp, file_, ec);
     if (ec) {
-        spdlog::error("trusted clock: cannot write {}: {}", file_.string(), ec.message());
+        engine::Log().error("trusted clock: cannot write {}: {}", file_.string(), ec.message());
         return;
     }
     persistedMillis_ = latestMillis_;

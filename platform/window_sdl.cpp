@@ -114,7 +114,9 @@ void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEven
                 input.QueueKeyDown(engine::Key::Back);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0)
+            // A down while the button is held means its up was lost: the press held goes on.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0 ||
+                mouseHeld_)
                 break;
             mouseHeld_ = true;
             input.QueuePointerDown(WindowToLogical({float(e.button.x), float(e.button.y)}));

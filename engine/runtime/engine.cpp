@@ -50,6 +50,7 @@ void Engine::SwitchScene(int buildIndex) {
     for (auto& s : survivors) scene_->Adopt(std::move(s));
     scene_->Build([&] { entry.builder(*scene_); });
     Log().debug("Scene '{}' loaded", entry.name);
+    sceneLoaded.Emit(*scene_);
 }
 
 void Engine::Frame(double dt) {

@@ -15,6 +15,7 @@
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene.hpp"
+#include "engine/runtime/signal.hpp"
 #include "engine/runtime/tween.hpp"
 
 namespace engine {
@@ -39,12 +40,20 @@ public:
     void LoadScene(int buildIndex);
     Scene* scene() const { return scene_.get(); }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // Raised when a scene has finished loading: its objects are built and awake, survivors of the
+    // last scene among them. A survivor that must notice the change listens here; the new scene's
+    // address tells nothing, as it may well be the old one's.
+    Signal<Scene&> sceneLoaded;
 
     void Frame(double dt);
     void Pause(bool paused);  // app to the background (true) and back (false)
     void Quit();              // the app is closing: every live component hears it once
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The request was heard and the app stays (the player chose to play on).
+    void CancelQuitRequest() {
+        if (!quitDelivered_) quitRequested_ = false;
+    }
     bool paused() const { return paused_; }
 
     GameClock& clock() { return clock_; }

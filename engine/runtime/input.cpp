@@ -77,15 +77,26 @@ GameObject* Input::HitTest(Engine& engine, Vec2 screen, bool* overInterface) con
     return hit ? hit->gameObject() : nullptr;
 }
 
+void Input::Release(Engine& engine, Vec2 screen) {
+    held_ = false;
+    GameObject* target = pressed_.get();
+    pressed_.reset();
+    PointerEvent e = MakeEvent(engine, screen, pressedUi_);
+    SendToObject(target, [&](Component* c) { c->OnPointerUp(e); });
+}
+
 void Input::BeginFrame(Engine& engine) {
     keysDown_ = std::move(keysQueued_);
     keysQueued_.clear();
     auto queue = std::move(queue_);
     queue_.clear();
     for (const Queued& q : queue) {
-        pointer_ = q.screen;
         switch (q.kind) {
             case Kind::Down: {
+                // A second finger, or a mouse-up that never came: the held press ends first, where
+                // the pointer last was, so that whatever it carried is let go and never stranded.
+                if (held_) Release(engine, pointer_);
+                pointer_ = q.screen;
                 held_ = true;
                 bool ui = false;
                 GameObject* hit = HitTest(engine, q.screen, &ui);
@@ -95,16 +106,13 @@ void Input::BeginFrame(Engine& engine) {
                 SendToObject(hit, [&](Component* c) { c->OnPointerDown(e); });
                 break;
             }
-            case Kind::Move: break;
-            case Kind::Up: {
-                if (!held_) break;
-                held_ = false;
-                GameObject* target = pressed_.get();
-                pressed_.reset();
-                PointerEvent e = MakeEvent(engine, q.screen, pressedUi_);
-                SendToObject(target, [&](Component* c) { c->OnPointerUp(e); });
+            case Kind::Move:
+                pointer_ = q.screen;
                 break;
-            }
+            case Kind::Up:
+                pointer_ = q.screen;
+                if (held_) Release(engine, q.screen);
+                break;
         }
     }
     if (held_) {

@@ -20,7 +20,9 @@ struct PointerEvent {
 // Mouse and touch as one pointer. Backends (or the scenario runner) queue what happened; the engine
 // routes it in its frame: a press goes to the topmost hit area (interface first, then world
 // colliders by sorting order), drags go to the pressed object every frame while held, and the
-// release goes to it too.
+// release goes to it too. A press while one is held (a second finger, a lost mouse-up) first ends
+// the held one with a release where the pointer last was; a release while nothing is held is
+// ignored.
 class Input {
 public:
     void QueuePointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
@@ -44,6 +46,7 @@ private:
         Vec2 screen;
     };
     PointerEvent MakeEvent(Engine& engine, Vec2 screen, bool ui) const;
+    void Release(Engine& engine, Vec2 screen);
     GameObject* HitTest(Engine& engine, Vec2 screen, bool* overInterface) const;
 
     std::vector<Queued> queue_;

@@ -1,7 +1,5 @@
 #include "game/art/game_sprites.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <charconv>
 #include <filesystem>
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "engine/paint/paint.hpp"
 #include "engine/paint/png_io.hpp"
+#include "engine/runtime/log.hpp"
 #include "game/art/art_kit.hpp"
 #include "game/art/creature_genes.hpp"
 #include "game/art/creature_painter.hpp"
@@ -129,14 +128,14 @@ int ExportSprites(const std::string& dir, const ArtCatalog& catalog) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
         if (ec) {
-            spdlog::error("export sprites: cannot make folder {}: {}", file.parent_path().string(),
-                          ec.message());
+            engine::Log().error("export sprites: cannot make folder {}: {}", file.parent_path().string(),
+                                ec.message());
             continue;
         }
         const std::optional<Image> img = GenerateGameSprite(path, catalog);
         std::string error;
         if (!img || !engine::WritePng(file.string(), *img, &error)) {
-            spdlog::error("export sprites: {} not written: {}", path, img ? error : "no picture");
+            engine::Log().error("export sprites: {} not written: {}", path, img ? error : "no picture");
             continue;
         }
         ++written;

@@ -124,6 +124,14 @@ void RunSlotManager::UpdateEarningSpeedText() {
     if (!earningPerSecTxt) return;
     const float speed = Utils::IsSpeedX2() ? 2.0f : 1.0f;
     earningPerSecTxt->text = earningPerSec->Multiply(speed * AirlineFactor()).ToString() + "/second";
+    // A long rate ("999,999aa/second") shrinks to stay inside its frame.
+    if (earningTextSize <= 0) earningTextSize = earningPerSecTxt->fontSize;
+    earningPerSecTxt->fontSize = earningTextSize;
+    // The letters grow with the font size, the outline around them does not.
+    const float outline = 2 * earningPerSecTxt->outline;
+    const float letters = earningPerSecTxt->PreferredWidth() - outline,
+                room = earningPerSecTxt->size.x - outline;
+    if (letters > room && room > 0) earningPerSecTxt->fontSize = earningTextSize * room / letters;
 }
 
 void RunSlotManager::FixedUpdate() {

@@ -79,6 +79,7 @@ class RunSlotManager : public engine::Component {
     void ShowBoss(int index);
 
     std::shared_ptr<BigWholeNumber> earningPerSec = std::make_shared<BigWholeNumber>();
+    float earningTextSize = 0;  // the text's own font size, before any shrinking
     static inline std::vector<PaidLap> paidLaps;
 };
 

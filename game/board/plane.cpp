@@ -12,14 +12,15 @@
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
 #include "framework/timer.hpp"
+#include "framework/toast.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace game {
@@ -65,7 +66,7 @@ void Plane::OnPointerDrag(const engine::PointerEvent& e) {
     // A monster still sliding from a swap is taken out of its slide by the finger.
     engine().tweens().KillAll(gameObject());
     transform().SetPosition({e.world.x, e.world.y, 0});
-    SetSorting(kSortingDragged);
+    SetSorting(draw::kDragged);
 }
 
 void Plane::OnPointerUp(const engine::PointerEvent&) {
@@ -78,12 +79,12 @@ void Plane::OnRelease() {
     if (home->IsDialogShowed()) {
         // A panel that opened during the drag must not strand the monster off its place.
         PutBack();
-        SetSorting(kSortingStanding);
+        SetSorting(draw::kMonster);
         return;
     }
     if (flying) {
         OnClickOnFlyingPlaneSlot();
-        SetSorting(kSortingStanding);
+        SetSorting(draw::kMonster);
         return;
     }
     const engine::Vec3 p = transform().position();
@@ -106,7 +107,7 @@ void Plane::OnRelease() {
         StartFly();
         Sound::PlayEffect(Sound::Others::Start);
     }
-    SetSorting(kSortingStanding);
+    SetSorting(draw::kMonster);
 }
 
 void Plane::OnDropPlaneOnAnEmptySlot(ParkingPlace* nearPlace) {

@@ -18,9 +18,7 @@ class ParkingPlace;
 // sent to battle or put back, by where it is let go.
 class Plane : public engine::Component {
   public:
-    static constexpr float kScale = 0.6f;  // monsters stand on the board at this scale
-    static constexpr int kSortingStanding = 2;
-    static constexpr int kSortingDragged = 10;        // a dragged monster draws above the others
+    static constexpr float kScale = 0.6f;             // monsters stand on the board at this scale
     static constexpr float kMergeTime = 0.5f;         // from the drop to the result
     static constexpr float kFlyingReturnTime = 0.3f;  // a flying partner's quick way home
 

@@ -6,6 +6,7 @@
 #include "engine/runtime/input.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_widgets.hpp"
+#include "game/scenes/draw_order.hpp"
 
 namespace game {
 namespace {
@@ -58,7 +59,7 @@ std::string Panel::ExitButtonName(const PanelSpec& spec) {
 engine::GameObject* Panel::Build(engine::Scene& scene, const PanelSpec& spec) {
     const engine::Vec2 at = spec.blocksBoard ? kScreenCentre : kBesideBoard;
     engine::GameObject* root = Child(scene, nullptr, kPanelPrefix + spec.name, at);
-    root->AddComponent<engine::Canvas>()->sortingOrder = kFirstCanvasOrder;
+    root->AddComponent<engine::Canvas>()->sortingOrder = draw::kFirstPanel;
     auto* panel = root->AddComponent<Panel>();
     panel->panelName = spec.name;
     panel->blocksBoard = spec.blocksBoard;
@@ -198,7 +199,7 @@ void Panel::RaiseAboveOthers() {
     std::stable_partition(panels.begin(), panels.end(), [this](const Panel* p) { return p != this; });
     for (size_t i = 0; i < panels.size(); ++i)
         if (auto* c = panels[i]->GetComponent<engine::Canvas>())
-            c->sortingOrder = kFirstCanvasOrder + static_cast<int>(i);
+            c->sortingOrder = draw::kFirstPanel + static_cast<int>(i);
 }
 
 void Panel::KeepAlphas() {

@@ -42,8 +42,6 @@ struct PanelSpec {
 // and only while no framework dialog shows) run `onExit`, which closes it.
 class Panel : public engine::Component {
   public:
-    // Panels draw over the screen's bars and under the dialog overlay; the one shown last is on top.
-    static constexpr int kFirstCanvasOrder = 50;
     // Where a panel that leaves the board free stands: over the road, clear of the board and the
     // battle slots.
     static constexpr engine::Vec2 kBesideBoard{335, 352};

@@ -12,9 +12,11 @@
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/resources.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog_controller.hpp"
 #include "game/resources/game_resources.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
 
@@ -23,11 +25,7 @@ namespace game {
 FirstSceneController* FirstSceneController::instance = nullptr;
 
 void FirstSceneController::Awake() {
-    if (instance && instance != this) {
-        scene()->Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!engine::ClaimInstance(instance, this)) return;
     PrepareFromFirstScene(engine());
 }
 
@@ -38,7 +36,7 @@ void FirstSceneController::Update() {
 }
 
 void FirstSceneController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::ReleaseInstance(instance, this);
 }
 
 namespace {
@@ -109,7 +107,7 @@ void GoToScene(engine::Engine& engine, engine::Scene& from, int buildIndex, bool
     }
     from.Build([&] {
         engine::GameObject* root = from.CreateObject("ScreenFader");
-        root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
+        root->AddComponent<engine::Canvas>()->sortingOrder = draw::kScreenFader;
         auto* veil = root->AddComponent<engine::UIImage>();
         root->transform.localPosition = {640, 360, 0};
         veil->size = {1280, 720};
@@ -147,7 +145,7 @@ void BuildFirstScene(engine::Scene& s) {
         m->transform.localPosition = {-4.4f + 4.4f * i, i == 1 ? -0.35f : -0.75f, 0};
         auto* sr = m->AddComponent<engine::SpriteRenderer>();
         sr->sprite = s.engine().resources().LoadSprite(pictures[i]);
-        sr->sortingOrder = 10;
+        sr->sortingOrder = draw::kTitleMonster;
         SetWorldHeight(m, sr->sprite, heights[i]);
         m->AddComponent<Bob>()->phase = 1.9f * static_cast<float>(i);
     }

@@ -1,16 +1,16 @@
 #include "game/scenes/game_master.hpp"
 
 #include "engine/runtime/scene.hpp"
-#include "framework/framework_objects.hpp"
+#include "engine/runtime/single_instance.hpp"
 
 namespace game {
 
 void GameMaster::Awake() {
-    if (ClaimInstance(instance, this)) scene()->DontDestroyOnLoad(gameObject());
+    if (engine::ClaimInstance(instance, this)) scene()->DontDestroyOnLoad(gameObject());
 }
 
 void GameMaster::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }
 
 }  // namespace game

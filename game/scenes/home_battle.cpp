@@ -12,6 +12,7 @@
 #include "game/art/art_catalog.hpp"
 #include "game/battle/run_slot.hpp"
 #include "game/battle/run_slot_manager.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_layout.hpp"
 
 namespace game {
@@ -70,7 +71,7 @@ engine::Template EffectTemplate(const EffectConfig& config) {
             engine::GameObject* p = s.CreateObject("Particle", o);
             auto* r = p->AddComponent<engine::SpriteRenderer>();
             r->sprite = picture;
-            r->sortingOrder = home::kFlyerOrder;
+            r->sortingOrder = draw::kFlyer;
             burst->particles.push_back(r);
             // Two rings, the inner one slower: a puff rather than a circle.
             const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);

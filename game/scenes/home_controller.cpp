@@ -12,12 +12,12 @@
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "framework/c_utils.hpp"
-#include "framework/framework_objects.hpp"
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
 #include "framework/timer.hpp"
+#include "framework/toast.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
@@ -32,11 +32,11 @@ namespace game {
 
 void HomeController::Awake() {
     BaseController::Awake();
-    instance = this;
+    engine::ClaimInstance(instance, this);
 }
 
 void HomeController::OnDestroy() {
-    ReleaseInstance(instance, this);
+    engine::ReleaseInstance(instance, this);
 }
 
 void HomeController::Start() {
@@ -137,8 +137,8 @@ void HomeController::ShowSpeedX2Dialog() {
 void HomeController::ShowMergeNewPlane(int mergeMonsterId, int fromMonsterId1, int fromMonsterId2) {
     OpenPanel(mergePlane, false);
     Sound::PlayEffect(Sound::Others::MergeNew);
-    engine::Log().info("A new tier: monster {} from {} and {}", mergeMonsterId, fromMonsterId1,
-                       fromMonsterId2);
+    engine::Log().debug("A new tier: monster {} from {} and {}", mergeMonsterId, fromMonsterId1,
+                        fromMonsterId2);
 }
 
 void HomeController::ShowLevelBonus(int newLevel) {
@@ -148,7 +148,7 @@ void HomeController::ShowLevelBonus(int newLevel) {
 engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
     while (IsDialogShowed()) co_await engine::WaitSeconds{kLevelBonusRetry};
     OpenPanel(levelBonus, false);
-    engine::Log().info("Level {} reached", newLevel);
+    engine::Log().debug("Level {} reached", newLevel);
 }
 
 void HomeController::CloseDialog() {

@@ -12,6 +12,7 @@
 #include "game/art/game_sprites.hpp"
 #include "game/art/road_layout.hpp"
 #include "game/panels/coming_soon.hpp"
+#include "game/scenes/draw_order.hpp"
 
 namespace game {
 namespace {
@@ -128,12 +129,11 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     res.SetPixelsPerUnit("Boss/", kBossPictureSize / home::kBossHeight);
 
     l.background = AddBackground(s);
-    l.road = AddSprite(s, nullptr, "Road", "World/road", home::kRoadCentre, home::kRoadOrder, 0);
+    l.road = AddSprite(s, nullptr, "Road", "World/road", home::kRoadCentre, draw::kRoad, 0);
     l.road->transform().localScale = {home::kRoadScale, home::kRoadScale, 1};
     s.RegisterPath("Road", RoadPath());
 
-    l.goal =
-        AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), home::kGoalOrder, 1.3f);
+    l.goal = AddSprite(s, nullptr, "Goal", "Goal/1", GoalPosition() + Vec3(0, 0.2f, 0), draw::kGoal, 1.3f);
     AddGoalAnimation(l.goal->gameObject());
     // The finish line is its own object, so that the goal's animation never moves or grows it.
     GameObject* finish = s.CreateObject("FinishGoal");
@@ -144,29 +144,28 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     c->isTrigger = true;
     c->pointerTarget = false;
 
-    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, home::kBossOrder, 0);
+    l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, draw::kBoss, 0);
 
     l.slotManager = s.CreateObject("RunSlotManager");
     l.slotManager->transform.localPosition = home::kSlotManagerPosition;
     l.slotManager->transform.localScale = {home::kSlotManagerScale, home::kSlotManagerScale, 1};
     l.slotTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
-        return AddSprite(scene, parent, "RunSlot", "Slots/empty/1", {}, home::kSlotOrder, 0)->gameObject();
+        return AddSprite(scene, parent, "RunSlot", "Slots/empty/1", {}, draw::kSlot, 0)->gameObject();
     };
 
     l.board = s.CreateObject("ParkingManager");
     l.board->transform.localPosition = home::kBoardPosition;
     l.placeTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
         GameObject* place = scene.CreateObject("ParkingPlace", parent);
-        AddSprite(scene, place, "Pad", "World/place", {0, -0.12f, 0}, home::kPlaceOrder, 0.62f);
-        engine::SpriteRenderer* badge = AddSprite(scene, place, "LvBackground", "Badges/blue",
-                                                  {0.36f, -0.3f, 0}, home::kBadgeOrder, 0.36f);
+        AddSprite(scene, place, "Pad", "World/place", {0, -0.12f, 0}, draw::kPlace, 0.62f);
+        engine::SpriteRenderer* badge =
+            AddSprite(scene, place, "LvBackground", "Badges/blue", {0.36f, -0.3f, 0}, draw::kBadge, 0.36f);
         badge->gameObject()->SetActive(false);
         return place;
     };
 
-    l.deleteBin =
-        AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, home::kBinOrder, 0.85f)
-            ->gameObject();
+    l.deleteBin = AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, draw::kBin, 0.85f)
+                      ->gameObject();
 }
 
 void BuildTopBar(Scene& s, HomeLayout& l) {
@@ -200,9 +199,14 @@ void BuildTopBar(Scene& s, HomeLayout& l) {
     coinIcon->pivot = {1.45f, 0.5f};
     coinIcon->transform().localPosition = {-30, 0, 0};
     l.rubyText = AddCounter(s, bar, "Rubies", "Icons/ruby", {790, 39});
-    l.earningPerSecTxt = AddCounter(s, bar, "Earnings", "Icons/speed", {1140, 39});
+    // The battle's earnings: a wider pill, since the rate carries "/second" after the amount.
+    l.earningPerSecTxt = AddCounter(s, bar, "Earnings", "Icons/speed", {1125, 39});
     l.earningPerSecTxt->text = "0/second";
     l.earningPerSecTxt->fontSize = 22;
+    l.earningPerSecTxt->size = {184, 44};
+    engine::GameObject* earnings = l.earningPerSecTxt->gameObject()->parent();
+    earnings->GetComponent<engine::UIImage>()->size = {240, 50};
+    earnings->FindChild("EarningsIcon")->transform.localPosition = {-107, 0, 0};
 }
 
 void BuildBottomBar(Scene& s, HomeLayout& l) {
@@ -294,7 +298,7 @@ void SetWorldHeight(GameObject* object, const std::shared_ptr<const engine::Spri
 
 engine::SpriteRenderer* AddBackground(Scene& s) {
     engine::SpriteRenderer* bg =
-        AddSprite(s, nullptr, "Background", "World/background", {}, home::kBackgroundOrder, 0);
+        AddSprite(s, nullptr, "Background", "World/background", {}, draw::kBackground, 0);
     // Covers the whole screen, whatever the picture's shape.
     const Vec2 size = bg->sprite->worldSize();
     const engine::Camera& cam = s.engine().camera();

@@ -23,20 +23,6 @@ constexpr engine::Vec3 kSlotManagerPosition{0.45f, -0.05f, 0};
 constexpr float kSlotManagerScale = 2.75f;  // slot bays 0.55 units apart
 constexpr engine::Vec3 kBoardPosition{4.35f, 0.05f, 0};
 constexpr engine::Vec3 kDeleteBinPosition{7.15f, -2.6f, 0};
-
-// Sorting orders of the world, back to front.
-constexpr int kBackgroundOrder = -100;
-constexpr int kRoadOrder = -60;
-constexpr int kGoalOrder = -50;
-constexpr int kSlotOrder = -45;
-constexpr int kBossOrder = -40;
-constexpr int kBoardOrder = -30;
-constexpr int kPlaceOrder = -20;
-constexpr int kBinOrder = -15;
-constexpr int kMonsterOrder = 10;
-constexpr int kBadgeOrder = 15;
-constexpr int kFlyerOrder = 30;
-constexpr int kDraggedOrder = 40;
 }  // namespace home
 
 // The bottom bar's buttons, by feature. Their objects are named "Button." + the feature

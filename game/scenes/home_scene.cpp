@@ -17,6 +17,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/game_master.hpp"
 #include "game/scenes/home_battle.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -26,8 +27,6 @@
 
 namespace game {
 namespace {
-
-constexpr int kLabelCanvasOrder = 1;  // the tier numbers, over the world, under the bars
 
 // The run-long master object.
 engine::Template MasterTemplate() {
@@ -92,7 +91,7 @@ void BuildHomeScene(engine::Scene& s) {
     home->coinEffectPrefab = HomeTemplates::CoinBurst();
     home->buyPrice = layout.buyPrice;
 
-    engine::GameObject* labels = MakeCanvas(s, "BoardLabels", kLabelCanvasOrder);
+    engine::GameObject* labels = MakeCanvas(s, "BoardLabels", draw::kBoardLabels);
     home->parkingManager = layout.board->AddComponent<ParkingManager>();
     home->parkingManager->placePrefab = HomeTemplates::Place(layout.placeTemplate, labels);
 

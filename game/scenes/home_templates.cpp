@@ -15,6 +15,7 @@
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_layout.hpp"
 
 namespace game {
@@ -91,7 +92,7 @@ engine::Template HomeTemplates::Place(engine::Template screenPlace, engine::Game
         if (!badge) badge = s.CreateObject("LvBackground", o);
         place->lvBackground = badge->GetComponent<engine::SpriteRenderer>();
         if (!place->lvBackground) place->lvBackground = badge->AddComponent<engine::SpriteRenderer>();
-        place->lvBackground->sortingOrder = kBadgeSorting;
+        place->lvBackground->sortingOrder = draw::kBadge;
         badge->SetActive(false);
 
         if (labelCanvas) {
@@ -112,12 +113,12 @@ engine::Template HomeTemplates::Monster() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("Monster", parent);
         auto* plane = o->AddComponent<Plane>();
-        plane->monsterSprite = AddRenderer(o, Plane::kSortingStanding);
+        plane->monsterSprite = AddRenderer(o, draw::kMonster);
         auto* hit = o->AddComponent<engine::Collider2D>();
         hit->radius = 0.7f;
         for (int i = 0; i < 2; ++i) {
             engine::GameObject* item = s.CreateObject(i == 0 ? "MergeItem1" : "MergeItem2", o);
-            engine::SpriteRenderer* r = AddRenderer(item, kMergeItemSorting);
+            engine::SpriteRenderer* r = AddRenderer(item, draw::kMergeItem);
             r->SetEnabled(false);
             (i == 0 ? plane->mergeItem1 : plane->mergeItem2) = r;
         }
@@ -135,7 +136,7 @@ engine::Template HomeTemplates::FlyingCopy() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("FlyingMonster", parent);
         auto* copy = o->AddComponent<FlyPlane>();
-        copy->monsterSprite = AddRenderer(s.CreateObject("Picture", o), home::kFlyerOrder);
+        copy->monsterSprite = AddRenderer(s.CreateObject("Picture", o), draw::kFlyer);
         auto* trigger = o->AddComponent<engine::Collider2D>();
         trigger->isTrigger = true;
         trigger->pointerTarget = false;
@@ -148,7 +149,7 @@ engine::Template HomeTemplates::Box() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("GiftBox", parent);
         auto* box = o->AddComponent<GiftBox>();
-        box->spriteRenderer = AddRenderer(o, kBoxSorting);
+        box->spriteRenderer = AddRenderer(o, draw::kBox);
         box->box1 = s.engine().resources().LoadSprite("Boxes/box1");
         box->box2 = s.engine().resources().LoadSprite("Boxes/box2");
         auto* hit = o->AddComponent<engine::Collider2D>();
@@ -168,7 +169,7 @@ engine::Template HomeTemplates::CoinBurst() {
         const auto coin = s.engine().resources().LoadSprite("Icons/coin");
         for (int i = 0; i < kBurstCoins; ++i) {
             engine::GameObject* c = s.CreateObject("Coin", o);
-            AddRenderer(c, kEffectSorting)->sprite = coin;
+            AddRenderer(c, draw::kCoinBurst)->sprite = coin;
             SetWorldHeight(c, coin, 0.38f);
         }
         o->AddComponent<CoinRise>();

@@ -6,13 +6,8 @@ namespace game {
 
 // The templates of the home scene's board: a parking place (the screen's place with the board's
 // part: its tier number on the board's label canvas), a monster with its merge animations, a gift
-// box that opens, the flying copy and the coin burst. Sorting orders put the badge over standing
-// monsters and a dragged monster over everything on the board.
+// box that opens, the flying copy and the coin burst. What draws over what is in draw_order.hpp.
 struct HomeTemplates {
-    static constexpr int kBoxSorting = 2;
-    static constexpr int kMergeItemSorting = 3;
-    static constexpr int kBadgeSorting = 5;
-    static constexpr int kEffectSorting = 45;
     static constexpr int kBurstCoins = 5;
     static constexpr float kMergeClip = 0.5f;
     static constexpr float kMergeDoneClip = 0.35f;

@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"negative", "dump\nwait -1\n", "line 2 (wait)"},
                       BadScript{"bad_key", "key enter\n", "unknown key 'enter'"},
                       BadScript{"bad_clock", "clock 5\n", "expected +SECONDS or -SECONDS"},
-                      BadScript{"bad_expect", "expect time is 1\n", "unknown comparison 'is'"}),
+                      BadScript{"bad_expect", "expect time is 1\n", "unknown comparison 'is'"},
+                      BadScript{"bad_empty", "expect board.0 full\n",
+                                "line 1 (expect): expected `empty` or OP VALUE after 'board.0'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every number within its command's range, and the text UTF-8.
@@ -100,6 +102,43 @@ TEST(ScenarioRunnerTest, FailedExpectationExitsWithOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 6: expectation failed: time > 3, but it is 1.0"), std::string::npos) << r.err;
 }
+
+struct EmptyCase {
+    const char* name;
+    const char* script;
+    const char* failure;  // the failed expectation, or nullptr when the script passes
+};
+
+class ExpectEmptyTest : public ::testing::TestWithParam<EmptyCase> {};
+
+// `expect PATH empty`: a place with neither a monster nor a gift box, a list or text with nothing in it.
+TEST_P(ExpectEmptyTest, HoldsOnlyWhereNothingIs) {
+    const EmptyCase& c = GetParam();
+    auto r = RunScript(MERGELINGS_BINARY, TempFolder(std::string("empty-") + c.name), c.script);
+    if (c.failure == nullptr) {
+        EXPECT_EQ(r.status, 0) << r.err;
+        return;
+    }
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c.failure), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpectEmptyTest,
+    ::testing::Values(
+        EmptyCase{"nothing_yet",
+                  "frames 1\nexpect board.0 empty\nexpect board.3 empty\nexpect panels empty\n"
+                  "expect toasts empty\nexpect progress.adsbuyplane empty\n",
+                  nullptr},
+        EmptyCase{"monster", "click buy\nexpect board.1 empty\nexpect board.0 empty\n",
+                  "line 3: expectation failed: board.0 empty, but it is {\"flying\":false,\"index\":0,"},
+        EmptyCase{"gift_box", "key space\nexpect board.0 empty\n",
+                  "line 2: expectation failed: board.0 empty, but it is {\"box\":10,"},
+        EmptyCase{"sound_played", "click buy\nexpect sounds empty\n",
+                  "expectation failed: sounds empty, but it is [\"Buy\"]"},
+        EmptyCase{"no_such_place", "expect board.4 empty\n",
+                  "expectation failed: board.4 empty, but it is missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioRunnerTest, QuitEndsTheGameAndRestartBringsItBack) {
     std::string dir = TempFolder("restart");

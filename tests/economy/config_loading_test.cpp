@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "tier,price,pricethousand,priceunit,speed,earning,earningthousand\n"
                                 "1,200,0,Gold,3.5,20,0\n");
                     },
-                    "tier.csv", ":1: missing column \"gemprice\""},
+                    "tier.csv", ":1:8: missing column \"gemprice\""},
+        // One problem stays one line, even for a cell that spans two.
+        BrokenTable{"CellWithALineBreak",
+                    [](auto& f) { f.SetLine("tier.csv", 3, "2,\"lo\nts\",0,Gold,3.6,64,0,7"); }, "tier.csv",
+                    ":3:2: column \"price\": expected a whole number, found \"lo\\nts\""},
         BrokenTable{"ColumnTwice", [](auto& f) { f.SetLine("monster.csv", 1, "id,name,tier,ID"); },
                     "monster.csv", ":1:4: column \"id\" appears twice"},
         BrokenTable{"RowTooShort", [](auto& f) { f.SetLine("monster.csv", 4, "12,Squish"); }, "monster.csv",
@@ -121,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"NegativePrice", [](auto& f) { f.SetLine("tier.csv", 3, "2,-880,0,Gold,3.6,64,0,7"); },
                     "tier.csv", ":3:2: price must not be negative, found -880"},
         BrokenTable{
-            "PriceGrowthPasses2To31",
-            [](auto& f) { f.SetLine("tier.csv", 3, "2,2000000000,0,Gold,3.6,64,0,7"); }, "tier.csv",
-            ":3:2: price 2000000000 times the price growth reaches 2^31; use fewer digits and a larger count "
-            "of thousands"},
+            "EarningTimesAirlinePasses2To31",
+            [](auto& f) { f.SetLine("tier.csv", 3, "2,880,0,Gold,3.6,800000000,0,7"); }, "tier.csv",
+            ":3:6: earning 800000000 times the largest airline factor reaches 2^31; use fewer digits and a "
+            "larger count of thousands"},
         BrokenTable{"StandingSpeed", [](auto& f) { f.SetLine("tier.csv", 3, "2,880,0,Gold,0,64,0,7"); },
                     "tier.csv", ":3:5: speed must be above 0, found 0.000000"}),
     [](const testing::TestParamInfo<BrokenTable>& info) { return info.param.name; });
@@ -146,7 +150,7 @@ TEST(ConfigLoading, EveryProblemIsReportedAtOnce) {
 
 TEST(ConfigLoading, ShopOfferingMoreUpgradesThanFactorsIsRefused) {
     TableFiles files;
-    files.Write("shop_airline.csv", files.Read("shop_airline.csv") + "6,1,8,4.0\n");
+    files.Write("shop_airline.csv", files.Read("shop_airline.csv") + "6,1,8,3.0\n");
     const ConfigLoad load = LoadConfigTables(files.Dir().string(), 6);
     ASSERT_EQ(load.result.errors.size(), 1u);
     EXPECT_EQ(

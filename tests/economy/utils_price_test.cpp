@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "economy/big_part_number.hpp"
@@ -7,6 +8,7 @@
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
 #include "tests/economy/progress_fixture.hpp"
@@ -105,6 +107,13 @@ TEST_F(Prices, ATierOutsideTheTablesCostsNothingAndStoresNothing) {
 
 TEST_F(Prices, TheVideoRewardComesFromTheConstants) {
     EXPECT_EQ(GameTools::GetAdRewardGem(), 3);
+}
+
+// The dump's "log_errors" hears a complaint even when it is the first line of the run.
+TEST(PriceComplaints, TheFirstLineOfTheRunReachesTheErrorMemory) {
+    ASSERT_EQ(GameConfigs::intance, nullptr);
+    EXPECT_EQ(Utils::GetPrice(0), BigPartNumber(0, 0));
+    EXPECT_EQ(engine::TakeLoggedErrors(), std::vector<std::string>{"prices: the tables are not loaded"});
 }
 
 TEST_F(ProgressTest, WithoutTablesPricesAndRewardsAreZeroAndSaySo) {

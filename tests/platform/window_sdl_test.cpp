@@ -97,6 +97,18 @@ TEST_F(WindowInputTest, MouseIsThePointerInLogicalPixels) {
     EXPECT_NEAR(input().pointerScreen().y, 720, 0.5);
 }
 
+TEST_F(WindowInputTest, AMouseDownWhileTheButtonIsHeldIsIgnored) {
+    Pump({G(Kind::MouseDown, {320, 240})});
+    Pump({G(Kind::MouseDown, {100, 100})});  // its up was lost on the way
+    EXPECT_TRUE(input().pointerHeld());
+    EXPECT_NEAR(input().pointerScreen().x, 640, 0.5);
+    EXPECT_NEAR(input().pointerScreen().y, 360, 0.5);
+    Pump({G(Kind::MouseUp, {100, 100})});
+    EXPECT_FALSE(input().pointerHeld());
+    Pump({G(Kind::MouseDown, {320, 240})});
+    EXPECT_TRUE(input().pointerHeld()) << "the next press is taken again";
+}
+
 TEST_F(WindowInputTest, MovesWithoutAPressAreNotDrags) {
     Pump({G(Kind::MouseMove, {100, 100})});
     EXPECT_FALSE(input().pointerHeld());

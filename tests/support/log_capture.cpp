@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "engine/runtime/log.hpp"
+
 namespace testing_support {
 
 struct LogCapture::Sink final : spdlog::sinks::base_sink<std::mutex> {
@@ -18,14 +20,12 @@ struct LogCapture::Sink final : spdlog::sinks::base_sink<std::mutex> {
     void flush_() override {}
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()), previous_(spdlog::default_logger()) {
-    auto logger = std::make_shared<spdlog::logger>("capture", sink_);
-    logger->set_level(spdlog::level::trace);
-    spdlog::set_default_logger(logger);
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    engine::AttachLogSink(sink_);
 }
 
 LogCapture::~LogCapture() {
-    spdlog::set_default_logger(previous_);
+    engine::DetachLogSink(sink_);
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {

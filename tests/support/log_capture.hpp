@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-// Routes the default spdlog logger into memory for the life of the object, so that a test can
+// Keeps every line of the engine log in memory for the life of the object, so that a test can
 // assert what was logged (and what was not).
 class LogCapture {
   public:
@@ -30,7 +30,6 @@ class LogCapture {
   private:
     struct Sink;
     std::shared_ptr<Sink> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
 };
 
 }  // namespace testing_support

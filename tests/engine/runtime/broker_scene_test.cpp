@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/audio_clip.hpp"
 #include "engine/runtime/broker.hpp"
@@ -106,6 +109,37 @@ TEST(SceneSwitchTest, SurvivorsComeAlongAndTheRestIsDestroyed) {
     e.Frame(1.0 / 60);
     e.Frame(1.0 / 60);
     EXPECT_EQ(e.scene()->name(), "First");
+}
+
+// A survivor that hears of every finished load, as the dialog overlay does.
+struct LoadWatcher : Component {
+    std::vector<std::string> heard;
+    void OnEnable() override {
+        engine().sceneLoaded.Connect(this, [this](Scene& s) {
+            heard.push_back(s.name() + (s.Find("Built") ? " built" : " empty"));
+        });
+    }
+};
+
+TEST(SceneSwitchTest, EveryFinishedLoadIsAnnouncedOnceAfterTheBuildAlsoWhenTheSceneComesAgain) {
+    Engine e(nullptr, nullptr);
+    LoadWatcher* watcher = nullptr;
+    e.RegisterScene(0, "First", [&](Scene& s) {
+        if (watcher) return;
+        GameObject* o = s.CreateObject("Watcher");
+        watcher = o->AddComponent<LoadWatcher>();
+        s.DontDestroyOnLoad(o);
+    });
+    e.RegisterScene(1, "Home", [](Scene& s) { s.CreateObject("Built"); });
+    e.LoadScene(0);
+    ASSERT_NE(watcher, nullptr);
+    e.LoadScene(1);
+    e.LoadScene(1);  // the same scene again: a new load, whatever its address
+    e.LoadScene(7);  // no such scene: nothing loads, nothing is said
+    e.LoadScene(0);
+    // Its own scene's load too: it was awake by the end of that build.
+    EXPECT_EQ(watcher->heard,
+              (std::vector<std::string>{"First empty", "Home built", "Home built", "First empty"}));
 }
 
 }  // namespace

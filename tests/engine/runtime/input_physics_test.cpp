@@ -25,8 +25,12 @@ struct PointerLog : Component {
         log->push_back(gameObject()->name + ":drag");
         lastDrag = e.world;
     }
-    void OnPointerUp(const PointerEvent&) override { log->push_back(gameObject()->name + ":up"); }
+    void OnPointerUp(const PointerEvent& e) override {
+        log->push_back(gameObject()->name + ":up");
+        lastUp = e.world;
+    }
     Vec3 lastDrag;
+    Vec3 lastUp;
 };
 
 struct TriggerCount : Component {
@@ -60,6 +64,30 @@ TEST_F(InputTest, PressGoesToTheHighestSortingOrderAndDragFollowsIt) {
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"high:down", "high:drag", "high:drag", "high:drag", "high:up"}));
     EXPECT_NEAR(high->GetComponent<PointerLog>()->lastDrag.x, 3, 1e-4);
+}
+
+TEST_F(InputTest, APressWhileOneIsHeldFirstReleasesTheHeldOneWhereThePointerWas) {
+    GameObject* a = WorldThing("a", {0, 0, 0}, 2);
+    WorldThing("b", {5, 0, 0}, 2);
+    engine.input().QueuePointerDown(Screen({0, 0, 0}));
+    engine.input().QueuePointerMove(Screen({1, 1, 0}));
+    Frames(1);
+    // A second finger (or a mouse-up that never came), in another frame.
+    engine.input().QueuePointerDown(Screen({5, 0, 0}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:down", "a:drag", "a:up", "b:down", "b:drag"}));
+    EXPECT_NEAR(a->GetComponent<PointerLog>()->lastUp.x, 1, 1e-4);
+    EXPECT_NEAR(a->GetComponent<PointerLog>()->lastUp.y, 1, 1e-4);
+    EXPECT_EQ(engine.input().pressedObject()->name, "b");
+
+    // Within one frame too; and a release with nothing held reaches nobody.
+    log.clear();
+    engine.input().QueuePointerDown(Screen({0, 0, 0}));
+    engine.input().QueuePointerUp(Screen({0, 0, 0}));
+    engine.input().QueuePointerUp(Screen({0, 0, 0}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:up", "a:down", "a:up"}));
+    EXPECT_FALSE(engine.input().pointerHeld());
 }
 
 TEST_F(InputTest, InterfaceTakesThePressBeforeTheWorld) {

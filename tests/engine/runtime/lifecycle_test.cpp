@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
+#include "engine/runtime/single_instance.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -159,6 +161,48 @@ TEST_F(LifecycleTest, PauseResumeAndQuitReachEveryActiveComponent) {
     EXPECT_EQ(j.Count("b:Quit"), 1u);
     EXPECT_TRUE(engine.quitRequested());
     (void)b;
+}
+
+// A component that is one per run, as the game's players and controllers are.
+struct OnePerRun : Component {
+    static inline OnePerRun* instance = nullptr;
+    void Awake() override { ClaimInstance(instance, this); }
+    void OnDestroy() override { ReleaseInstance(instance, this); }
+};
+
+// A plain holder, as the balancing tables are.
+struct PlainOnePerRun {
+    static inline PlainOnePerRun* instance = nullptr;
+    bool claimed = ClaimInstance(instance, this);
+    ~PlainOnePerRun() { ReleaseInstance(instance, this); }
+};
+
+TEST_F(LifecycleTest, ASecondSingleInstanceRemovesItselfAndTheFirstKeepsTheField) {
+    auto* first = scene().CreateObject("first")->AddComponent<OnePerRun>();
+    GameObject* second = scene().CreateObject("second");
+    second->AddComponent<OnePerRun>();
+    EXPECT_EQ(OnePerRun::instance, first);
+    EXPECT_TRUE(second->destroyed());  // its whole object goes, at the end of the frame
+    Frames(1);
+    EXPECT_EQ(OnePerRun::instance, first);
+    scene().Destroy(first->gameObject());
+    Frames(1);
+    EXPECT_EQ(OnePerRun::instance, nullptr);
+    auto* next = scene().CreateObject("next")->AddComponent<OnePerRun>();
+    EXPECT_EQ(OnePerRun::instance, next);
+    scene().Destroy(next->gameObject());
+    Frames(1);
+
+    // A plain object cannot remove itself: a later copy only stays out of the field.
+    auto plainFirst = std::make_unique<PlainOnePerRun>();
+    {
+        PlainOnePerRun plainSecond;
+        EXPECT_FALSE(plainSecond.claimed);
+    }
+    EXPECT_TRUE(plainFirst->claimed);
+    EXPECT_EQ(PlainOnePerRun::instance, plainFirst.get());
+    plainFirst.reset();
+    EXPECT_EQ(PlainOnePerRun::instance, nullptr);
 }
 
 TEST(TransformTest, WorldPositionFollowsParentsScaleAndOffset) {

@@ -12,6 +12,7 @@
 #include "engine/runtime/animator.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/tween.hpp"
+#include "engine/runtime/ui.hpp"
 #include "framework/c_utils.hpp"
 #include "game/battle/run_slot.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
@@ -136,6 +137,21 @@ TEST_F(RunSlotManagerTest, TheShownRateCarriesTheFactorsAndTheBoostWatchSwitches
     EXPECT_EQ(button, (std::vector<bool>{true, false}));
     Seconds(1);
     EXPECT_EQ(Music(), "MainMusic");
+}
+
+// However large the rate grows, its text stays inside its frame; a small one has its full size.
+TEST_F(RunSlotManagerTest, ALongRateShrinksToFitItsFrame) {
+    StartHome();
+    engine::UIText* text = battle().earningPerSecTxt;
+    text->size.x = 120;  // a narrow frame, whatever the font measures
+    const float full = text->fontSize;
+    battle().RunAPlane(BigPartNumber(999999, 9));
+    EXPECT_GT(text->text.size(), 14u);
+    EXPECT_LT(text->fontSize, full);
+    EXPECT_LE(text->PreferredWidth(), text->size.x + 0.5f);
+    battle().StopAPlane(BigPartNumber(999999, 9));
+    EXPECT_EQ(text->text, "0/second");
+    EXPECT_EQ(text->fontSize, full);
 }
 
 TEST_F(RunSlotManagerTest, ABoostStillRunningFromBeforeSwitchesToItsMusicAtTheFirstStep) {

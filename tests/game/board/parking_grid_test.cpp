@@ -10,6 +10,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {
@@ -112,8 +113,8 @@ TEST_F(ParkingTest, TheBadgeShowsTheTierOnBlueBelowTenAndYellowFromTen) {
     EXPECT_TRUE(place(1).lvText->gameObject()->activeSelf());
     // The badge sits at the monster's foot, drawn over a standing monster and under a dragged one.
     EXPECT_LT(place(0).lvBackground->transform().position().y, monster(0)->transform().position().y);
-    EXPECT_GT(place(0).lvBackground->sortingOrder, game::Plane::kSortingStanding);
-    EXPECT_LT(place(0).lvBackground->sortingOrder, game::Plane::kSortingDragged);
+    EXPECT_GT(place(0).lvBackground->sortingOrder, game::draw::kMonster);
+    EXPECT_LT(place(0).lvBackground->sortingOrder, game::draw::kDragged);
     place(0).SetPlane(nullptr);
     EXPECT_FALSE(place(0).lvBackground->gameObject()->activeSelf());
     EXPECT_FALSE(place(0).lvText->gameObject()->activeSelf());

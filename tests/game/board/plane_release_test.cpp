@@ -17,6 +17,7 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/panel.hpp"
+#include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "tests/support/home_fixture.hpp"
 
@@ -80,7 +81,7 @@ TEST_P(ReleaseTest, TheReleasePointDecides) {
         ASSERT_EQ(place(c.endsOn).GetPlane(), dragged);
         ExpectAt(dragged->transform().position(),
                  PlacePoint(c.endsOn) + engine::Vec3(0, dragged->halfHeight, 0));
-        EXPECT_EQ(dragged->monsterSprite->sortingOrder, game::Plane::kSortingStanding);
+        EXPECT_EQ(dragged->monsterSprite->sortingOrder, game::draw::kMonster);
     }
     if (other) {
         // A swap: the other monster slides to the dragged one's old place.
@@ -127,17 +128,17 @@ TEST_F(PlaneDragTest, TheDraggedMonsterFollowsThePointerAndDrawsAboveTheOthers) 
     const engine::Vec3 p{1.0f, 1.5f, 0};
     MoveTo(p);
     ExpectAt(m->transform().position(), p);
-    EXPECT_EQ(m->monsterSprite->sortingOrder, game::Plane::kSortingDragged);
+    EXPECT_EQ(m->monsterSprite->sortingOrder, game::draw::kDragged);
     EXPECT_GT(m->monsterSprite->sortingOrder, monster(1)->monsterSprite->sortingOrder);
     Release();
-    EXPECT_EQ(m->monsterSprite->sortingOrder, game::Plane::kSortingStanding);
+    EXPECT_EQ(m->monsterSprite->sortingOrder, game::draw::kMonster);
 }
 
 TEST_F(PlaneDragTest, ATapOnlyPutsItBack) {
     game::Plane* m = Put(0, 1);
     Tap(m->transform().position());
     EXPECT_EQ(monster(0), m);
-    EXPECT_EQ(m->monsterSprite->sortingOrder, game::Plane::kSortingStanding);
+    EXPECT_EQ(m->monsterSprite->sortingOrder, game::draw::kMonster);
     EXPECT_TRUE(TakeSounds().empty());
 }
 
@@ -154,7 +155,7 @@ TEST_F(PlaneDragTest, WithAPanelOpenNothingMovesAndNothingIsLeftOffItsPlace) {
     EXPECT_EQ(monster(0), m);
     EXPECT_NE(monster(1), nullptr);
     ExpectAt(m->transform().position(), standing);
-    EXPECT_EQ(m->monsterSprite->sortingOrder, game::Plane::kSortingStanding);
+    EXPECT_EQ(m->monsterSprite->sortingOrder, game::draw::kMonster);
     EXPECT_EQ(MonsterCount(), 2);
 }
 

@@ -1,0 +1,18 @@
+# Fails when game code logs with a plain spdlog call: such lines miss the engine log's error memory
+# (the scenario dump's "log_errors") whenever the engine log has not been set up yet.
+set(found "")
+foreach(dir engine platform framework economy ads game app tools)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.hpp" "${SOURCE_DIR}/${dir}/*.c")
+  foreach(f ${sources})
+    if(f MATCHES "/engine/runtime/log\\.(cpp|hpp)$")
+      continue()
+    endif()
+    file(STRINGS "${f}" lines REGEX "spdlog::(trace|debug|info|warn|error|critical)\\(")
+    if(lines)
+      string(APPEND found "  ${f}: ${lines}\n")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "log through engine::Log(), not spdlog directly:\n${found}")
+endif()
