@@ -287,9 +287,11 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
             << name << " looks empty";
     }
 
-    // A flipped switch looks different: a player can tell whether sound and music are on.
+    // A flipped switch looks different: a player can tell whether sound, music and the sharing of
+    // usage data are on.
     const char* before = "home-settings";
-    for (const char* flipped : {"home-settings-SoundToggle", "home-settings-MusicToggle"}) {
+    for (const char* flipped :
+         {"home-settings-SoundToggle", "home-settings-MusicToggle", "home-settings-ShareToggle"}) {
         const Shot *a = tour.Find(before), *b = tour.Find(flipped);
         if (!a || !b) break;
         EXPECT_GT(Changed(a->image, b->image, b->region), 0.015) << flipped << " looks the same flipped";
