@@ -258,9 +258,9 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, the board and four drags, every panel, the settings with its two switches, the two
+    // Home, the board and four drags, every panel, the settings with its three switches, the two
     // message dialogs, the toast.
-    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 3 + 2 + 1)
+    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 4 + 2 + 1)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
