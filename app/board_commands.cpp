@@ -25,6 +25,7 @@
 #include "game/board/plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/ruby_shop.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_panels.hpp"
 
@@ -36,8 +37,9 @@ using Args = ScenarioRunner::Args;
 // The home screen's buttons `click` knows; each panel's exit button ("shop-close") besides.
 constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
                                             "exchange", "ruby-shop", "settings"};
-// The buttons inside the panels.
-constexpr std::string_view kPanelButtons[] = {game::OfflineEarning::kTripleButtonName,
+// Buttons inside the panels' contents.
+constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName,
+                                              game::OfflineEarning::kTripleButtonName,
                                               game::OfflineEarning::kDoubleButtonName};
 
 bool IsButtonName(const std::string& name) {

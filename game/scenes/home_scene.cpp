@@ -16,6 +16,7 @@
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/panels/offline_earning.hpp"
+#include "game/panels/ruby_shop.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
@@ -104,6 +105,7 @@ void BuildHomeScene(engine::Scene& s) {
     HookButtons(layout.buttons, home);
     HookBalances(layout);
     BuildHomePanels(s, home);
+    RubyShop::Build(s, *home->rubyShop);
     if (home->offEarning) home->offlineEarning = OfflineEarning::Build(s, *home->offEarning);
 }
 
