@@ -38,28 +38,12 @@ constexpr engine::Vec2 kChoiceSize{196, 74};
 constexpr float kChoiceGap = 24;
 constexpr engine::Color kGold = engine::Color::Rgba8(255, 200, 40);
 
-engine::GameObject* Child(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                          engine::Vec2 at) {
-    engine::GameObject* o = scene.CreateObject(name, parent);
-    o->transform.localPosition = {at.x, at.y, 0};
-    return o;
-}
-
-engine::UIImage* AddIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                         const std::string& sprite, engine::Vec2 at, float size) {
-    auto* icon = Child(scene, parent, name, at)->AddComponent<engine::UIImage>();
-    icon->sprite = scene.engine().resources().LoadSprite(sprite);
-    icon->size = {size, size};
-    icon->preserveAspect = true;
-    return icon;
-}
-
 // A choice under the amount: its picture on the left, its label beside it.
 engine::UIButton* AddChoice(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             const std::string& look, const std::string& icon, float x, float y) {
     engine::UIButton* button = w::AddButton(scene, parent, kButtonPrefix + name, "", {x, y}, kChoiceSize);
     button->sprite = scene.engine().resources().LoadSprite(look);
-    AddIcon(scene, button->gameObject(), "Icon", icon, {-58, -3}, 46);
+    AddPanelIcon(scene, button->gameObject(), "Icon", icon, {-58, -3}, 46);
     return button;
 }
 
@@ -97,9 +81,9 @@ OfflineEarning* OfflineEarning::Build(engine::Scene& scene, Panel& panel) {
                {area.x, 40}, 24);
 
     // The amount, large, with the coin before it; the pair stays centred whatever the width.
-    engine::GameObject* amount = Child(scene, content, "Amount", {0, -36});
-    AddIcon(scene, amount, "Coin", "Icons/coin", {-kAmountBox.x / 2 - 10, 0}, kCoinSize);
-    offer->valueTxt = Child(scene, amount, "Value", {kCoinSize / 2 - 4, 0})->AddComponent<TrimNumberText>();
+    engine::GameObject* amount = AddPanelChild(scene, content, "Amount", {0, -36});
+    AddPanelIcon(scene, amount, "Coin", "Icons/coin", {-kAmountBox.x / 2 - 10, 0}, kCoinSize);
+    offer->valueTxt = AddPanelChild(scene, amount, "Value", {kCoinSize / 2 - 4, 0})->AddComponent<TrimNumberText>();
     offer->valueTxt->size = kAmountBox;
     offer->valueTxt->fontSize = kAmountFont;
     offer->valueTxt->bold = true;
