@@ -12,6 +12,8 @@
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
 #include "engine/storage/obscured_store.hpp"
+#include "game/progression/guide_manager.hpp"
+#include "game/scenes/home_controller.hpp"
 
 namespace app {
 namespace {
@@ -72,6 +74,13 @@ json Prices() {
     return prices;
 }
 
+// The first-run guide: the hand it shows now and whether it is over for good.
+json Guide() {
+    const game::HomeController* home = game::HomeController::instance;
+    const std::string hand = home && home->guideManager ? home->guideManager->ShownHand() : "";
+    return {{"hand", hand.empty() ? json(nullptr) : json(hand)}, {"done", Utils::IsGuideDone()}};
+}
+
 }  // namespace
 
 void AddProgressDumpMembers(ScenarioRunner& runner) {
@@ -86,6 +95,7 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
             on ? json(CurrencyController::GetBalance(CurrencyController::kCoin)) : json(nullptr);
         j["progress"] = on ? Progress() : json(nullptr);
         j["prices"] = on ? Prices() : json(nullptr);
+        j["guide"] = on ? Guide() : json(nullptr);
     });
 }
 

@@ -12,13 +12,18 @@ namespace app {
 
 // Drives the window test. It presses play the way a person would (a click through the window's
 // event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
-// opens every panel, the settings dialog with each of its switches flipped, the message dialogs and
-// a toast, and keeps a picture of each beside the first ("home.bmp": "home-panel-shop.bmp",
-// "home-settings.bmp",
-// ...). Every picture is reported on standard output as
+// plays the first-run guide as a new player does (buy two, merge, close the new monster, send one
+// to battle, call it back), keeping a picture of each hand and of the new-monster panel; then it
+// opens every panel (and each page of one with tabs), the settings dialog with each of its
+// switches flipped, the message dialogs and a toast, and keeps a picture of each beside the first
+// ("home.bmp": "home-guide-buy.bmp", "home-panel-shop.bmp", "home-settings.bmp", ...). Every
+// picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
-// where X Y W H is the part it is about (a panel's card, a switch, the toast) in window pixels,
-// and every error the game logged on the way as "log-error TEXT".
+// where X Y W H is the part it is about (a hand, a panel's card, a switch, the toast) in window
+// pixels; a panel's picture is followed by one line for each picture and text drawn on its card,
+//     element FILE NAME X Y W H
+// (a text by the extent of its letters), and every error the game logged on the way as
+// "log-error TEXT".
 class WindowTour {
   public:
     WindowTour(std::string file, platform::SdlWindow& window);
@@ -33,9 +38,18 @@ class WindowTour {
         int settle = 0;                            // frames to wait before the picture
         std::string shot;                          // the picture's name after the first's; none when empty
         std::function<std::optional<engine::Rect>(engine::Engine&)> region;
+        std::string panel = {};  // a panel's picture: its card's pictures and texts are listed
     };
     void PlanTour(engine::Engine& e);
+    void PlanGuide();
+    void PlanPanels(engine::Engine& e);
+    // A finger (the mouse) pressed on `from`, drawn over a few frames to `to` and lifted there;
+    // points in world units.
+    void PlanDrag(const std::string& what, std::function<std::optional<engine::Vec3>()> from,
+                  std::function<std::optional<engine::Vec3>()> to);
+    void PlanWait(int frames);
     bool Click(engine::Engine& e, const std::string& object) const;
+    void Press(engine::Engine& e, engine::Vec3 world, bool down) const;
     std::optional<int> Shoot(const std::string& file, std::optional<engine::Rect> region);
     std::string ShotFile(const std::string& name) const;
 
