@@ -128,24 +128,24 @@ bool UnderRibbon(const engine::GameObject* o) {
     return false;
 }
 
-// What a panel's card shows: every picture and text on it that can be seen, by its object's name
-// and its parent's. The ribbon with the title overhangs the card's top edge by design.
-void ListElements(engine::Engine& e, const std::string& file, const std::string& name) {
+// What a panel's card shows: every picture and text on it that can be seen, by its parent's name
+// and its own. The ribbon with the title overhangs the card's top edge by design.
+void ReportWidgets(engine::Engine& e, const std::string& name) {
     game::Panel* panel = PanelNamed(e, name);
     if (!panel || !panel->card) return;
-    auto line = [&](const engine::GameObject* o, engine::Rect r) {
+    auto report = [](const char* kind, const engine::GameObject* o, engine::Rect r) {
         const std::string parent = o->parent() ? o->parent()->name : "";
-        std::cout << "element " << file << " " << parent << "/" << o->name << " " << static_cast<int>(r.x) << " "
-                  << static_cast<int>(r.y) << " " << static_cast<int>(r.w) << " " << static_cast<int>(r.h)
+        std::cout << "widget " << kind << " " << static_cast<int>(r.x) << " " << static_cast<int>(r.y) << " "
+                  << static_cast<int>(r.w) << " " << static_cast<int>(r.h) << " " << parent << "/" << o->name
                   << "\n";
     };
     const auto* card = panel->card->GetComponent<engine::UIImage>();
     for (const auto* image : panel->card->GetComponentsInChildren<engine::UIImage>())
         if (image != card && image->color.a > 0.05f && !UnderRibbon(image->gameObject()))
-            line(image->gameObject(), image->CanvasRect());
+            report("picture", image->gameObject(), image->CanvasRect());
     for (const auto* text : panel->card->GetComponentsInChildren<engine::UIText>())
         if (!text->text.empty() && text->color.a > 0.05f && !UnderRibbon(text->gameObject()))
-            line(text->gameObject(), DrawnExtent(*text));
+            report("text", text->gameObject(), DrawnExtent(*text));
 }
 
 }  // namespace
@@ -423,7 +423,7 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     if (step.shot.empty()) return std::nullopt;
     const std::string file = ShotFile(step.shot);
     if (auto failed = Shoot(file, step.region ? step.region(e) : std::nullopt)) return failed;
-    if (!step.panel.empty()) ListElements(e, file, step.panel);
+    if (!step.panel.empty()) ReportWidgets(e, step.panel);
     std::cout.flush();
     return std::nullopt;
 }

@@ -21,9 +21,9 @@ namespace app {
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (a hand, a panel's card, a switch, the toast) in window
 // pixels; a panel's picture is followed by one line for each picture and text drawn on its card,
-//     element FILE NAME X Y W H
-// (a text by the extent of its letters), and every error the game logged on the way as
-// "log-error TEXT".
+//     widget KIND X Y W H PARENT/NAME
+// (KIND "picture" or "text", a text by the extent of its letters), and every error the game logged
+// on the way as "log-error TEXT".
 class WindowTour {
   public:
     WindowTour(std::string file, platform::SdlWindow& window);

@@ -51,7 +51,6 @@ void CareerDialog::BuildMonsterBook(engine::Scene& scene, engine::UIRect& page) 
     const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(n * size.x / size.y))));
     const int rows = (n + cols - 1) / cols;
     const float cell = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
-    auto& res = scene.engine().resources();
     for (int t = 1; t <= n; ++t) {
         const int i = t - 1, row = i / cols, col = i % cols;
         const int inRow = std::min(cols, n - row * cols);  // the last row is centred too
@@ -62,9 +61,6 @@ void CareerDialog::BuildMonsterBook(engine::Scene& scene, engine::UIRect& page) 
         auto* picture = o->AddComponent<engine::UIImage>();
         picture->size = {cell * 0.78f, cell * 0.78f};
         picture->preserveAspect = true;
-        const auto faces = configs->tierToMonsterData.find(t);
-        if (faces != configs->tierToMonsterData.end() && !faces->second.empty())
-            picture->sprite = res.LoadSprite("Monsters/" + std::to_string(faces->second.front().id));
         engine::UIText* number = w::AddText(scene, o, "Tier", std::to_string(t), {0, cell * 0.44f},
                                             {cell, cell * 0.24f}, std::clamp(cell * 0.2f, 12.0f, 22.0f));
         number->bold = true;
@@ -80,8 +76,18 @@ void CareerDialog::ShowDialog() {
 
 void CareerDialog::UpdateMonsterBook() {
     const int reached = Quorlan::Utils::GetUnlockedPlaneLevel();
-    for (size_t i = 0; i < tierPictures.size(); ++i)
-        tierPictures[i]->color = static_cast<int>(i) < reached ? engine::Color::White() : kLocked;
+    const GameConfigs* configs = GameConfigs::intance;
+    for (size_t i = 0; i < tierPictures.size(); ++i) {
+        engine::UIImage* picture = tierPictures[i];
+        // The pictures are fetched the first time the book is opened, not with the scene.
+        if (!picture->sprite && configs) {
+            const auto faces = configs->tierToMonsterData.find(static_cast<int>(i) + 1);
+            if (faces != configs->tierToMonsterData.end() && !faces->second.empty())
+                picture->sprite =
+                    engine().resources().LoadSprite("Monsters/" + std::to_string(faces->second.front().id));
+        }
+        picture->color = static_cast<int>(i) < reached ? engine::Color::White() : kLocked;
+    }
 }
 
 }  // namespace game

@@ -75,7 +75,8 @@ void MergePlane::Build(engine::Scene& scene, Panel& panel) {
     self->right = AddPicture(scene, area, "Right", kRight, kFromSize);
     engine::UIText* plus = AddLine(scene, area, "Plus", {(kLeft.x + kRight.x) / 2, kLeft.y}, 40, 44, true);
     plus->text = "+";
-    engine::UIText* equals = AddLine(scene, area, "Equals", {(kRight.x + kCenter.x) / 2 - 25, kLeft.y}, 40, 44, true);
+    engine::UIText* equals =
+        AddLine(scene, area, "Equals", {(kRight.x + kCenter.x) / 2 - 25, kLeft.y}, 40, 44, true);
     equals->text = "=";
     // The ghost stands behind the new monster, so it is made first.
     self->hide = AddPicture(scene, area, "Hide", kCenter, kNewSize);
@@ -83,7 +84,8 @@ void MergePlane::Build(engine::Scene& scene, Panel& panel) {
     self->center = AddPicture(scene, area, "Center", kCenter, kNewSize);
 
     const float half = panel.content->size.y / 2;
-    self->fromText = AddLine(scene, area, "FromTier", {(kLeft.x + kRight.x) / 2, kLeft.y + 85}, 250, 24, false);
+    self->fromText =
+        AddLine(scene, area, "FromTier", {(kLeft.x + kRight.x) / 2, kLeft.y + 85}, 250, 24, false);
     self->nameText = AddLine(scene, area, "Name", {kCenter.x, kCenter.y + 112}, 250, 32, true);
     self->tierText = AddLine(scene, area, "Tier", {kCenter.x, kCenter.y + 148}, 250, 24, false);
     self->lapText = AddLine(scene, area, "LapPays", {0, half - 24}, panel.content->size.x, 26, false);
@@ -92,7 +94,8 @@ void MergePlane::Build(engine::Scene& scene, Panel& panel) {
 
     self->anim = area->AddComponent<engine::Animator>();
     self->anim->AddState("Idle", {kBreath, true, [self](engine::GameObject&, float t) { self->Breathe(t); }});
-    self->anim->AddState(kState, {kClipLength, false, [self](engine::GameObject&, float t) { self->Sample(t); }});
+    self->anim->AddState(kState,
+                         {kClipLength, false, [self](engine::GameObject&, float t) { self->Sample(t); }});
     self->anim->AddExitTransition(kState, "Idle");
 }
 

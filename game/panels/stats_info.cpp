@@ -80,7 +80,8 @@ StatsInfo* StatsInfo::Build(engine::Scene& scene, engine::UIRect& page) {
     auto* self = o->AddComponent<StatsInfo>();
 
     engine::GameObject* plate = AddPlate(scene, o, "BestMonster", {kPlateX, 0}, kPlateSize)->gameObject();
-    w::AddText(scene, plate, "Caption", "Highest tier", {0, -kPlateSize.y / 2 + 24}, {kPlateSize.x - 20, 30}, 22)
+    w::AddText(scene, plate, "Caption", "Highest tier", {0, -kPlateSize.y / 2 + 24}, {kPlateSize.x - 20, 30},
+               22)
         ->bold = true;
     self->unlockedPlane = AddIcon(scene, plate, "UnlockedPlane", "", {0, 14}, kPictureSize);
     self->lvBackground =
@@ -94,7 +95,8 @@ StatsInfo* StatsInfo::Build(engine::Scene& scene, engine::UIRect& page) {
 
     self->levelTxt = AddRow(scene, o, "PlayerLevel", "Icons/star", "", -kRowStep);
     self->totalEarningTxt = AddRow(scene, o, "Coins", "Icons/coin", "Coins", 0);
-    self->earningPerSecondTxt = AddRow(scene, o, "EarningPerSecond", "Icons/speed", "Coins per second", kRowStep);
+    self->earningPerSecondTxt =
+        AddRow(scene, o, "EarningPerSecond", "Icons/speed", "Coins per second", kRowStep);
     return self;
 }
 

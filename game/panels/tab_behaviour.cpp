@@ -30,7 +30,8 @@ TabBehaviour* TabBehaviour::Build(engine::Scene& scene, engine::UIRect& area, co
     const engine::Vec2 size = area.size;
     const float stripY = -size.y / 2 + kStripHeight / 2;
     const float pageTop = -size.y / 2 + kStripHeight;
-    const float width = std::min(kTabWidth, (size.x - 20) / static_cast<float>(std::max<size_t>(1, list.size())));
+    const float width =
+        std::min(kTabWidth, (size.x - 20) / static_cast<float>(std::max<size_t>(1, list.size())));
 
     // The pages' ground, which the selected tab joins.
     engine::GameObject* ground = scene.CreateObject("TabPages", area.gameObject());
@@ -43,7 +44,8 @@ TabBehaviour* TabBehaviour::Build(engine::Scene& scene, engine::UIRect& area, co
     for (size_t i = 0; i < list.size(); ++i) {
         Tab tab;
         const float x = (static_cast<float>(i) - (static_cast<float>(list.size()) - 1) / 2) * (width + 6);
-        engine::GameObject* o = scene.CreateObject("Button." + ButtonName(panelName, list[i]), area.gameObject());
+        engine::GameObject* o =
+            scene.CreateObject("Button." + ButtonName(panelName, list[i]), area.gameObject());
         o->transform.localPosition = {x, stripY, 0};
         tab.button = o->AddComponent<engine::UIButton>();
         tab.button->sprite = res.LoadSprite("UI/tab");

@@ -41,14 +41,14 @@ engine::Animator* MakeHand(engine::Scene& scene, engine::GameObject* canvas, con
     auto* hand = root->AddComponent<GuideHand>();
     engine::GameObject* glove = scene.CreateObject("Glove", root);
     hand->glove = glove->AddComponent<engine::UIImage>();
-    hand->glove->sprite = scene.engine().resources().LoadSprite("UI/hand");
+    hand->up = scene.engine().resources().LoadSprite("UI/hand");
+    hand->down = scene.engine().resources().LoadSprite("UI/hand_down");
+    hand->glove->sprite = hand->up;
     hand->glove->size = {GuideHand::kSize, GuideHand::kSize};
-    hand->glove->pivot = kFingertip;
     hand->glove->preserveAspect = true;
     auto* animator = root->AddComponent<engine::Animator>();
-    animator->AddState(GuideHand::kState, {GuideHand::kLoop, true, [hand](engine::GameObject&, float t) {
-                                               hand->Sample(t);
-                                           }});
+    animator->AddState(GuideHand::kState,
+                       {GuideHand::kLoop, true, [hand](engine::GameObject&, float t) { hand->Sample(t); }});
     root->SetActive(false);
     return animator;
 }
@@ -57,13 +57,19 @@ engine::Animator* MakeHand(engine::Scene& scene, engine::GameObject* canvas, con
 
 void GuideHand::Sample(float t) {
     if (!glove) return;
+    // A target too near the lower edge for the glove to hang below it is pointed at from above.
+    const float lowest = gesture == Gesture::Drag ? std::max(from.y, to.y) : to.y;
+    const bool fromAbove =
+        lowest + kSize * (1 - kFingertip.y) * 1.1f + kTapReach > engine().camera().screenSize.y;
+    glove->sprite = fromAbove ? down : up;
+    glove->pivot = fromAbove ? Vec2{kFingertip.x, 1 - kFingertip.y} : kFingertip;
     Vec2 at = to;
     float scale = 1, alpha = 1;
     if (gesture == Gesture::Tap) {
         // Two taps a loop: the finger rises from the target and comes down on it again.
         const float phase = std::fmod(t, kLoop / 2) / (kLoop / 2);
         const float lift = 0.5f + 0.5f * std::cos(2 * kPi * phase);
-        at = to + Vec2{kTapReach, kTapReach} * lift;
+        at = to + Vec2{kTapReach, fromAbove ? -kTapReach : kTapReach} * lift;
         scale = 0.9f + 0.1f * lift;
     } else {
         // Appear on `from` and press, draw the finger over to `to`, lift, fade away.
@@ -99,6 +105,7 @@ GuideManager* GuideManager::Build(engine::Scene& scene) {
 void GuideManager::Show(engine::Animator* hand) {
     if (!hand || hand->gameObject()->activeSelf()) return;
     hand->gameObject()->SetActive(true);
+    Update();  // aimed before its first picture is taken
     hand->Play(GuideHand::kState);
 }
 
@@ -135,7 +142,6 @@ engine::Routine GuideManager::IEUpdateGuide(float time) {
     } else {
         HideGuides();
     }
-    Update();  // aimed before it is first drawn
 }
 
 std::string GuideManager::ShownHand() const {

@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/runtime/animator.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
@@ -15,13 +17,14 @@ namespace game {
 class GuideHand : public engine::Component {
   public:
     enum class Gesture { Tap, Drag };
-    static constexpr float kLoop = 1.6f;     // one gesture, seconds
-    static constexpr float kSize = 96;       // the glove, canvas pixels
+    static constexpr float kLoop = 1.6f;  // one gesture, seconds
+    static constexpr float kSize = 96;    // the glove, canvas pixels
     static constexpr const char* kState = "Point";
 
     Gesture gesture = Gesture::Tap;
     engine::Vec2 from{}, to{};
-    engine::UIImage* glove = nullptr;  // its pivot is the fingertip
+    engine::UIImage* glove = nullptr;                // its pivot is the fingertip
+    std::shared_ptr<const engine::Sprite> up, down;  // the glove pointing up, and down for low targets
 
     // Where the fingertip is and how the glove looks `t` seconds into the gesture.
     void Sample(float t);
@@ -33,7 +36,7 @@ class GuideHand : public engine::Component {
 class GuideManager : public engine::Component {
   public:
     static constexpr float kDialogRetry = 0.5f;  // a routine waiting for a panel looks again this often
-    static constexpr int kPurchases = 2;        // monsters bought before the merge hand
+    static constexpr int kPurchases = 2;         // monsters bought before the merge hand
 
     engine::Animator* buyGuide = nullptr;     // taps the buy button
     engine::Animator* mergeGuide = nullptr;   // drags a monster onto one it can merge with
@@ -59,7 +62,7 @@ class GuideManager : public engine::Component {
     void Update() override;
 
   private:
-    static void Show(engine::Animator* hand);
+    void Show(engine::Animator* hand);
     static void Hide(engine::Animator* hand);
     void AimAtBuy(GuideHand& hand) const;
     bool AimAtMerge(GuideHand& hand) const;
