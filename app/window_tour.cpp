@@ -1,23 +1,29 @@
 #include "app/window_tour.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "economy/big_part_number.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
-#include "economy/game_configs.hpp"
-#include "economy/utils.hpp"
-#include "engine/runtime/render.hpp"
 #include "framework/toast.hpp"
+#include "game/board/drag_lift.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
@@ -36,7 +42,12 @@ constexpr int kTabFrames = 10;
 constexpr int kDragFrames = 8;         // a finger drawn from one point to another
 constexpr int kGuideFrames = 75;       // a guide routine's wait of a second, and a little more
 constexpr int kNewMonsterFrames = 90;  // the new monster has popped in and breathes
-constexpr auto kTimeLimit = std::chrono::seconds(120);  // a busy machine, a sanitizer build
+constexpr int kHandPatience = 300;     // frames a hand may take to come (the return hand 3 s)
+constexpr int kBuyFrames = 8;          // a bought monster has popped up by then
+constexpr int kMoveFrames = 8;         // a held monster is carried over this many frames to each stop
+constexpr int kHoldFrames = 12;
+constexpr float kLightMargin = 24;  // around a place or the bin: its light shines past its edge
+constexpr auto kTimeLimit = std::chrono::seconds(300);  // a busy machine, a sanitizer build
 
 std::optional<engine::Rect> RectOf(engine::Engine& e, const std::string& object) {
     engine::GameObject* o = e.scene() ? e.scene()->Find(object) : nullptr;
@@ -58,6 +69,24 @@ bool NoDialogShowing(engine::Engine&) {
     return !DialogController::instance || !DialogController::instance->IsDialogShowing();
 }
 
+game::ParkingManager* Board() {
+    return game::HomeController::instance ? game::HomeController::instance->parkingManager : nullptr;
+}
+
+// A box of `half` logical pixels either way around a world point.
+engine::Rect AroundPoint(engine::Engine& e, engine::Vec3 world, float half) {
+    const engine::Vec2 c = e.camera().WorldToScreen(world);
+    return {c.x - half, c.y - half, 2 * half, 2 * half};
+}
+
+// The square of the grid that a place stands in, and a margin for its light.
+std::optional<engine::Rect> PlaceArea(engine::Engine& e, int index) {
+    game::ParkingPlace* place = Board() ? Board()->GetPlace(index) : nullptr;
+    if (!place) return std::nullopt;
+    const float half = game::ParkingManager::kSpacing * e.camera().pixelsPerUnit() / 2;
+    return AroundPoint(e, place->transform().position(), half + kLightMargin);
+}
+
 game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
     return e.scene() ? game::Panel::Find(*e.scene(), name) : nullptr;
 }
@@ -69,9 +98,11 @@ bool OpenAsTheGameDoes(engine::Engine& e, const std::string& name) {
     game::Panel* panel = PanelNamed(e, name);
     if (!home || !panel) return false;
     using H = game::HomeController;
-    const std::pair<game::Panel* H::*, void (H::*)()> opens[] = {
-        {&H::shop, &H::ShowShopDialog},         {&H::career, &H::ShowCareerDialog},
-        {&H::exchangeDialog, &H::ShowExchangeDialog}, {&H::speedX2Dialog, &H::ShowSpeedX2Dialog},
+    const std::pair<game::Panel * H::*, void (H::*)()> opens[] = {
+        {&H::shop, &H::ShowShopDialog},
+        {&H::career, &H::ShowCareerDialog},
+        {&H::exchangeDialog, &H::ShowExchangeDialog},
+        {&H::speedX2Dialog, &H::ShowSpeedX2Dialog},
         {&H::rubyShop, &H::ShowRubyShop}};
     bool shown = false;
     for (const auto& [field, open] : opens)
@@ -90,11 +121,20 @@ bool OpenAsTheGameDoes(engine::Engine& e, const std::string& name) {
 }
 
 // The guide's hand on screen: its glove.
-std::optional<engine::Rect> GloveOf(engine::Engine& e, const std::string& hand) {
+engine::UIImage* Glove(engine::Engine& e, const std::string& hand) {
     engine::GameObject* o = e.scene() ? e.scene()->Find("Guide." + hand) : nullptr;
-    auto* glove = o ? o->GetComponentInChildren<engine::UIImage>() : nullptr;
+    return o ? o->GetComponentInChildren<engine::UIImage>() : nullptr;
+}
+
+std::optional<engine::Rect> GloveOf(engine::Engine& e, const std::string& hand) {
+    const engine::UIImage* glove = Glove(e, hand);
     if (!glove) return std::nullopt;
     return glove->CanvasRect();
+}
+
+bool GloveSeen(engine::Engine& e, const std::string& hand) {
+    const engine::UIImage* glove = Glove(e, hand);
+    return glove && glove->color.a > 0.99f;
 }
 
 bool HandShows(const std::string& hand) {
@@ -115,7 +155,8 @@ std::optional<engine::Vec3> MonsterOn(int index) {
 engine::Rect DrawnExtent(const engine::UIText& text) {
     const engine::Rect box = text.CanvasRect();
     const float w = text.PreferredWidth();
-    const float h = text.engine().renderer().textMeasurer().Measure(text.text, text.fontSize).y + 2 * text.outline;
+    const float h =
+        text.engine().renderer().textMeasurer().Measure(text.text, text.fontSize).y + 2 * text.outline;
     float x = box.x + (box.w - w) / 2;
     if (text.align == engine::TextAlign::Left) x = box.x;
     if (text.align == engine::TextAlign::Right) x = box.x + box.w - w;
@@ -165,14 +206,131 @@ bool WindowTour::Click(engine::Engine& e, const std::string& object) const {
     return true;
 }
 
-void WindowTour::Press(engine::Engine&, engine::Vec3 world, bool down) const {
-    const engine::Vec2 at = window_.LogicalToWindow(engine::Camera().WorldToScreen(world));
-    window_.Simulate({down ? platform::SdlWindow::Gesture::Kind::MouseDown : platform::SdlWindow::Gesture::Kind::MouseUp,
-                      at});
+void WindowTour::Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 logical) const {
+    platform::SdlWindow::Gesture g;
+    g.kind = kind;
+    g.at = window_.LogicalToWindow(logical);
+    window_.Simulate(g);
 }
 
-void WindowTour::PlanWait(int frames) {
-    steps_.push_back({"wait", [](engine::Engine&) { return true; }, frames, "", nullptr});
+void WindowTour::PlanBoard() {
+    using Kind = platform::SdlWindow::Gesture::Kind;
+    const int places = Board() ? static_cast<int>(Board()->places.size()) : 0;
+    // As many presses as there are places, each only while one is free (the guide may have left
+    // monsters on the board), so that no toast covers the board.
+    for (int i = 0; i < places; ++i)
+        steps_.push_back({"press the buy button",
+                          [this](engine::Engine& en) {
+                              if (!Board() || !Board()->GetEmptyPlace()) return true;
+                              return Click(en, game::kButtonPrefix + std::string("buy"));
+                          },
+                          kBuyFrames, "", nullptr});
+    steps_.push_back({"see every place hold a monster",
+                      [](engine::Engine&) {
+                          if (!Board() || Board()->places.size() < 2) return false;
+                          for (game::ParkingPlace* p : Board()->places)
+                              if (!p->GetPlane()) return false;
+                          return true;
+                      },
+                      kOpenFrames, "board",
+                      [](engine::Engine& en) -> std::optional<engine::Rect> {
+                          std::optional<engine::Rect> all;
+                          for (size_t i = 0; i < Board()->places.size(); ++i) {
+                              const engine::Rect r = *PlaceArea(en, static_cast<int>(i));
+                              if (!all) all = r;
+                              const float x0 = std::min(all->x, r.x), y0 = std::min(all->y, r.y);
+                              all = engine::Rect{x0, y0, std::max(all->x + all->w, r.x + r.w) - x0,
+                                                 std::max(all->y + all->h, r.y + r.h) - y0};
+                          }
+                          return all;
+                      }});
+
+    // The finger's way: where it presses, then each stop it carries the monster to.
+    auto held = std::make_shared<engine::Vec2>();
+    steps_.push_back({"press on the monster of place 0",
+                      [this, held](engine::Engine& en) {
+                          game::Plane* m = Board()->GetPlace(0)->GetPlane();
+                          if (!m) return false;
+                          *held = en.camera().WorldToScreen(m->transform().position());
+                          Mouse(Kind::MouseDown, *held);
+                          return true;
+                      },
+                      2, "", nullptr});
+    struct Stop {
+        std::string shot;
+        std::function<engine::Vec2(engine::Engine&)> to;
+        std::function<std::optional<engine::Rect>(engine::Engine&)> region;
+    };
+    const Stop stops[] = {
+        {"drag-place",
+         [](engine::Engine& en) {
+             return en.camera().WorldToScreen(Board()->GetPlace(1)->transform().position());
+         },
+         [](engine::Engine& en) { return PlaceArea(en, 1); }},
+        // The grass at the board's right edge, clear of every place and of the bin.
+        {"drag-away",
+         [](engine::Engine& en) {
+             return en.camera().WorldToScreen({7.3f, 1.6f, 0});
+         },
+         [](engine::Engine& en) { return PlaceArea(en, 0); }},
+        {"drag-bin",
+         [](engine::Engine& en) {
+             return en.camera().WorldToScreen(
+                 game::HomeController::instance->deleteBin->transform.position());
+         },
+         [](engine::Engine& en) {
+             const float half = 0.5f * en.camera().pixelsPerUnit();
+             return AroundPoint(en, game::HomeController::instance->deleteBin->transform.position(),
+                                half + kLightMargin);
+         }},
+        {"drag-bar",
+         [](engine::Engine& en) {
+             const engine::Rect r = *RectOf(en, game::kButtonPrefix + std::string("buy"));
+             return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+         },
+         [](engine::Engine& en) { return RectOf(en, game::kButtonPrefix + std::string("buy")); }},
+        {"", [held](engine::Engine&) { return *held; }, nullptr},
+    };
+    // Each stop is reached in even steps from where the last one left the finger.
+    struct Carry {
+        engine::Vec2 at, from;
+    };
+    auto carry = std::make_shared<Carry>();
+    for (const Stop& stop : stops) {
+        for (int f = 1; f <= kMoveFrames; ++f) {
+            const bool last = f == kMoveFrames;
+            steps_.push_back({"carry the monster towards " + (stop.shot.empty() ? "its place" : stop.shot),
+                              [this, held, carry, to = stop.to, f](engine::Engine& en) {
+                                  if (f == 1)
+                                      carry->from = carry->at.x == 0 && carry->at.y == 0 ? *held : carry->at;
+                                  const float k = static_cast<float>(f) / kMoveFrames;
+                                  carry->at = carry->from + (to(en) - carry->from) * k;
+                                  Mouse(Kind::MouseMove, carry->at);
+                                  return true;
+                              },
+                              last ? kHoldFrames : 0, last ? stop.shot : "", last ? stop.region : nullptr});
+        }
+    }
+    steps_.push_back({"let the monster go on its own place",
+                      [this, held](engine::Engine&) {
+                          Mouse(Kind::MouseUp, *held);
+                          return true;
+                      },
+                      kCloseFrames, "", nullptr});
+    steps_.push_back({"see the monster home again and nothing lit",
+                      [](engine::Engine&) {
+                          game::ParkingPlace* first = Board()->GetPlace(0);
+                          if (!first->GetPlane() || !first->IsBadgeShown()) return false;
+                          for (game::ParkingPlace* p : Board()->places)
+                              if (p->IsHighlighted()) return false;
+                          return !game::DragLift::instance || !game::DragLift::instance->IsHolding();
+                      },
+                      0, "", nullptr});
+}
+
+void WindowTour::Press(engine::Engine& e, engine::Vec3 world, bool down) const {
+    using Kind = platform::SdlWindow::Gesture::Kind;
+    Mouse(down ? Kind::MouseDown : Kind::MouseUp, e.camera().WorldToScreen(world));
 }
 
 void WindowTour::PlanDrag(const std::string& what, std::function<std::optional<engine::Vec3>()> from,
@@ -190,11 +348,11 @@ void WindowTour::PlanDrag(const std::string& what, std::function<std::optional<e
                       1, "", nullptr});
     for (int i = 1; i <= kDragFrames; ++i)
         steps_.push_back({"move to " + what,
-                          [this, path, i](engine::Engine&) {
+                          [this, path, i](engine::Engine& e) {
                               const float t = static_cast<float>(i) / kDragFrames;
                               const engine::Vec3 p = path->first + (path->second - path->first) * t;
-                              window_.Simulate({platform::SdlWindow::Gesture::Kind::MouseMove,
-                                                window_.LogicalToWindow(engine::Camera().WorldToScreen(p))});
+                              Mouse(platform::SdlWindow::Gesture::Kind::MouseMove,
+                                    e.camera().WorldToScreen(p));
                               return true;
                           },
                           1, "", nullptr});
@@ -207,18 +365,22 @@ void WindowTour::PlanDrag(const std::string& what, std::function<std::optional<e
 }
 
 void WindowTour::PlanGuide() {
-    auto hand = [this](const std::string& name, int settle) {
-        steps_.push_back({"see the " + name + " hand", [name](engine::Engine&) { return HandShows(name); },
-                          settle, "guide-" + name,
-                          [name](engine::Engine& en) { return GloveOf(en, name); }});
+    // Each hand's picture is taken on a frame that shows its glove whole: not while it fades.
+    auto hand = [this](const std::string& name) {
+        steps_.push_back({"see the " + name + " hand",
+                          [name](engine::Engine& en) { return HandShows(name) && GloveSeen(en, name); }, 0,
+                          "guide-" + name, [name](engine::Engine& en) { return GloveOf(en, name); }, "",
+                          kHandPatience});
     };
     const std::string buy = game::kButtonPrefix + std::string("buy");
-    hand("buy", 0);
-    steps_.push_back({"press " + buy, [this, buy](engine::Engine& en) { return Click(en, buy); }, 10, "", nullptr});
-    steps_.push_back({"press " + buy, [this, buy](engine::Engine& en) { return Click(en, buy); }, kGuideFrames,
-                      "", nullptr});
-    hand("merge", 20);
-    PlanDrag("merge the two", [] { return MonsterOn(0); }, [] { return MonsterOn(1); });
+    hand("buy");
+    steps_.push_back(
+        {"press " + buy, [this, buy](engine::Engine& en) { return Click(en, buy); }, 10, "", nullptr});
+    steps_.push_back({"press " + buy, [this, buy](engine::Engine& en) { return Click(en, buy); },
+                      kGuideFrames, "", nullptr});
+    hand("merge");
+    PlanDrag(
+        "merge the two", [] { return MonsterOn(0); }, [] { return MonsterOn(1); });
     steps_.push_back({"see the new monster",
                       [](engine::Engine& en) {
                           game::Panel* p = PanelNamed(en, "new-monster");
@@ -234,14 +396,14 @@ void WindowTour::PlanGuide() {
     const std::string close = game::kButtonPrefix + std::string("new-monster-close");
     steps_.push_back({"press " + close, [this, close](engine::Engine& en) { return Click(en, close); },
                       kGuideFrames, "", nullptr});
-    hand("start", 20);
-    PlanDrag("send it to battle", [] { return MonsterOn(1); },
-             [] {
-                 const game::HomeController* home = game::HomeController::instance;
-                 return home ? std::optional(home->guideManager->battlePoint) : std::nullopt;
-             });
-    PlanWait(3 * 60);
-    hand("return", 20);
+    hand("start");
+    PlanDrag(
+        "send it to battle", [] { return MonsterOn(1); },
+        [] {
+            const game::HomeController* home = game::HomeController::instance;
+            return home ? std::optional(home->guideManager->battlePoint) : std::nullopt;
+        });
+    hand("return");
     steps_.push_back({"call it back",
                       [this](engine::Engine& e) {
                           const auto at = MonsterOn(1);
@@ -296,6 +458,14 @@ void WindowTour::PlanPanels(engine::Engine& e) {
 
 void WindowTour::PlanTour(engine::Engine& e) {
     PlanGuide();
+    // What a player earns in a while: enough to fill the board after the guide.
+    steps_.push_back({"earn coins",
+                      [](engine::Engine&) {
+                          CurrencyController::AddCoin(BigPartNumber(1, 2), true);
+                          return true;
+                      },
+                      1, "", nullptr});
+    PlanBoard();
     PlanPanels(e);
 
     steps_.push_back(
@@ -378,7 +548,7 @@ std::optional<int> WindowTour::Shoot(const std::string& file, std::optional<engi
 std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     ++frames_;
     if (std::chrono::steady_clock::now() - started_ > kTimeLimit) {
-        std::cerr << "mergelings: the window tour did not end within two minutes\n";
+        std::cerr << "mergelings: the window tour did not end within five minutes\n";
         return 1;
     }
     engine::Scene* scene = e.scene();
@@ -409,9 +579,11 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
             return 0;
         }
         if (!steps_[next_].act(e)) {
+            if (tries_++ < steps_[next_].patience) return std::nullopt;
             std::cerr << "mergelings: the window tour could not " << steps_[next_].what << "\n";
             return 1;
         }
+        tries_ = 0;
         waiting_ = steps_[next_].settle;
     }
     if (waiting_ > 0) {

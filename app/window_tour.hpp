@@ -14,13 +14,18 @@ namespace app {
 // event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
 // plays the first-run guide as a new player does (buy two, merge, close the new monster, send one
 // to battle, call it back), keeping a picture of each hand and of the new-monster panel; then it
-// opens every panel (and each page of one with tabs), the settings dialog with each of its
-// switches flipped, the message dialogs and a toast, and keeps a picture of each beside the first
-// ("home.bmp": "home-guide-buy.bmp", "home-panel-shop.bmp", "home-settings.bmp", ...). Every
-// picture is reported on standard output as
+// fills the board with the buy button and drags the monster of place 0 with the mouse, over place
+// 1, away over the grass, over the bin and over the buy button, and home again; then it opens
+// every panel (and each page of one with tabs), the settings dialog with each of its switches
+// flipped, the message dialogs and a toast. It keeps a picture of each beside the first
+// ("home.bmp": "home-guide-buy.bmp", "home-board.bmp", "home-drag-place.bmp", "home-drag-away.bmp",
+// "home-drag-bin.bmp", "home-drag-bar.bmp", "home-panel-shop.bmp", "home-settings.bmp", ...).
+// Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
-// where X Y W H is the part it is about (a hand, a panel's card, a switch, the toast) in window
-// pixels; a panel's picture is followed by one line for each picture and text drawn on its card,
+// where X Y W H is the part it is about (a hand, the board, the place or bin the held monster is
+// over with a margin for its light, the old place, the button under it, a panel's card, a switch,
+// the toast) in window pixels; a panel's picture is followed by one line for each picture and
+// text drawn on its card,
 //     widget KIND X Y W H PARENT/NAME
 // (KIND "picture" or "text", a text by the extent of its letters), and every error the game logged
 // on the way as "log-error TEXT".
@@ -39,6 +44,7 @@ class WindowTour {
         std::string shot;                          // the picture's name after the first's; none when empty
         std::function<std::optional<engine::Rect>(engine::Engine&)> region;
         std::string panel = {};  // a panel's picture: its card's pictures and texts are listed
+        int patience = 0;        // frames `act` may keep answering false (not yet) before it fails
     };
     void PlanTour(engine::Engine& e);
     void PlanGuide();
@@ -47,7 +53,8 @@ class WindowTour {
     // points in world units.
     void PlanDrag(const std::string& what, std::function<std::optional<engine::Vec3>()> from,
                   std::function<std::optional<engine::Vec3>()> to);
-    void PlanWait(int frames);
+    void PlanBoard();
+    void Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 logical) const;
     bool Click(engine::Engine& e, const std::string& object) const;
     void Press(engine::Engine& e, engine::Vec3 world, bool down) const;
     std::optional<int> Shoot(const std::string& file, std::optional<engine::Rect> region);
@@ -61,6 +68,7 @@ class WindowTour {
     std::vector<Step> steps_;
     size_t next_ = 0;
     int waiting_ = -1;  // frames left before the current step's picture; -1 between steps
+    int tries_ = 0;     // frames the current step has not been ready yet
 };
 
 }  // namespace app
