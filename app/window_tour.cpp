@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "ads/game_ads.hpp"
+#include "ads/service.hpp"
+#include "engine/runtime/ad_network.hpp"
 #include "economy/big_part_number.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
@@ -30,6 +33,7 @@
 #include "game/panels/panel.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "platform/house_advert_view.hpp"
 
 namespace app {
 namespace {
@@ -42,7 +46,6 @@ constexpr int kTabFrames = 10;
 constexpr int kDragFrames = 8;         // a finger drawn from one point to another
 constexpr int kGuideFrames = 75;       // a guide routine's wait of a second, and a little more
 constexpr int kNewMonsterFrames = 90;  // the new monster has popped in and breathes
-constexpr int kHandPatience = 300;     // frames a hand may take to come (the return hand 3 s)
 constexpr int kBuyFrames = 8;          // a bought monster has popped up by then
 constexpr int kMoveFrames = 8;         // a held monster is carried over this many frames to each stop
 constexpr int kHoldFrames = 12;
@@ -191,8 +194,10 @@ void ReportWidgets(engine::Engine& e, const std::string& name) {
 
 }  // namespace
 
-WindowTour::WindowTour(std::string file, platform::SdlWindow& window)
-    : file_(std::move(file)), window_(window) {}
+WindowTour::WindowTour(std::string file, platform::SdlWindow& window, platform::LocalAdNetwork& adverts)
+    : file_(std::move(file)), window_(window), adverts_(adverts) {
+    adverts_.SetFillRate(0);
+}
 
 std::string WindowTour::ShotFile(const std::string& name) const {
     const std::filesystem::path first(file_);
@@ -367,10 +372,9 @@ void WindowTour::PlanDrag(const std::string& what, std::function<std::optional<e
 void WindowTour::PlanGuide() {
     // Each hand's picture is taken on a frame that shows its glove whole: not while it fades.
     auto hand = [this](const std::string& name) {
-        steps_.push_back({"see the " + name + " hand",
-                          [name](engine::Engine& en) { return HandShows(name) && GloveSeen(en, name); }, 0,
-                          "guide-" + name, [name](engine::Engine& en) { return GloveOf(en, name); }, "",
-                          kHandPatience});
+        steps_.push_back({"see the " + name + " hand", [](engine::Engine&) { return true; }, 0, "guide-" + name,
+                          [name](engine::Engine& en) { return GloveOf(en, name); },
+                          [name](engine::Engine& en) { return HandShows(name) && GloveSeen(en, name); }});
     };
     const std::string buy = game::kButtonPrefix + std::string("buy");
     hand("buy");
@@ -392,7 +396,7 @@ void WindowTour::PlanGuide() {
                           if (!p || !p->card) return std::nullopt;
                           return p->card->GetComponent<engine::UIRect>()->CanvasRect();
                       },
-                      "new-monster"});
+                      nullptr, "new-monster"});
     const std::string close = game::kButtonPrefix + std::string("new-monster-close");
     steps_.push_back({"press " + close, [this, close](engine::Engine& en) { return Click(en, close); },
                       kGuideFrames, "", nullptr});
@@ -423,6 +427,54 @@ void WindowTour::PlanGuide() {
                       nullptr});
 }
 
+void WindowTour::PlanAdverts() {
+    using Showing = platform::LocalAdNetwork::Showing;
+    steps_.push_back({"let the advert network fill",
+                      [this](engine::Engine&) {
+                          adverts_.SetLoadSeconds(0.5);
+                          adverts_.SetFillRate(1);
+                          return Service::Get<GameAds>() != nullptr;
+                      },
+                      0, "", nullptr});
+    steps_.push_back({"display the banner",
+                      [](engine::Engine&) {
+                          Service::Get<GameAds>()->ShowBanner();
+                          return true;
+                      },
+                      kSwitchFrames, "banner", [](engine::Engine&) -> std::optional<engine::Rect> {
+                          return engine::kBottomBannerArea;
+                      },
+                      [this](engine::Engine&) {
+                          const auto s = adverts_.state();
+                          return s.videoReady && s.interstitialReady;
+                      }});
+    steps_.push_back({"play a rewarded video",
+                      [this](engine::Engine&) {
+                          Service::Get<GameAds>()->ShowRewardBasedVideo(nullptr, nullptr);
+                          return adverts_.state().showing == Showing::Video;
+                      },
+                      kOpenFrames, "advert-video", [](engine::Engine& en) { return RectOf(en, "AdCard"); },
+                      [this](engine::Engine&) { return adverts_.state().bannerShown; }});
+    steps_.push_back({"close the video with its close button",
+                      [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
+                      kCloseFrames, "", nullptr});
+    steps_.push_back({"see the video closed",
+                      [this](engine::Engine&) { return adverts_.state().showing == Showing::None; }, 0, "",
+                      nullptr});
+    steps_.push_back({"show an interstitial",
+                      [this](engine::Engine&) {
+                          Service::Get<GameAds>()->ShowInterstitial();
+                          return adverts_.state().showing == Showing::Interstitial;
+                      },
+                      kOpenFrames, "advert-interstitial", [](engine::Engine& en) { return RectOf(en, "AdCard"); }});
+    steps_.push_back({"close the interstitial",
+                      [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
+                      kCloseFrames, "", nullptr});
+    steps_.push_back({"see the interstitial closed",
+                      [this](engine::Engine&) { return adverts_.state().showing == Showing::None; }, 0, "",
+                      nullptr});
+}
+
 void WindowTour::PlanPanels(engine::Engine& e) {
     for (game::Panel* panel : game::Panel::All(*e.scene())) {
         const std::string name = panel->panelName;
@@ -435,14 +487,14 @@ void WindowTour::PlanPanels(engine::Engine& e) {
         };
         steps_.push_back({"open the panel " + name,
                           [name](engine::Engine& en) { return OpenAsTheGameDoes(en, name); }, kOpenFrames,
-                          "panel-" + name, card, name});
+                          "panel-" + name, card, nullptr, name});
         // Each further page of a panel with tabs, by its tab.
         if (panel->tab)
             for (size_t i = 1; i < panel->tab->tabs.size(); ++i) {
                 const std::string tab = panel->tab->tabs[i].button->gameObject()->name;
                 const std::string page = panel->tab->tabs[i].page->gameObject()->name;
                 steps_.push_back({"press " + tab, [this, tab](engine::Engine& en) { return Click(en, tab); },
-                                  kTabFrames, "panel-" + name + "-" + page.substr(page.find('.') + 1), card,
+                                  kTabFrames, "panel-" + name + "-" + page.substr(page.find('.') + 1), card, nullptr,
                                   name});
             }
         steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
@@ -529,6 +581,7 @@ void WindowTour::PlanTour(engine::Engine& e) {
                           if (!Toast::instance || !Toast::instance->backgroundTransform) return std::nullopt;
                           return Toast::instance->backgroundTransform->CanvasRect();
                       }});
+    PlanAdverts();
 }
 
 std::optional<int> WindowTour::Shoot(const std::string& file, std::optional<engine::Rect> region) {
@@ -578,12 +631,11 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
             std::cout.flush();
             return 0;
         }
+        if (steps_[next_].until && !steps_[next_].until(e)) return std::nullopt;
         if (!steps_[next_].act(e)) {
-            if (tries_++ < steps_[next_].patience) return std::nullopt;
             std::cerr << "mergelings: the window tour could not " << steps_[next_].what << "\n";
             return 1;
         }
-        tries_ = 0;
         waiting_ = steps_[next_].settle;
     }
     if (waiting_ > 0) {

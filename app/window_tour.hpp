@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
+#include "platform/local_ad_network.hpp"
 #include "platform/window_sdl.hpp"
 
 namespace app {
@@ -17,10 +18,13 @@ namespace app {
 // fills the board with the buy button and drags the monster of place 0 with the mouse, over place
 // 1, away over the grass, over the bin and over the buy button, and home again; then it opens
 // every panel (and each page of one with tabs), the settings dialog with each of its switches
-// flipped, the message dialogs and a toast. It keeps a picture of each beside the first
-// ("home.bmp": "home-guide-buy.bmp", "home-board.bmp", "home-drag-place.bmp", "home-drag-away.bmp",
-// "home-drag-bin.bmp", "home-drag-bar.bmp", "home-panel-shop.bmp", "home-settings.bmp", ...).
-// Every picture is reported on standard output as
+// flipped, the message dialogs and a toast; last the advert network fills, and it shows the banner,
+// a rewarded video (closed with the advert's own close button) and an interstitial. It keeps a
+// picture of each beside the first ("home.bmp": "home-guide-buy.bmp", "home-board.bmp",
+// "home-drag-place.bmp", "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp",
+// "home-panel-shop.bmp", "home-settings.bmp", ..., "home-banner.bmp", "home-advert-video.bmp",
+// "home-advert-interstitial.bmp"). Until then the network has no adverts, so that none covers the
+// other pictures. Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (a hand, the board, the place or bin the held monster is
 // over with a margin for its light, the old place, the button under it, a panel's card, a switch,
@@ -31,7 +35,7 @@ namespace app {
 // on the way as "log-error TEXT".
 class WindowTour {
   public:
-    WindowTour(std::string file, platform::SdlWindow& window);
+    WindowTour(std::string file, platform::SdlWindow& window, platform::LocalAdNetwork& adverts);
 
     // After each frame is drawn and before it is shown. Returns the exit status once done.
     std::optional<int> AfterFrame(engine::Engine& e);
@@ -43,8 +47,8 @@ class WindowTour {
         int settle = 0;                            // frames to wait before the picture
         std::string shot;                          // the picture's name after the first's; none when empty
         std::function<std::optional<engine::Rect>(engine::Engine&)> region;
+        std::function<bool(engine::Engine&)> until = nullptr;  // waited for, frame by frame, before acting
         std::string panel = {};  // a panel's picture: its card's pictures and texts are listed
-        int patience = 0;        // frames `act` may keep answering false (not yet) before it fails
     };
     void PlanTour(engine::Engine& e);
     void PlanGuide();
@@ -54,6 +58,7 @@ class WindowTour {
     void PlanDrag(const std::string& what, std::function<std::optional<engine::Vec3>()> from,
                   std::function<std::optional<engine::Vec3>()> to);
     void PlanBoard();
+    void PlanAdverts();
     void Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 logical) const;
     bool Click(engine::Engine& e, const std::string& object) const;
     void Press(engine::Engine& e, engine::Vec3 world, bool down) const;
@@ -62,13 +67,13 @@ class WindowTour {
 
     std::string file_;
     platform::SdlWindow& window_;
+    platform::LocalAdNetwork& adverts_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     long frames_ = 0, homeFrames_ = 0;
     bool clicked_ = false;
     std::vector<Step> steps_;
     size_t next_ = 0;
     int waiting_ = -1;  // frames left before the current step's picture; -1 between steps
-    int tries_ = 0;     // frames the current step has not been ready yet
 };
 
 }  // namespace app

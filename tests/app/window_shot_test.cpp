@@ -279,10 +279,10 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
     // Home, the guide's four hands and the new monster its merge brings, the board and four drags,
     // every panel (the career with its second page), the settings with its two switches, the two
-    // message dialogs, the toast.
+    // message dialogs, the toast, the banner and the two full-screen adverts.
     const std::vector<std::string> guide = {"home-guide-buy", "home-guide-merge", "home-guide-start",
                                             "home-guide-return"};
-    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 1 + 3 + 2 + 1)
+    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 1 + 3 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -297,7 +297,9 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     }
 
     // Each panel, the settings dialog and the toast appear where they say, with something in them.
-    std::vector<std::string> shown = {"home-settings", "home-dialog-ok", "home-dialog-yes-no", "home-toast"};
+    std::vector<std::string> shown = {"home-settings",   "home-dialog-ok",      "home-dialog-yes-no",
+                                      "home-toast",      "home-advert-video", "home-advert-interstitial",
+                                      "home-banner"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
     for (const std::string& name : shown) {
         const Shot* s = tour.Find(name);
@@ -365,6 +367,13 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
                 white += p[0] > 225 && p[1] > 225 && p[2] > 225;
             }
         EXPECT_GT(double(white) / std::max(1L, n), 0.1) << name << ": no glove where the hand should be";
+    }
+
+    // An advert covers the whole screen, the bars and the board included.
+    for (const char* advert : {"home-advert-video", "home-advert-interstitial"}) {
+        if (const Shot* s = tour.Find(advert)) {
+            EXPECT_GT(Changed(home->image, s->image, {"screen", 0, 0, 1280, 720}), 0.6) << advert;
+        }
     }
 
     // A flipped switch looks different: a player can tell whether sound and music are on.
