@@ -12,6 +12,7 @@
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
 #include "engine/storage/obscured_store.hpp"
+#include "framework/analytics.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/ui.hpp"
 #include "game/panels/career_dialog.hpp"
@@ -117,6 +118,14 @@ json Stats() {
             {"earning_per_sec", stats->earningPerSecondTxt->text}};
 }
 
+// "analytics": the usage events recorded since the last dump, in order.
+void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
+    json list = json::array();
+    for (const Analytics::Logged& e : consume ? Analytics::TakeLoggedEvents() : Analytics::LoggedEvents())
+        list.push_back({{"name", e.name}, {"parameter", e.parameter}, {"value", e.value}});
+    j["analytics"] = list;
+}
+
 }  // namespace
 
 void AddProgressDumpMembers(ScenarioRunner& runner) {
@@ -138,6 +147,7 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
         j["new_monster"] = on ? NewMonster() : json(nullptr);
         j["stats"] = on ? Stats() : json(nullptr);
     });
+    runner.AddDumpMember(DumpAnalytics);
 }
 
 }  // namespace app

@@ -23,9 +23,7 @@ constexpr float kEmptyIconSize = 96;
 
 engine::GameObject* Child(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                           engine::Vec2 at) {
-    engine::GameObject* o = scene.CreateObject(name, parent);
-    o->transform.localPosition = {at.x, at.y, 0};
-    return o;
+    return AddPanelChild(scene, parent, name, at);
 }
 
 // Until its feature fills the panel: an icon and a line of what is coming there.
@@ -58,6 +56,13 @@ void FitText(engine::UIText& text, float fontSize) {
     const float outline = 2 * text.outline;
     const float letters = text.PreferredWidth() - outline, room = text.size.x - outline;
     if (letters > room && room > 0) text.fontSize = fontSize * room / letters;
+}
+
+engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                  engine::Vec2 at) {
+    engine::GameObject* o = scene.CreateObject(name, parent);
+    o->transform.localPosition = {at.x, at.y, 0};
+    return o;
 }
 
 std::string Panel::ExitButtonName(const PanelSpec& spec) {

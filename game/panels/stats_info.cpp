@@ -29,15 +29,9 @@ constexpr float kValueFont = 30, kLabelFont = 19;
 constexpr engine::Color kPlate = engine::Color::Rgba8(255, 255, 255, 170);
 constexpr engine::Color kLabelInk = engine::Color::Rgba8(52, 46, 78, 170);
 
-engine::GameObject* At(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Vec2 at) {
-    engine::GameObject* o = scene.CreateObject(name, parent);
-    o->transform.localPosition = {at.x, at.y, 0};
-    return o;
-}
-
 engine::UIImage* AddPlate(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Vec2 at,
                           Vec2 size) {
-    auto* plate = At(scene, parent, name, at)->AddComponent<engine::UIImage>();
+    auto* plate = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
     plate->size = size;
     plate->color = kPlate;
     plate->cornerRadius = 16;
@@ -46,7 +40,7 @@ engine::UIImage* AddPlate(engine::Scene& scene, engine::GameObject* parent, cons
 
 engine::UIImage* AddIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                          const std::string& sprite, Vec2 at, float size) {
-    auto* icon = At(scene, parent, name, at)->AddComponent<engine::UIImage>();
+    auto* icon = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
     if (!sprite.empty()) icon->sprite = scene.engine().resources().LoadSprite(sprite);
     icon->size = {size, size};
     icon->preserveAspect = true;
