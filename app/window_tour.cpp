@@ -34,6 +34,7 @@
 #include "game/board/plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/speed_x2_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "platform/house_advert_view.hpp"
@@ -116,6 +117,9 @@ bool OpenAsTheGameDoes(engine::Engine& e, const std::string& name) {
             (home->*open)();
             shown = true;
         }
+    // The speed panel with a boost running, three purchases' worth.
+    if (panel == home->speedX2Dialog)
+        for (int i = 0; i < 3; ++i) game::SpeedX2Dialog::AddBoost();
     const GameConfigs* configs = GameConfigs::intance;
     // The offline panel as a returning player sees it, with an offer kept from an earlier absence.
     if (panel == home->offEarning && home->offlineEarning) {
@@ -495,8 +499,19 @@ void WindowTour::PlanPanels(engine::Engine& e) {
             return rect->CanvasRect();
         };
         steps_.push_back({"open the panel " + name,
-                          [name](engine::Engine& en) { return OpenAsTheGameDoes(en, name); }, kOpenFrames,
-                          "panel-" + name, card, nullptr, name});
+                          [this, name](engine::Engine& en) {
+                              if (!OpenAsTheGameDoes(en, name)) return false;
+                              // The exchange as a player fills it in: an amount typed on the
+                              // keyboard into its field, which took the keyboard as it opened.
+                              if (name == "exchange") {
+                                  platform::SdlWindow::Gesture typed;
+                                  typed.kind = platform::SdlWindow::Gesture::Kind::Text;
+                                  typed.text = "-25";
+                                  window_.Simulate(typed);
+                              }
+                              return true;
+                          },
+                          kOpenFrames, "panel-" + name, card, nullptr, name});
         // Each further page of a panel with tabs, by its tab.
         if (panel->tab)
             for (size_t i = 1; i < panel->tab->tabs.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/runtime/handle.hpp"
@@ -9,7 +10,8 @@ namespace engine {
 
 class Engine;
 
-enum class Key { Space, Back, F11 };
+// Space, back and F11 are the game's keys; the rest edit the focused text field.
+enum class Key { Space, Back, F11, Backspace, Delete, Left, Right, Home, End };
 
 struct PointerEvent {
     Vec2 screen;  // logical pixels, y down
@@ -29,15 +31,27 @@ public:
     void QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
     void QueuePointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
     void QueueKeyDown(Key k) { keysQueued_.push_back(k); }
+    // Text the keyboard typed (UTF-8), for the focused text field.
+    void QueueText(const std::string& utf8) { textQueued_ += utf8; }
 
     bool GetKeyDown(Key k) const;  // went down in this frame
     bool pointerHeld() const { return held_; }
     Vec2 pointerScreen() const { return pointer_; }
     GameObject* pressedObject() const { return pressed_.get(); }
+    // What was typed in this frame.
+    const std::string& textTyped() const { return textTyped_; }
+
+    // The text field that takes the keyboard, or nullptr. A press anywhere else takes the focus
+    // away, so typing never lands in a field the player has left.
+    GameObject* focused() const { return focused_.get(); }
+    void SetFocus(GameObject* object) { focused_ = object ? object->weak() : Weak<GameObject>(); }
 
     // Called by the engine.
     void BeginFrame(Engine& engine);
-    void EndFrame() { keysDown_.clear(); }
+    void EndFrame() {
+        keysDown_.clear();
+        textTyped_.clear();
+    }
 
 private:
     enum class Kind { Down, Move, Up };
@@ -52,6 +66,9 @@ private:
     std::vector<Queued> queue_;
     std::vector<Key> keysQueued_;
     std::vector<Key> keysDown_;
+    std::string textQueued_;
+    std::string textTyped_;
+    Weak<GameObject> focused_;
     bool held_ = false;
     bool pressedUi_ = false;
     Vec2 pointer_;

@@ -31,9 +31,11 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/career_dialog.hpp"
+#include "game/panels/exchange_speed_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/speed_x2_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 
 namespace game {
@@ -297,6 +299,8 @@ void HomeController::ShowShopDialog() {
 
 void HomeController::ShowExchangeDialog() {
     OpenPanel(exchangeDialog, true);
+    if (auto* dialog = exchangeDialog ? exchangeDialog->GetComponent<ExchangeSpeedDialog>() : nullptr)
+        dialog->ShowDialog();
     ShowInterstitialAd();
 }
 
@@ -307,6 +311,7 @@ void HomeController::ShowRubyShop() {
 
 void HomeController::ShowSpeedX2Dialog() {
     OpenPanel(speedX2Dialog, true);
+    if (auto* dialog = speedX2Dialog ? speedX2Dialog->GetComponent<SpeedX2Dialog>() : nullptr) dialog->ShowDialog();
     ShowInterstitialAd();
 }
 
