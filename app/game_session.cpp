@@ -1,6 +1,7 @@
 #include "app/game_session.hpp"
 
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "economy/config_error.hpp"
@@ -25,6 +26,15 @@ constexpr float kSaveToastSeconds = 3;  // longer than a refusal's: it says more
 
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
+    // An installed game finds its data where the package put it beside the binary's folder
+    // (/usr/bin/../share/mergelings), wherever the package was unpacked.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            (self.parent_path() / MERGELINGS_INSTALLED_DATA).lexically_normal();
+        if (std::filesystem::is_directory(installed / "tables", ec)) return installed;
+    }
     return MERGELINGS_DATA_DIR;
 }
 

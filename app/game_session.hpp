@@ -60,7 +60,8 @@ inline std::string NotSavedMessage(const std::string& why) {
     return "the game's last save failed (" + why + "): what was played since the last good save is lost";
 }
 
-// Where the shipped tables and configuration are: MERGELINGS_DATA, else the source tree's data/.
+// Where the shipped tables and configuration are: MERGELINGS_DATA, else the installed data beside
+// the binary (../share/mergelings), else the source tree's data/.
 std::filesystem::path DataFolder();
 
 // One run of the game, from start-up to quit: the engine with its backends, the player's stores on
