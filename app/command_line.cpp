@@ -165,7 +165,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         if (!v.into->has_value() || (*v.into)->empty()) {
             auto next = wordAfter(v.name);
             error.message = std::string(v.name) + " needs " + v.what;
-            if (next && v.into->has_value()) next.reset();  // an empty word: nothing to point at
+            if (next && (next->empty() || (*next)[0] != '-')) next.reset();  // nothing to point at
             if (next)
                 error.message += ", not the option '" + *next + "' (write ./" + *next + " for a file of that name)";
             return std::nullopt;

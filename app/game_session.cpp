@@ -27,7 +27,7 @@ constexpr float kSaveToastSeconds = 3;  // longer than a refusal's: it says more
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
     // An installed game finds its data where the package put it beside the binary's folder
-    // (/usr/bin/../share/mergelings), wherever the package was unpacked.
+    // (/usr/games/../share/games/mergelings), wherever the package was unpacked.
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {

@@ -61,7 +61,7 @@ inline std::string NotSavedMessage(const std::string& why) {
 }
 
 // Where the shipped tables and configuration are: MERGELINGS_DATA, else the installed data beside
-// the binary (../share/mergelings), else the source tree's data/.
+// the binary (../share/games/mergelings), else the source tree's data/.
 std::filesystem::path DataFolder();
 
 // One run of the game, from start-up to quit: the engine with its backends, the player's stores on

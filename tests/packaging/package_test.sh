@@ -17,9 +17,9 @@ dpkg -x "$deb" "$scratch/root"
 root="$scratch/root"
 
 # What the package holds.
-for f in usr/bin/mergelings usr/share/applications/mergelings.desktop usr/share/metainfo/mergelings.metainfo.xml \
+for f in usr/games/mergelings usr/share/applications/mergelings.desktop usr/share/metainfo/mergelings.metainfo.xml \
          usr/share/man/man6/mergelings.6.gz usr/share/doc/mergelings/copyright \
-         usr/share/mergelings/game_config.json usr/share/mergelings/tables/tier.csv; do
+         usr/share/games/mergelings/game_config.json usr/share/games/mergelings/tables/tier.csv; do
   [ -e "$root/$f" ] || fail "the package has no $f"
 done
 for n in 16 32 48 64 128 256; do
@@ -37,7 +37,7 @@ done
 
 # Lintian: no error (warnings are told, not fatal).
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
   cat "$scratch/lintian.log"
   ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
 else
@@ -45,7 +45,7 @@ else
 fi
 
 # The unpacked game plays from its own folder, with no help from the source tree.
-game="$root/usr/bin/mergelings"
+game="$root/usr/games/mergelings"
 export -n MERGELINGS_DATA MERGELINGS_SAVE_DIR 2>/dev/null || true
 unset MERGELINGS_DATA MERGELINGS_SAVE_DIR DISPLAY
 version=$("$game" --version)
@@ -59,7 +59,7 @@ HOME="$scratch/home" XDG_DATA_HOME="" "$game" --headless --seed 7 \
 [ -f "$scratch/home/.local/share/mergelings/mergelings.db" ] || fail "no save in ~/.local/share/mergelings"
 [ -z "$(find "$root" -name 'mergelings.db*')" ] || fail "a save was written inside the installed tree"
 # And it is the installed data the game reads: a broken installed table is named by its path.
-sed -i '2s/.*/1,abc,0,0/' "$root/usr/share/mergelings/tables/tier.csv"
+sed -i '2s/.*/1,abc,0,0/' "$root/usr/share/games/mergelings/tables/tier.csv"
 if out=$("$game" --check-data 2>&1); then fail "a broken installed table passed the check"; fi
-grep -q "$root/usr/share/mergelings/tables/tier.csv" <<<"$out" || fail "the check did not read the installed data: $out"
+grep -q "$root/usr/share/games/mergelings/tables/tier.csv" <<<"$out" || fail "the check did not read the installed data: $out"
 echo "package OK: $(basename "$deb")"
