@@ -1,6 +1,9 @@
 #include "app/game_session.hpp"
 
+#include "app/dialog_text.hpp"
+
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 #include <utility>
 
@@ -8,11 +11,14 @@
 #include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/runtime/tween.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/config_controller.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
+#include "framework/dialog_controller.hpp"
+#include "framework/ok_dialog.hpp"
 #include "framework/toast.hpp"
 #include "game/resources/game_resources.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -118,7 +124,22 @@ void GameSession::OpenStores() {
     if (!store)
         throw SessionError(kExitNoSaveFolder, "Cannot open the saved game in " + saveFolder_.string() +
                                                   "; it was left as it is.");
-    obscured_ = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey);
+    auto obscured = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey,
+                                                                    engine::SqlitePreferenceStore::kTable);
+    if (obscured->found() == platform::SqliteObscuredStore::Found::Damaged) {
+        // Never half a save: the damaged one is put aside whole and a new game begins. A save that
+        // cannot be put aside is not given up: the game refuses to start and leaves it as it is.
+        const std::filesystem::path aside = DamagedSaveName(saveFolder_);
+        if (!store->File()->CopyTo(aside, &error))
+            throw SessionError(kExitNoSaveFolder, "The saved game in " + saveFolder_.string() +
+                                                      " is damaged and cannot be put aside (" + error +
+                                                      "); it was left as it is.");
+        store->DeleteAll();
+        obscured->StartAfresh();
+        damagedSaveAside_ = aside.filename().string();
+        engine::Log().error("the saved game was damaged; it is kept as {} and a new game begins", aside.string());
+    }
+    obscured_ = std::move(obscured);
     store->SetSaveStateListener(
         [this](bool failing, const std::string& why) { TellSaveState(failing, why); });
     saveFile_ = store.get();
@@ -126,6 +147,19 @@ void GameSession::OpenStores() {
     cipher_ = config->prefsCipher;
     gameConfig_ = config->config;
     adNetworkSettings_ = config->adNetwork;
+}
+
+std::filesystem::path GameSession::DamagedSaveName(const std::filesystem::path& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string name = std::string("mergelings-damaged-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
+        if (!std::filesystem::exists(folder / name, ec)) return folder / name;
+    }
 }
 
 void GameSession::TellSaveState(bool failing, const std::string& reason) {
@@ -136,6 +170,16 @@ void GameSession::TellSaveState(bool failing, const std::string& reason) {
 
 void GameSession::Frame(double dt) {
     engine_->Frame(dt);
+    // The player learns of the damaged save from a dialog as soon as there is one to show it.
+    if (!damagedSaveAside_.empty() && DialogController::instance && !quit_) {
+        OkDialog* dialog = DialogController::instance->ShowOkDialog(
+            kDamagedSaveTitle,
+            "Your saved game was damaged and\ncould not be read. A new game begins.\nThe damaged save is kept as\n" +
+                damagedSaveAside_,
+            nullptr, DialogShow::STACK);
+        if (dialog) FitDialogMessage(dialog->message);
+        damagedSaveAside_.clear();
+    }
     // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
     // before the first scene has a toast); a failure mended before it was told needs no word.
     if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_) {
