@@ -7,6 +7,7 @@ namespace platform {
 // A rectangle of the desktop in screen points.
 struct ScreenRect {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ScreenRect&) const = default;
 };
 
 // Where and how large the game's window stands, as the player left it: its size and place while
