@@ -27,7 +27,8 @@ namespace app {
 namespace {
 
 const char* kUsage =
-    "usage: mergelings [--save-dir DIR] [--seed N] [--dev]        play in a window\n"
+    "usage: mergelings [--save-dir DIR] [--seed N] [--dev] [--renderer NAME]\n"
+    "                                                               play in a window\n"
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
     "       mergelings --check-data [DIR]                           check the data tables\n"
     "       mergelings --export-sprites DIR                         write every picture as PNG\n"
@@ -77,7 +78,7 @@ int ExportIcons(const std::string& dir) {
 struct Request {
     bool help = false, version = false, headless = false, fresh = false, dev = false, firstFrame = false;
     std::optional<std::string> checkData;  // the folder, or "" for the shipped data
-    std::optional<std::string> exportSprites, exportIcons, script, saveDir, dump, testShot;
+    std::optional<std::string> exportSprites, exportIcons, script, saveDir, dump, testShot, renderer;
     std::optional<std::uint32_t> seed;
     std::string helpText;
 };
@@ -114,7 +115,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         {"--save-dir", "a folder", &q.saveDir},      {"--seed", "a number", &seedText},
         {"--script", "a file", &q.script},           {"--dump", "a file", &q.dump},
         {"--export-sprites", "a folder", &q.exportSprites},
-        {"--export-icons", "a folder", &q.exportIcons}, {"--window-test-shot", "a file", &q.testShot}};
+        {"--export-icons", "a folder", &q.exportIcons}, {"--window-test-shot", "a file", &q.testShot},
+        {"--renderer", "a renderer's name (opengl, software, auto, ...)", &q.renderer}};
     const std::map<std::string, std::pair<const char*, const char*>> described = {
         {"--save-dir", {"DIR", "Keep the saved game in DIR"}},
         {"--seed", {"N", "Seed the game's randomness (0 to 4294967295) for a run that repeats"}},
@@ -122,6 +124,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         {"--dump", {"FILE", "Write the scenario's state dumps to FILE"}},
         {"--export-sprites", {"DIR", "Write every generated picture as a PNG under DIR"}},
         {"--export-icons", {"DIR", "Write the game's icon in the icon theme's sizes under DIR"}},
+        {"--renderer", {"NAME", "How the window draws: opengl, software, auto (the graphics card where there is one)"}},
     };
     for (ValueOption& v : values) {
         v.option = cli.add_option(v.name, *v.into)->expected(0, 1);
@@ -191,12 +194,13 @@ std::optional<std::string> Misplaced(const Request& q) {
                                                          : "each of --check-data, --export-sprites and "
                                                            "--export-icons is a run of its own";
     if (tools && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
-                  q.firstFrame))
+                  q.firstFrame || q.renderer))
         return std::string(tool) + " takes no other options";
     if (q.headless) {
         if (!q.script) return "--headless needs --script FILE";
         if (q.testShot || q.firstFrame)
             return "the window's test options have no window to test with --headless";
+        if (q.renderer) return "--renderer chooses how the window draws: a --headless run has none";
         // The player's own save is never emptied by a flag.
         if (q.fresh && !q.saveDir) return "--fresh needs --save-dir DIR";
         return std::nullopt;
@@ -248,6 +252,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     w.seed = q->seed.value_or(0);
     w.dev = q->dev;
     w.testShot = q->testShot.value_or("");
+    w.renderer = q->renderer.value_or("");
     w.reportFirstFrame = q->firstFrame;
     return RunWindow(w);
 }

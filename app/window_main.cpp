@@ -99,6 +99,7 @@ int RunWindow(const WindowOptions& options) {
     std::string error;
     platform::SdlWindow::Options look;
     look.placement = RememberedPlacement();
+    look.renderer = options.renderer;
     window = platform::SdlWindow::Open(look, &error);
     if (!window) {
         std::cerr << "mergelings: " << error << "\n"

@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"IconsWithOthers", "--export-icons DIR/icons --seed 3", "--export-icons takes no other options"},
         BadLine{"IconsWithoutFolder", "--export-icons", "--export-icons needs a folder"},
         BadLine{"WindowTestHeadless", "--headless --script SCRIPT --save-dir DIR/save --window-first-frame",
-                "no window"}),
+                "no window"},
+        BadLine{"RendererHeadless", "--headless --script SCRIPT --save-dir DIR/save --renderer software",
+                "a --headless run has none"},
+        BadLine{"RendererWithoutName", "--save-dir DIR/save --renderer --dev", "--renderer needs a renderer's name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --help and --version answer and end, with nothing started, whatever else the line holds.
