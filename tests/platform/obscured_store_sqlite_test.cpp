@@ -101,6 +101,36 @@ TEST_F(ObscuredStore, KeepsOneSealedRecordAndTheOneBeforeIt) {
     EXPECT_TRUE(RawSqlText(File(), "SELECT value FROM prefs WHERE key = 'obscured.sealed'").has_value());
 }
 
+// A value set again as it stands seals nothing new; what is stored stays the latest value set.
+TEST_F(ObscuredStore, SettingValuesAgainKeepsTheLatest) {
+    {
+        SaveFolder save(dir);
+        save.obscured.SetInt("coin3", 5);
+        ASSERT_TRUE(save.prefs->Save());
+        const auto first = Row("record");
+        ASSERT_TRUE(first.has_value());
+        save.obscured.SetInt("coin3", 5);
+        save.obscured.SetInt("coin3", 6);
+        save.obscured.SetInt("coin3", 5);
+        save.obscured.SetString("coin4", "5");  // the same text, another type
+        save.obscured.SetString("coin4", "5");
+        ASSERT_TRUE(save.prefs->Save());
+        EXPECT_NE(Row("record"), first);
+        const auto second = Row("record");
+        save.obscured.SetString("coin4", "5");
+        ASSERT_TRUE(save.prefs->Save());
+        EXPECT_EQ(Row("record"), second);
+    }
+    SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.GetInt("coin3", 0), 5);
+    EXPECT_EQ(save.obscured.GetString("coin4"), "5");
+    EXPECT_EQ(save.obscured.GetInt("coin4", 0), 0);  // a text is no integer
+    save.obscured.DeleteKey("coin3");
+    save.obscured.SetInt("coin3", 5);  // gone, so written anew
+    EXPECT_EQ(save.obscured.GetInt("coin3", 0), 5);
+    EXPECT_EQ(log.Count(spdlog::level::warn), 0);
+}
+
 struct Damage {
     const char* name;
     const char* sql;  // done to the save file behind the game's back
