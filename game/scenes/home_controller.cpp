@@ -30,6 +30,7 @@
 #include "game/panels/career_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 
 namespace game {
@@ -278,6 +279,7 @@ void HomeController::ShowCareerDialog() {
 void HomeController::ShowShopDialog() {
     if (!Quorlan::Utils::IsGuideDone()) return;
     OpenPanel(shop, false);
+    if (auto* dialog = shop ? shop->GetComponent<ShopDialog>() : nullptr) dialog->ShowDialog();
     ShowInterstitialAd();
 }
 
