@@ -24,6 +24,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/panels/shop_dialog.hpp"
@@ -41,7 +42,9 @@ using Args = ScenarioRunner::Args;
 constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
                                             "exchange", "ruby-shop", "settings"};
 // Buttons inside the panels' contents.
-constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName};
+constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName,
+                                              game::OfflineEarning::kTripleButtonName,
+                                              game::OfflineEarning::kDoubleButtonName};
 
 // "shop-buy-T" for a tier T of the table, "airline-buy-I" for an airline row I (from 0).
 bool IsShopRowName(const std::string& name) {
