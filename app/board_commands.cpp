@@ -11,7 +11,6 @@
 
 #include "app/game_session.hpp"
 #include "app/scenario_runner.hpp"
-#include "economy/game_configs.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/math.hpp"
@@ -46,7 +45,7 @@ constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName,
                                               game::OfflineEarning::kTripleButtonName,
                                               game::OfflineEarning::kDoubleButtonName};
 
-// "shop-buy-T" for a tier T of the table, "airline-buy-I" for an airline row I (from 0).
+// "shop-buy-T" for the row of tier T, "airline-buy-I" for airline row I (from 0).
 bool IsShopRowName(const std::string& name) {
     const auto numberAfter = [&](std::string_view prefix) -> std::optional<int> {
         if (name.rfind(prefix, 0) != 0) return std::nullopt;
@@ -57,9 +56,9 @@ bool IsShopRowName(const std::string& name) {
         if (ec != std::errc() || end != last || first == last) return std::nullopt;
         return v;
     };
-    const GameConfigs* configs = GameConfigs::intance;
-    if (auto t = numberAfter("shop-buy-")) return configs && *t >= 1 && *t <= configs->MaxTier();
-    if (auto i = numberAfter("airline-buy-")) return *i >= 0 && *i < game::ShopDialog::AirlineRowCount();
+    // The tables are not read before the game starts: a row they lack is found missing then.
+    if (auto t = numberAfter("shop-buy-")) return *t >= 1;
+    if (auto i = numberAfter("airline-buy-")) return *i >= 0;
     return false;
 }
 
