@@ -24,7 +24,7 @@ namespace {
 namespace w = dialog_widgets;
 
 constexpr engine::Color kRowColour = engine::Color::Rgba8(255, 255, 255, 190);
-constexpr engine::Vec2 kButtonSize{210, 76};
+constexpr engine::Vec2 kButtonSize{210, 72};
 constexpr float kIconSize = 80;
 constexpr float kCurrencySize = 40;
 

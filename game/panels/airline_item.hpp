@@ -16,7 +16,7 @@ class ShopDialog;
 class AirlineItem : public engine::Component {
   public:
     static constexpr int kOwned = 0, kOnOffer = 1, kLocked = 2;
-    static constexpr float kHeight = 104;
+    static constexpr float kHeight = 100;
     static std::string ButtonName(int index);  // "airline-buy-" + index, without "Button."
 
     engine::UIImage* coinIcon = nullptr;

@@ -34,8 +34,8 @@ constexpr engine::Color kEarningColour = engine::Color::Rgba8(255, 176, 32);
 constexpr engine::Color kSilhouette = engine::Color::Rgba8(0, 0, 0);
 constexpr float kBarWidth = 200;  // the last tier's bars
 constexpr float kBarHeight = 16;
-constexpr engine::Vec2 kButtonSize{210, 76};
-constexpr float kPictureSize = 96;
+constexpr engine::Vec2 kButtonSize{210, 72};
+constexpr float kPictureSize = 90;
 
 engine::UIImage* AddImage(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                           const std::string& sprite, engine::Vec2 at, engine::Vec2 size) {
@@ -93,6 +93,7 @@ PlaneItem* PlaneItem::Build(engine::Scene& scene, engine::GameObject* parent, fl
     item->plane->preserveAspect = true;
     engine::UIText* mark = w::AddText(scene, item->plane->gameObject(), "QuestionMark", "?", {0, 2}, {80, 80}, 64);
     mark->bold = true;
+    mark->color = engine::Color::White();
     mark->outline = 3;
     mark->outlineColor = w::kOutlineInk;
     item->questionMark = mark->gameObject();

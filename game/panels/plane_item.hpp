@@ -39,7 +39,7 @@ class PlaneItem : public engine::Component {
 
     // One row, its parts named as above, `width` wide; its PlaneItem is not set up yet.
     static PlaneItem* Build(engine::Scene& scene, engine::GameObject* parent, float width);
-    static constexpr float kHeight = 112;
+    static constexpr float kHeight = 100;
 
     void Init(int monsterId, int tier, float progress);
     // `visible`: the tier counts as reached for a sale in coins.

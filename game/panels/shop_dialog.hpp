@@ -25,7 +25,7 @@ class ShopDialog : public engine::Component {
     static constexpr int kMonstersTab = 0;
     static constexpr int kAirlineTab = 1;
 
-    float disBtwItem = 120;  // from one row's centre to the next
+    float disBtwItem = 108;  // from one row's centre to the next: four rows to a page
     TabBehaviour* tab = nullptr;
     Panel* panel = nullptr;
     bool isInited = false;
