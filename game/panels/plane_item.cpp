@@ -53,14 +53,15 @@ engine::UIImage* AddBar(engine::Scene& scene, engine::GameObject* parent, const 
     caption->align = engine::TextAlign::Left;
     caption->color = w::kInk;
     const float barLeft = left + 100;
-    engine::UIImage* track = AddImage(scene, parent, name + "Track", "", {barLeft, y}, {kBarWidth, kBarHeight});
+    // The level bar's shaded pictures, tinted, so that even the first tier's sliver reads as a bar.
+    engine::UIImage* track = AddImage(scene, parent, name + "Track", "UI/bar_bg", {barLeft, y}, {kBarWidth, kBarHeight});
     track->pivot = {0, 0.5f};
+    track->preserveAspect = false;
     track->color = kBarGround;
-    track->cornerRadius = kBarHeight / 2;
-    engine::UIImage* bar = AddImage(scene, parent, name, "", {barLeft, y}, {0, kBarHeight});
+    engine::UIImage* bar = AddImage(scene, parent, name, "UI/bar_fill", {barLeft, y}, {0, kBarHeight});
     bar->pivot = {0, 0.5f};
+    bar->preserveAspect = false;
     bar->color = colour;
-    bar->cornerRadius = kBarHeight / 2;
     return bar;
 }
 
