@@ -119,12 +119,15 @@ class HomeController : public BaseController {
     void RestorePlanes(const std::vector<PlaneObject>& planes, float& delay);
     void RestoreBoxes(const std::vector<BoxObject>& boxes);
     bool IsAwaitingRelaunch(const Plane* plane) const;
+    void CollectBoardInto(SaveObject& save) const;
     engine::Routine WaitThenShowLevelBonus(int newLevel);
     void OpenPanel(Panel* panel, bool buttonSound);
     static void ClosePanel(Panel* panel);
 
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
+    SaveObject collected;               // the board of this frame, compared with `written`
+    mutable std::vector<const Plane*> mergingAway;  // kept by CollectBoardInto between frames
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
 };
 
