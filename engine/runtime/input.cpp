@@ -90,6 +90,9 @@ void Input::BeginFrame(Engine& engine) {
     keysQueued_.clear();
     textTyped_ = std::move(textQueued_);
     textQueued_.clear();
+    wheel_ = wheelQueued_;
+    wheelAt_ = wheelAtQueued_;
+    wheelQueued_ = 0;
     auto queue = std::move(queue_);
     queue_.clear();
     for (const Queued& q : queue) {

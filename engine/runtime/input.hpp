@@ -33,6 +33,12 @@ public:
     void QueueKeyDown(Key k) { keysQueued_.push_back(k); }
     // Text the keyboard typed (UTF-8), for the focused text field.
     void QueueText(const std::string& utf8) { textQueued_ += utf8; }
+    // A turn of the mouse wheel with the pointer at `screen`: positive notches roll away from the
+    // player (the list beneath moves down, showing what is above).
+    void QueueWheel(Vec2 screen, float notches) {
+        wheelQueued_ += notches;
+        wheelAtQueued_ = screen;
+    }
 
     bool GetKeyDown(Key k) const;  // went down in this frame
     bool pointerHeld() const { return held_; }
@@ -45,12 +51,16 @@ public:
     // away, so typing never lands in a field the player has left.
     GameObject* focused() const { return focused_.get(); }
     void SetFocus(GameObject* object) { focused_ = object ? object->weak() : Weak<GameObject>(); }
+    // The wheel's notches in this frame, and where the pointer was when it turned.
+    float wheel() const { return wheel_; }
+    Vec2 wheelAt() const { return wheelAt_; }
 
     // Called by the engine.
     void BeginFrame(Engine& engine);
     void EndFrame() {
         keysDown_.clear();
         textTyped_.clear();
+        wheel_ = 0;
     }
 
 private:
@@ -69,6 +79,8 @@ private:
     std::string textQueued_;
     std::string textTyped_;
     Weak<GameObject> focused_;
+    float wheelQueued_ = 0, wheel_ = 0;
+    Vec2 wheelAtQueued_, wheelAt_;
     bool held_ = false;
     bool pressedUi_ = false;
     Vec2 pointer_;

@@ -35,6 +35,7 @@
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/panels/speed_x2_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 
@@ -307,6 +308,7 @@ void HomeController::ShowCareerDialog() {
 void HomeController::ShowShopDialog() {
     if (!Quorlan::Utils::IsGuideDone()) return;
     OpenPanel(shop, false);
+    if (auto* dialog = shop ? shop->GetComponent<ShopDialog>() : nullptr) dialog->ShowDialog();
     ShowInterstitialAd();
 }
 
