@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
@@ -16,6 +18,7 @@
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
 #include "game/panels/panel.hpp"
+#include "game/scenes/home_controller.hpp"
 
 namespace app {
 namespace {
@@ -42,12 +45,59 @@ std::optional<engine::Rect> CurrentDialogCard(engine::Engine&) {
     return rect->CanvasRect();
 }
 
+constexpr const char* kLevelBonus = "level-bonus";
+struct LevelShot {
+    int level;
+    const char* shot;
+};
+constexpr LevelShot kLevelShots[] = {{2, "panel-level-bonus"},
+                                     {3, "panel-level-bonus-slot"},
+                                     {5, "panel-level-bonus-rubies"},
+                                     {6, "panel-level-bonus-slot-rubies"}};
+
 bool NoDialogShowing(engine::Engine&) {
     return !DialogController::instance || !DialogController::instance->IsDialogShowing();
 }
 
 game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
     return e.scene() ? game::Panel::Find(*e.scene(), name) : nullptr;
+}
+
+// Where a text is drawn: its box, or wider where its letters need more room than the box gives.
+engine::Rect DrawnRect(const engine::UIText& text) {
+    engine::Rect r = text.CanvasRect();
+    const float scale = text.size.x > 0 ? r.w / text.size.x : 1;
+    const float wants = text.PreferredWidth() * scale;
+    if (wants <= r.w) return r;
+    const float grow = wants - r.w;
+    if (text.align == engine::TextAlign::Center)
+        r.x -= grow / 2;
+    else if (text.align == engine::TextAlign::Right)
+        r.x -= grow;
+    r.w = wants;
+    return r;
+}
+
+void ReportWidgets(engine::Engine& e, const std::string& name) {
+    game::Panel* p = PanelNamed(e, name);
+    if (!p || !p->card) return;
+    engine::GameObject* ribbon = p->card->FindChild("Ribbon");
+    auto onRibbon = [ribbon](const engine::GameObject* o) {
+        for (; o; o = o->parent())
+            if (o == ribbon) return true;
+        return false;
+    };
+    auto report = [](const char* kind, const engine::Rect& r, const std::string& what) {
+        std::cout << "widget " << kind << " " << static_cast<int>(r.x) << " " << static_cast<int>(r.y) << " "
+                  << static_cast<int>(r.w) << " " << static_cast<int>(r.h) << " " << what << "\n";
+    };
+    for (auto* text : p->card->GetComponentsInChildren<engine::UIText>())
+        if (!text->text.empty() && !onRibbon(text->gameObject()))
+            report("text", DrawnRect(*text), text->gameObject()->name);
+    for (auto* image : p->card->GetComponentsInChildren<engine::UIImage>())
+        if (image->sprite && image->gameObject() != p->card && !onRibbon(image->gameObject()))
+            report("picture", image->CanvasRect(), image->gameObject()->name);
+    std::cout.flush();
 }
 
 }  // namespace
@@ -67,31 +117,47 @@ bool WindowTour::Click(engine::Engine& e, const std::string& object) const {
     return true;
 }
 
+void WindowTour::AddPanelSteps(const std::string& name, const std::string& exit, const std::string& shot,
+                               std::function<bool(engine::Engine&)> open) {
+    steps_.push_back({"open the panel " + shot, std::move(open), kOpenFrames, shot,
+                      [name](engine::Engine& en) -> std::optional<engine::Rect> {
+                          game::Panel* p = PanelNamed(en, name);
+                          auto* card = p && p->card ? p->card->GetComponent<engine::UIRect>() : nullptr;
+                          if (!card) return std::nullopt;
+                          return card->CanvasRect();
+                      }});
+    panelOfShot_[shot] = name;
+    steps_.push_back(
+        {"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); }, kCloseFrames, "", nullptr});
+    steps_.push_back({"see " + exit + " close the panel " + name,
+                      [name](engine::Engine& en) {
+                          game::Panel* p = PanelNamed(en, name);
+                          return p && !p->gameObject()->activeSelf();
+                      },
+                      0, "", nullptr});
+}
+
 void WindowTour::PlanTour(engine::Engine& e) {
     for (game::Panel* panel : game::Panel::All(*e.scene())) {
         const std::string name = panel->panelName;
         const std::string exit = panel->exitButton ? panel->exitButton->gameObject()->name : "";
-        steps_.push_back({"open the panel " + name,
-                          [name](engine::Engine& en) {
-                              game::Panel* p = PanelNamed(en, name);
-                              if (p) p->Show();
-                              return p != nullptr;
-                          },
-                          kOpenFrames, "panel-" + name,
-                          [name](engine::Engine& en) -> std::optional<engine::Rect> {
-                              game::Panel* p = PanelNamed(en, name);
-                              auto* card = p && p->card ? p->card->GetComponent<engine::UIRect>() : nullptr;
-                              if (!card) return std::nullopt;
-                              return card->CanvasRect();
-                          }});
-        steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
-                          kCloseFrames, "", nullptr});
-        steps_.push_back({"see " + exit + " close the panel " + name,
-                          [name](engine::Engine& en) {
-                              game::Panel* p = PanelNamed(en, name);
-                              return p && !p->gameObject()->activeSelf();
-                          },
-                          0, "", nullptr});
+        if (name == kLevelBonus) continue;  // below, with its rewards
+        AddPanelSteps(name, exit, "panel-" + name, [name](engine::Engine& en) {
+            game::Panel* p = PanelNamed(en, name);
+            if (p) p->Show();
+            return p != nullptr;
+        });
+    }
+    // The level bonus as a level-up brings it, once for each kind of reward: coins and a parking
+    // place, a battle slot, rubies, a battle slot with rubies. Each is claimed.
+    for (const LevelShot& level : kLevelShots) {
+        const std::string exit = game::kButtonPrefix + std::string(kLevelBonus) + "-claim";
+        AddPanelSteps(kLevelBonus, exit, level.shot, [n = level.level](engine::Engine& en) {
+            game::HomeController* home = game::HomeController::instance;
+            if (!home || !PanelNamed(en, kLevelBonus)) return false;
+            home->ShowLevelBonus(n);
+            return PanelNamed(en, kLevelBonus)->IsShown();
+        });
     }
 
     steps_.push_back(
@@ -217,7 +283,9 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     const Step& step = steps_[next_++];
     waiting_ = -1;
     if (step.shot.empty()) return std::nullopt;
-    return Shoot(ShotFile(step.shot), step.region ? step.region(e) : std::nullopt);
+    if (auto failed = Shoot(ShotFile(step.shot), step.region ? step.region(e) : std::nullopt)) return failed;
+    if (auto panel = panelOfShot_.find(step.shot); panel != panelOfShot_.end()) ReportWidgets(e, panel->second);
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,10 @@ namespace app {
 // ...). Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (a panel's card, a switch, the toast) in window pixels,
-// and every error the game logged on the way as "log-error TEXT".
+// and every error the game logged on the way as "log-error TEXT". After a panel's picture, each
+// text and picture on its card (the ribbon with the title aside) follows as
+//     widget text|picture X Y W H NAME
+// where X Y W H is where it is drawn: a text longer than its box reaches past it.
 class WindowTour {
   public:
     WindowTour(std::string file, platform::SdlWindow& window);
@@ -35,6 +39,9 @@ class WindowTour {
         std::function<std::optional<engine::Rect>(engine::Engine&)> region;
     };
     void PlanTour(engine::Engine& e);
+    // Opens a panel with `open`, keeps a picture of its card as `shot`, and leaves it by `exit`.
+    void AddPanelSteps(const std::string& name, const std::string& exit, const std::string& shot,
+                       std::function<bool(engine::Engine&)> open);
     bool Click(engine::Engine& e, const std::string& object) const;
     std::optional<int> Shoot(const std::string& file, std::optional<engine::Rect> region);
     std::string ShotFile(const std::string& name) const;
@@ -45,6 +52,7 @@ class WindowTour {
     long frames_ = 0, homeFrames_ = 0;
     bool clicked_ = false;
     std::vector<Step> steps_;
+    std::map<std::string, std::string> panelOfShot_;  // a panel's pictures: its texts and pictures follow
     size_t next_ = 0;
     int waiting_ = -1;  // frames left before the current step's picture; -1 between steps
 };

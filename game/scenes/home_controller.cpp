@@ -23,7 +23,9 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/level_up_bonus.hpp"
 #include "game/panels/panel.hpp"
+#include "game/progression/pending_level_bonuses.hpp"
 #include "game/progression/guide_manager.hpp"
 
 namespace game {
@@ -44,6 +46,7 @@ void HomeController::Start() {
     if (!Quorlan::Utils::IsSpeedX2() && Music::instance) Music::instance->Play(Music::Type::MainMusic);
     InitGame();
     LoadGame();
+    OfferPendingLevelBonuses();
 }
 
 void HomeController::InitGame() {
@@ -148,7 +151,12 @@ void HomeController::ShowLevelBonus(int newLevel) {
 engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
     while (IsDialogShowed()) co_await engine::WaitSeconds{kLevelBonusRetry};
     OpenPanel(levelBonus, false);
-    engine::Log().debug("Level {} reached", newLevel);
+    if (levelUpBonus) levelUpBonus->ShowLevelUpBonus(newLevel);
+    engine::Log().debug("The bonus of level {} is offered", newLevel);
+}
+
+void HomeController::OfferPendingLevelBonuses() {
+    for (int level : PendingLevelBonuses::Get()) ShowLevelBonus(level);
 }
 
 void HomeController::CloseDialog() {

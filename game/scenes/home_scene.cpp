@@ -15,6 +15,7 @@
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
+#include "game/panels/level_up_bonus.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
@@ -97,12 +98,15 @@ void BuildHomeScene(engine::Scene& s) {
 
     home->slotManager = BuildHomeBattle(s, layout);
     home->deleteBin = layout.deleteBin;
-    home->playerLevel = s.CreateObject("PlayerLevel")->AddComponent<PlayerLevel>();
+    home->playerLevel = layout.levelBadge->gameObject()->AddComponent<PlayerLevel>();
+    home->playerLevel->levelTxt = layout.levelText;
+    home->playerLevel->levelProgress = layout.levelBarFill;
     home->guideManager = s.CreateObject("GuideManager")->AddComponent<GuideManager>();
 
     HookButtons(layout.buttons, home);
     HookBalances(layout);
     BuildHomePanels(s, home);
+    if (home->levelBonus) home->levelUpBonus = LevelUpBonus::Build(s, *home->levelBonus);
 }
 
 }  // namespace game

@@ -69,11 +69,19 @@ double Distance(const Look& a, const Look& b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
 
-// What the tour reported: each picture with the part it is about.
+// A text or picture on a panel's card, where the tour says it is drawn.
+struct Widget {
+    std::string kind;  // "text" or "picture"
+    std::string name;
+    Region region;
+};
+
+// What the tour reported: each picture with the part it is about (and a panel's texts and pictures).
 struct Shot {
     std::string file;
     Region region;
     engine::Image image;
+    std::vector<Widget> widgets;
 };
 
 // The share of the region's pixels that changed clearly between two pictures.
@@ -106,13 +114,21 @@ class WindowTour {
             std::istringstream words(line);
             std::string kind, file, size;
             int x = 0, y = 0, w = 0, h = 0;
+            if (line.rfind("widget ", 0) == 0 && !shots.empty()) {
+                Widget widget;
+                if (words >> kind >> widget.kind >> x >> y >> w >> h >> widget.name) {
+                    widget.region = {"", x, y, x + w, y + h};
+                    shots.back().widgets.push_back(widget);
+                }
+                continue;
+            }
             if (!(words >> kind >> file >> size >> x >> y >> w >> h) || kind != "screenshot") continue;
             auto img = platform::LoadImageBmp(file);
             if (!img || img->width != 1280 || img->height != 720) continue;
             const std::string name = std::filesystem::path(file).stem().string();
             const Region region{"", std::max(0, x), std::max(0, y), std::min(1280, x + w),
                                 std::min(720, y + h)};
-            shots.push_back({name, region, std::move(*img)});
+            shots.push_back({name, region, std::move(*img), {}});
         }
     }
 
@@ -157,8 +173,13 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, every panel, the settings with its two switches, the two message dialogs, the toast.
-    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + 3 + 2 + 1) << tour.run.out << tour.run.err;
+    // Home, every panel (the level bonus once for each kind of reward), the settings with its two
+    // switches, the two message dialogs, the toast.
+    const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
+                                              "home-panel-level-bonus-rubies",
+                                              "home-panel-level-bonus-slot-rubies"};
+    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + bonuses.size() - 1 + 3 + 2 + 1)
+        << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
     ASSERT_NE(home, nullptr);
@@ -173,6 +194,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     // Each panel, the settings dialog and the toast appear where they say, with something in them.
     std::vector<std::string> shown = {"home-settings", "home-dialog-ok", "home-dialog-yes-no", "home-toast"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
+    shown.insert(shown.end(), bonuses.begin() + 1, bonuses.end());
     for (const std::string& name : shown) {
         const Shot* s = tour.Find(name);
         if (!s) continue;
@@ -182,6 +204,37 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         EXPECT_GE(LookAt(s->image, {"inside", r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy}).colours, 20u)
             << name << " looks empty";
     }
+
+    // A panel's texts and pictures are drawn, inside the screen and inside the panel's frame.
+    for (const Shot& s : tour.shots) {
+        if (s.file.rfind("home-panel-", 0) != 0) continue;
+        EXPECT_FALSE(s.widgets.empty()) << s.file << ": the tour names nothing on the card";
+        const Region& card = s.region;
+        for (const Widget& w : s.widgets) {
+            const Region& r = w.region;
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= 1280 && r.y1 <= 720)
+                << s.file << ": " << w.kind << " " << w.name << " leaves the screen";
+            EXPECT_TRUE(r.x0 >= card.x0 && r.y0 >= card.y0 && r.x1 <= card.x1 && r.y1 <= card.y1)
+                << s.file << ": " << w.kind << " " << w.name << " at " << r.x0 << "," << r.y0 << " - " << r.x1
+                << "," << r.y1 << " leaves the frame " << card.x0 << "," << card.y0 << " - " << card.x1 << ","
+                << card.y1;
+            const Region inside{"", std::max(0, r.x0), std::max(0, r.y0), std::min(1280, r.x1),
+                                std::min(720, r.y1)};
+            if (inside.x1 > inside.x0 && inside.y1 > inside.y0) {
+                EXPECT_GE(LookAt(s.image, inside).colours, 4u)
+                    << s.file << ": " << w.kind << " " << w.name << " is not drawn";
+            }
+        }
+    }
+    // Each kind of level bonus shows its own rewards.
+    for (size_t i = 0; i < bonuses.size(); ++i)
+        for (size_t j = i + 1; j < bonuses.size(); ++j) {
+            const Shot *a = tour.Find(bonuses[i]), *b = tour.Find(bonuses[j]);
+            if (a && b) {
+                EXPECT_GT(Changed(a->image, b->image, a->region), 0.02)
+                    << bonuses[i] << " and " << bonuses[j] << " look alike";
+            }
+        }
 
     // A flipped switch looks different: a player can tell whether sound and music are on.
     const char* before = "home-settings";
