@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "app/game_session.hpp"
 #include "app/scenario_runner.hpp"

@@ -10,6 +10,7 @@
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
+#include "framework/toast.hpp"
 #include "game/resources/game_resources.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/scenes.hpp"
@@ -17,6 +18,10 @@
 #include "platform/trusted_clock_local.hpp"
 
 namespace app {
+
+namespace {
+constexpr float kSaveToastSeconds = 3;  // longer than a refusal's: it says more, and matters more
+}  // namespace
 
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
@@ -102,8 +107,41 @@ void GameSession::OpenStores() {
         throw SessionError(kExitNoSaveFolder, "Cannot open the saved game in " + saveFolder_.string() +
                                                   "; it was left as it is.");
     obscured_ = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey);
+    store->SetSaveStateListener(
+        [this](bool failing, const std::string& why) { TellSaveState(failing, why); });
+    saveFile_ = store.get();
     prefs_ = std::move(store);
     cipher_ = config->prefsCipher;
+}
+
+void GameSession::TellSaveState(bool failing, const std::string& reason) {
+    // The player plays on either way; they must know whether what they do is kept.
+    saveStateToTell_ = failing;
+    if (failing) saveFailure_ = reason;
+}
+
+void GameSession::Frame(double dt) {
+    engine_->Frame(dt);
+    // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
+    // before the first scene has a toast); a failure mended before it was told needs no word.
+    if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_) {
+        if (*saveStateToTell_ != toldFailing_) {
+            Toast::instance->ShowMessage(
+                *saveStateToTell_ ? kSaveFailedToast + saveFailure_ : kSavedAgainToast, kSaveToastSeconds);
+            toldFailing_ = *saveStateToTell_;
+        }
+        saveStateToTell_.reset();
+    }
+}
+
+bool GameSession::SaveNow() {
+    CurrencyController::SavePendingCoin();
+    return prefs_->Save();
+}
+
+std::optional<std::string> GameSession::SaveFailure() const {
+    if (!saveFile_ || !saveFile_->SaveFailing()) return std::nullopt;
+    return saveFile_->SaveFailure();
 }
 
 void GameSession::Pause(bool paused) {

@@ -13,6 +13,7 @@
 #include "engine/runtime/render.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
+#include "engine/storage/prefs_store_sqlite.hpp"
 #include "engine/storage/save_folder.hpp"
 #include "engine/storage/trusted_clock.hpp"
 
@@ -48,6 +49,16 @@ inline constexpr int kExitBadData = 2;        // broken tables or configuration:
 inline constexpr int kExitBadCommand = 2;     // a command line or script that cannot be followed
 inline constexpr int kExitAlreadyRunning = 3;  // another copy holds the save folder
 inline constexpr int kExitNoSaveFolder = 4;    // the save folder or save file cannot be used
+// Exit status of a game whose last save failed: what was played since the last good one is lost.
+inline constexpr int kExitNotSaved = 5;
+
+// What the player is told when saving stops working (followed by the reason) and when it works again.
+inline constexpr const char* kSaveFailedToast = "Progress cannot be saved: ";
+inline constexpr const char* kSavedAgainToast = "Progress is saved again";
+// The last words of a game that ends with status kExitNotSaved.
+inline std::string NotSavedMessage(const std::string& why) {
+    return "the game's last save failed (" + why + "): what was played since the last good save is lost";
+}
 
 // Where the shipped tables and configuration are: MERGELINGS_DATA, else the source tree's data/.
 std::filesystem::path DataFolder();
@@ -63,8 +74,12 @@ public:
 
     // Enters the first scene (window) or, headless, the home scene as if play had been pressed.
     void Start();
-    void Frame(double dt) { engine_->Frame(dt); }
+    void Frame(double dt);
     void Pause(bool paused);
+    // Writes everything now (the coins waiting for their paced save too); false when that failed.
+    bool SaveNow();
+    // Why the last save failed; nothing when it worked (or none was needed).
+    std::optional<std::string> SaveFailure() const;
     // The app closes: every component hears it, then the stores are flushed.
     void Quit();
     // Ends without the quit report: nothing more is saved (a scenario stopped on an error).
@@ -81,6 +96,7 @@ public:
 
 private:
     void OpenStores();
+    void TellSaveState(bool failing, const std::string& reason);
 
     SessionOptions options_;
     engine::SystemDeviceClock* deviceClock_;
@@ -88,6 +104,10 @@ private:
     std::filesystem::path saveFolder_;
     std::optional<engine::SaveFolderLock> lock_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
+    engine::SqlitePreferenceStore* saveFile_ = nullptr;  // prefs_, which reports its saves
+    std::optional<bool> saveStateToTell_;                // failing or not, once the toast is free to say it
+    std::string saveFailure_;                            // why, for the toast
+    bool toldFailing_ = false;                           // what the player was told last
     std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::TrustedClock> trusted_;
     std::optional<PrefsCipherSettings> cipher_;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/stop_signals.hpp"
 #include "engine/runtime/clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
@@ -21,6 +22,9 @@ namespace app {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+
+// A stop signal arrived: the run ends after the frame it came in.
+struct StopRequested {};
 constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 std::optional<double> Number(const std::string& s) {
@@ -231,6 +235,7 @@ void ScenarioRunner::StartSession(bool fresh) {
 void ScenarioRunner::EndSession() {
     if (!session_) return;
     session_->Quit();
+    lastSaveFailure_ = session_->SaveFailure();
     if (audio_) {
         auto more = audio_->TakePlayed();
         sounds_.insert(sounds_.end(), more.begin(), more.end());
@@ -241,6 +246,7 @@ void ScenarioRunner::EndSession() {
 
 void ScenarioRunner::AdvanceFrames(long long n) {
     for (long long i = 0; i < n; ++i) {
+        if (StopSignal()) throw StopRequested{};
         session().Frame(kFrame);
         if (session_->engine().quitRequested()) {
             // The game asked to close (the back key on the first scene, say).
@@ -447,7 +453,14 @@ int ScenarioRunner::RunText(const std::string& text) {
     for (const Step& s : steps) {
         line_ = s.line;
         try {
+            if (StopSignal()) throw StopRequested{};
             commands_.at(s.name).run(*this, s.args);
+        } catch (const StopRequested&) {
+            // Asked to stop from outside: the game ends as a quit ends it, saved and stamped.
+            EndSession();
+            std::cerr << "mergelings: " << options_.script << ": stopped by signal " << StopSignal()
+                      << " at line " << s.line << "; the game quit and saved\n";
+            return StoppedStatus(StopSignal());
         } catch (const SessionError& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
                       << "): " << e.what() << "\n";
@@ -465,6 +478,10 @@ int ScenarioRunner::RunText(const std::string& text) {
         }
     }
     EndSession();
+    if (lastSaveFailure_) {
+        std::cerr << "mergelings: " << options_.script << ": " << NotSavedMessage(*lastSaveFailure_) << "\n";
+        return kExitNotSaved;
+    }
     return 0;
 }
 

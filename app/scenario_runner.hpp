@@ -36,7 +36,8 @@ struct ExpectationFailed : std::runtime_error {
 
 // Plays a scenario script headless: one command a line, `#` starts a comment. The whole script is
 // checked before the game starts, so a script with an unknown command or a bad argument stops with
-// status 2 and nothing saved. Exit status: 0 done, 1 an `expect` failed, 2 the script is wrong.
+// status 2 and nothing saved. Exit status: 0 done, 1 an `expect` failed, 2 the script is wrong,
+// 5 done but the game's last save failed (the statuses of GameSession for the rest).
 class ScenarioRunner {
 public:
     using Args = std::vector<std::string>;
@@ -90,6 +91,7 @@ private:
     int line_ = 0;
     std::vector<engine::HeadlessAudio::Played> sounds_;  // not yet dumped
     std::vector<std::string> errors_;
+    std::optional<std::string> lastSaveFailure_;  // why the last session's last save failed
 };
 
 // Splits a script line into words; "double quotes" keep spaces, `#` outside quotes ends the line.

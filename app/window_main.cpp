@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "app/game_session.hpp"
+#include "app/quit_question.hpp"
+#include "app/stop_signals.hpp"
 #include "app/window_tour.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/audio_clip.hpp"
@@ -81,6 +83,7 @@ int RunWindow(const WindowOptions& options) {
 
     int status = 0;
     bool paused = false;
+    QuitQuestion question;
     auto last = Clock::now();
     auto deadline = last;
     for (;;) {
@@ -89,7 +92,13 @@ int RunWindow(const WindowOptions& options) {
             paused = *ev.pause;
             session.Pause(paused);
         }
-        if (ev.quit) break;
+        // A stop signal ends the game as a quit does; there is nobody to ask.
+        if (StopSignal()) break;
+        if (ev.quit || e.quitRequested()) {
+            if (question.MayQuit(session)) break;
+            e.CancelQuitRequest();
+        }
+        if (question.Confirmed()) break;
         const auto now = Clock::now();
         // A long stall (a dragged window, a debugger) is one slow frame, not a leap in game time.
         const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
@@ -109,7 +118,6 @@ int RunWindow(const WindowOptions& options) {
             std::cout << "first-frame-ns " << ns.count() << std::endl;
             break;
         }
-        if (e.quitRequested()) break;
 
         // Paced to the target rate; a minimised window barely ticks.
         const int fps = paused ? 10 : std::max(1, e.clock().targetFrameRate);
@@ -119,6 +127,10 @@ int RunWindow(const WindowOptions& options) {
         if (deadline > after) std::this_thread::sleep_until(deadline);
     }
     session.Quit();
+    if (auto why = session.SaveFailure()) {
+        std::cerr << "mergelings: " << NotSavedMessage(*why) << "\n";
+        if (status == 0) status = kExitNotSaved;
+    }
     return status;
 }
 

@@ -11,7 +11,8 @@ struct ConfigError {
     int column = 0;  // 1-based cell position in the row; 0 when no single cell is at fault
     std::string message;
 
-    // "data/tables/tier.csv:5:3: ..." (line and column left out when not known).
+    // "data/tables/tier.csv:5:3: ..." on one line (line and column left out when not known; line
+    // breaks and other control characters written as \n, \r, \t, \xNN).
     std::string ToString() const;
 };
 

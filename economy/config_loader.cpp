@@ -164,7 +164,9 @@ std::vector<Row> LoadTable(const std::filesystem::path& dir, std::string_view fi
     for (const ColumnRule<Row>& rule : rules) {
         const auto it = seen.find(rule.name);
         if (it == seen.end()) {
-            result.Add(source.file, header.line, 0, "missing column " + Quoted(rule.name));
+            // Pointed at where it may go: just past the header's last cell.
+            result.Add(source.file, header.line, static_cast<int>(header.cells.size()) + 1,
+                       "missing column " + Quoted(rule.name));
             cellOf.push_back(-1);
         } else {
             source.columns.emplace(std::string(rule.name), it->second);

@@ -50,6 +50,10 @@ public:
     void Quit();              // the app is closing: every live component hears it once
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The request was heard and the app stays (the player chose to play on).
+    void CancelQuitRequest() {
+        if (!quitDelivered_) quitRequested_ = false;
+    }
     bool paused() const { return paused_; }
 
     GameClock& clock() { return clock_; }

@@ -1,24 +1,60 @@
 #include "engine/runtime/resources.hpp"
 
-#include <filesystem>
-#include <system_error>
+#include <cstddef>
+#include <utility>
 
 #include "engine/runtime/log.hpp"
+#include "engine/storage/file_reader.hpp"
 
 namespace engine {
+
+namespace {
+
+// Far more than a PNG of kMaxOverrideSide squared needs.
+constexpr std::size_t kMaxOverrideBytes = std::size_t{64} << 20;
+
+std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+// The picture's size as its PNG header gives it, read before any pixel is decoded.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::string& bytes) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    return std::pair{BigEndian32(bytes, 16), BigEndian32(bytes, 20)};
+}
+
+}  // namespace
+
+std::optional<Image> Resources::LoadOverride(const std::string& file) const {
+    const FileRead read = ReadWholeFile(file, kMaxOverrideBytes);
+    if (read.failure == FileRead::Failure::Missing) return std::nullopt;
+    if (!read.ok()) {
+        Log().warn("The picture '{}' {}; drawing it instead", file, read.reason);
+        return std::nullopt;
+    }
+    const auto size = PngSize(read.bytes);
+    if (!size) {
+        Log().warn("The picture '{}' is not a PNG; drawing it instead", file);
+        return std::nullopt;
+    }
+    if (size->first > kMaxOverrideSide || size->second > kMaxOverrideSide) {
+        Log().warn("The picture '{}' is {} x {} pixels, more than {} a side; drawing it instead", file,
+                   size->first, size->second, kMaxOverrideSide);
+        return std::nullopt;
+    }
+    auto img = decoder_(std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end()));
+    if (!img) Log().warn("Could not read the picture '{}'; drawing it instead", file);
+    return img;
+}
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
 
     std::optional<Image> img;
-    if (fileLoader_ && !overrideDir_.empty()) {
-        const std::string file = overrideDir_ + "/" + path + ".png";
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec)) {
-            img = fileLoader_(file);
-            if (!img) Log().warn("Could not read the picture '{}'; drawing it instead", file);
-        }
-    }
+    if (decoder_ && !overrideDir_.empty()) img = LoadOverride(overrideDir_ + "/" + path + ".png");
     if (!img && imageGen_) img = imageGen_(path);
     if (!img || img->empty()) {
         // An error, not a warning: the player sees the stand-in, and scenarios' "log_errors" must too.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -6,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/paint/image.hpp"
 #include "engine/runtime/audio_clip.hpp"
@@ -14,35 +16,43 @@
 namespace engine {
 
 // Sprites and sounds by resource path ("Monsters/12"). Pictures are drawn by a generator the game
-// installs; a PNG with the same path under the override folder wins. Loaded once, then cached.
+// installs; a PNG with the same path under the override folder wins, up to kMaxOverrideSide pixels
+// a side (a larger one is drawn instead, with a warning). Loaded once, then cached.
 class Resources {
 public:
-    using ImageGenerator = std::function<std::optional<Image>(std::string_view path)>;
-    using ImageFileLoader = std::function<std::optional<Image>(const std::string& file)>;
-    using SoundGenerator = std::function<std::optional<AudioClipData>(std::string_view name)>;
+  // An override picture may be this large at most: 16 MB of pixels, already more than any
+  // picture of the game needs (a 16384-pixel square would cost a gigabyte).
+  static constexpr std::uint32_t kMaxOverrideSide = 2048;
 
-    void SetImageGenerator(ImageGenerator g) { imageGen_ = std::move(g); }
-    void SetImageFileLoader(ImageFileLoader l) { fileLoader_ = std::move(l); }
-    void SetOverrideFolder(std::string dir) { overrideDir_ = std::move(dir); }
-    void SetSoundGenerator(SoundGenerator g) { soundGen_ = std::move(g); }
-    // Headless runs skip making sample data; clips keep their names.
-    void SetSoundSamplesEnabled(bool on) { soundSamples_ = on; }
-    void SetPixelsPerUnit(std::string_view prefix, float ppu) { ppu_[std::string(prefix)] = ppu; }
+  using ImageGenerator = std::function<std::optional<Image>(std::string_view path)>;
+  // Turns the bytes of an override file into a picture; nullopt when they are none.
+  using ImageDecoder = std::function<std::optional<Image>(const std::vector<std::uint8_t>& bytes)>;
+  using SoundGenerator = std::function<std::optional<AudioClipData>(std::string_view name)>;
 
-    // Never empty: a missing picture is a visible placeholder, and one error in the log.
-    std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
-    AudioClip LoadAudio(const std::string& name);
-    void Clear();
+  void SetImageGenerator(ImageGenerator g) { imageGen_ = std::move(g); }
+  void SetImageDecoder(ImageDecoder d) { decoder_ = std::move(d); }
+  void SetOverrideFolder(std::string dir) { overrideDir_ = std::move(dir); }
+  void SetSoundGenerator(SoundGenerator g) { soundGen_ = std::move(g); }
+  // Headless runs skip making sample data; clips keep their names.
+  void SetSoundSamplesEnabled(bool on) { soundSamples_ = on; }
+  void SetPixelsPerUnit(std::string_view prefix, float ppu) { ppu_[std::string(prefix)] = ppu; }
+
+  // Never empty: a missing picture is a visible placeholder, and one error in the log.
+  std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
+  AudioClip LoadAudio(const std::string& name);
+  void Clear();
 
 private:
-    ImageGenerator imageGen_;
-    ImageFileLoader fileLoader_;
-    SoundGenerator soundGen_;
-    std::string overrideDir_;
-    bool soundSamples_ = true;
-    std::unordered_map<std::string, float> ppu_;
-    std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
-    std::unordered_map<std::string, AudioClip> sounds_;
+  std::optional<Image> LoadOverride(const std::string& file) const;
+
+  ImageGenerator imageGen_;
+  ImageDecoder decoder_;
+  SoundGenerator soundGen_;
+  std::string overrideDir_;
+  bool soundSamples_ = true;
+  std::unordered_map<std::string, float> ppu_;
+  std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
+  std::unordered_map<std::string, AudioClip> sounds_;
 };
 
 }  // namespace engine

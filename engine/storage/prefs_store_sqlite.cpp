@@ -41,12 +41,18 @@ void SqlitePreferenceStore::DeleteAll() {
     table_.Clear();
 }
 bool SqlitePreferenceStore::Save() {
-    return file_->Commit();
+    const bool saved = file_->Commit();
+    if (saved == failing_) {
+        failing_ = !saved;
+        if (listener_) listener_(failing_, file_->LastFailure());
+    }
+    return saved;
 }
 
 std::vector<std::string> SqliteStoreFileNames() {
     const std::string db = SqlitePreferenceStore::kFileName;
-    return {db, db + "-wal", db + "-shm", db + "-journal"};
+    const std::string made = db + SqliteSaveFile::kMakingSuffix;
+    return {db, db + "-wal", db + "-shm", db + "-journal", made, made + "-wal", made + "-shm"};
 }
 
 std::unique_ptr<SqlitePreferenceStore> OpenSqlitePreferenceStore(

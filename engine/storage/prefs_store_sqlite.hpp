@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +31,21 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void DeleteAll() override;
     bool Save() override;
 
+    // Hears when saving stops working (`failing`, with the reason in words) and when it works
+    // again, once each time, so that the player can be told; every failure is logged anyway.
+    using SaveStateListener = std::function<void(bool failing, const std::string& reason)>;
+    void SetSaveStateListener(SaveStateListener listener) { listener_ = std::move(listener); }
+    // Whether the last Save() failed, and why.
+    bool SaveFailing() const { return failing_; }
+    const std::string& SaveFailure() const { return file_->LastFailure(); }
+
     const std::shared_ptr<SqliteSaveFile>& File() const { return file_; }
 
   private:
     std::shared_ptr<SqliteSaveFile> file_;
     SqliteSaveFile::Table& table_;
+    SaveStateListener listener_;
+    bool failing_ = false;
 };
 
 // The store's file and the journal files SQLite keeps beside it, by name.

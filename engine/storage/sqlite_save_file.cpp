@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
@@ -22,11 +23,28 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 struct Failure {
     int code = SQLITE_OK;
     std::string message;
+    int osError = 0;  // what the system said to the last file operation that failed
     explicit operator bool() const { return code != SQLITE_OK; }
 };
 
 Failure FailureOf(sqlite3* db, int code) {
-    return {code == SQLITE_OK ? SQLITE_ERROR : code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+    return {code == SQLITE_OK ? SQLITE_ERROR : code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code),
+            db ? sqlite3_system_errno(db) : 0};
+}
+
+// Why a save failed, in words a player can act on.
+std::string InWords(const Failure& f) {
+    const int primary = f.code & 0xff;
+    if (f.osError == ENOSPC || primary == SQLITE_FULL) return "the disk is full";
+    if (f.osError == EFBIG) return "the save file may not grow any larger";
+    if (f.osError == EROFS) return "the disk is read-only";
+    if (f.osError == EISDIR) return "a folder stands where a save file belongs";
+    if (f.osError == EACCES || f.osError == EPERM || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+        return "the save folder may not be written to";
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "another program holds the save file";
+    if (primary == SQLITE_CANTOPEN) return "the save file cannot be opened";
+    if (f.osError == EIO || primary == SQLITE_IOERR) return "the disk reported an error";
+    return f.message;
 }
 
 bool IsValidTableName(std::string_view name) {
@@ -81,7 +99,7 @@ struct SqliteSaveFile::Connection {
         char* message = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         Failure failure;
-        if (rc != SQLITE_OK) failure = {rc, message ? message : sqlite3_errstr(rc)};
+        if (rc != SQLITE_OK) failure = {rc, message ? message : sqlite3_errstr(rc), sqlite3_system_errno(db)};
         sqlite3_free(message);
         return failure;
     }
@@ -245,6 +263,31 @@ void SqliteSaveFile::Table::Clear() {
 
 SqliteSaveFile::SqliteSaveFile(std::filesystem::path path) : path_(std::move(path)) {}
 
+namespace {
+
+// A new save file gets its header under a passing name and is renamed into place, so that a kill
+// at any moment leaves either no file or a database, never an empty file under the real name.
+void CreateWithHeader(const std::filesystem::path& file) {
+    const std::filesystem::path made = file.string() + SqliteSaveFile::kMakingSuffix;
+    std::error_code ec;
+    for (const char* left : {"", "-wal", "-shm"})
+        std::filesystem::remove(made.string() + left, ec);  // a kill's
+    {
+        Failure failure;
+        auto conn = SqliteSaveFile::Connection::Open(made.string(),
+                                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
+        // Changing the journal writes the header.
+        if (!conn || conn->Exec("PRAGMA journal_mode=WAL")) {
+            std::filesystem::remove(made, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(made, file, ec);
+    if (ec) std::filesystem::remove(made, ec);
+}
+
+}  // namespace
+
 std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path& file,
                                                      const std::vector<std::string>& tables) {
     std::shared_ptr<SqliteSaveFile> save(new SqliteSaveFile(file));
@@ -262,12 +305,14 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
     // SQLite takes an empty file for an empty database and would start a new game over it; the
-    // game never leaves one (a new file gets its header at once), so it is damage.
+    // game never leaves one (see CreateWithHeader), so it is damage.
     if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
         !ec) {
         Log().error("cannot read save file {}: the file is empty", file.string());
         return nullptr;
     }
+    // Where that fails (a read-only folder), opening below says why.
+    if (!existed) CreateWithHeader(file);
     Failure failure;
     if (auto conn = Connection::OpenWritable(file, failure)) {
         failure = loadAll(*conn);
@@ -329,13 +374,17 @@ bool SqliteSaveFile::IsReadOnly() const {
 }
 
 bool SqliteSaveFile::Commit() {
-    if (!HasUnsavedChanges()) return true;
+    if (!HasUnsavedChanges()) {
+        lastFailure_.clear();
+        return true;
+    }
     if (IsReadOnly()) {
         Failure failure;
         auto conn = Connection::OpenWritable(path_, failure);
         if (!conn || !conn->writable) {
             Log().error("cannot write save file {}: {}", path_.string(),
                         failure ? failure.message : "the file is read-only");
+            lastFailure_ = failure ? InWords(failure) : "the save folder may not be written to";
             return false;
         }
         db_ = std::move(conn);
@@ -347,13 +396,18 @@ bool SqliteSaveFile::Commit() {
     if (!failure) failure = db_->Exec("COMMIT");
     if (failure) {
         if (sqlite3_get_autocommit(db_->db) == 0) db_->Exec("ROLLBACK");
+        // The rollback may have taken back the tables this transaction created: their statements
+        // are prepared anew (and the tables made again) by the next try.
+        db_->statements.clear();
         Log().error("saving to {} failed: {}", path_.string(), failure.message);
+        lastFailure_ = InWords(failure);
         return false;
     }
     for (auto& table : tables_) {
         table->dirty_.clear();
         table->cleared_ = false;
     }
+    lastFailure_.clear();
     return true;
 }
 

@@ -20,6 +20,9 @@ namespace engine {
 // nothing but the wait. All SQLite calls of the game live in sqlite_save_file.cpp.
 class SqliteSaveFile {
   public:
+    // A new file is made under its name with this added, then renamed into place.
+    static constexpr const char* kMakingSuffix = ".new";
+
     // One table's in-memory mirror with its unsaved changes.
     class Table {
       public:
@@ -63,6 +66,9 @@ class SqliteSaveFile {
     // Writes all unsaved changes in one transaction; true when they are now on disk (or there were
     // none). On failure logs an error, rolls back and keeps the changes for the next call.
     bool Commit();
+    // Why the last Commit() failed, in words for the player ("the disk is full"); empty after one
+    // that succeeded.
+    const std::string& LastFailure() const { return lastFailure_; }
     bool HasUnsavedChanges() const;
     // True while the file could not be opened for writing; each Commit() tries again.
     bool IsReadOnly() const;
@@ -76,6 +82,7 @@ class SqliteSaveFile {
     std::filesystem::path path_;
     std::unique_ptr<Connection> db_;
     std::vector<std::unique_ptr<Table>> tables_;
+    std::string lastFailure_;
 };
 
 }  // namespace engine

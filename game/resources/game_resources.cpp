@@ -1,6 +1,7 @@
 #include "game/resources/game_resources.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
@@ -137,7 +138,8 @@ void InstallGameResources(engine::Resources& resources, const GameConfigs& confi
     }
     resources.SetImageGenerator(
         [catalog, print](std::string_view path) { return Picture(std::string(path), catalog, print).get(); });
-    resources.SetImageFileLoader([](const std::string& file) { return engine::ReadPng(file); });
+    resources.SetImageDecoder(
+        [](const std::vector<std::uint8_t>& bytes) { return engine::DecodePng(bytes); });
     resources.SetOverrideFolder(options.overrideFolder);
     resources.SetSoundGenerator(SoundGenerator(options.sounds));
     resources.SetSoundSamplesEnabled(options.sounds != SoundSamples::None);

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tests/support/run_game.hpp"
 
@@ -24,11 +22,6 @@ ino_t InodeOf(const std::string& file) {
     return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-std::string Slurp(const std::string& file) {
-    std::ifstream in(file);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A folder that holds a game with one purchase and the player's own files beside it.
 std::string FolderWithAGameAndOwnFiles(const std::string& name) {
     const std::string dir = TempFolder(name);
@@ -38,8 +31,8 @@ std::string FolderWithAGameAndOwnFiles(const std::string& name) {
     fs::create_directories(dir + "/save/photos");
     WriteFile(dir + "/save", "notes.txt", "my own notes");
     WriteFile(dir + "/save/photos", "cat.txt", "a cat");
-    // A folder that bears a journal's name is not the game's file.
-    fs::create_directories(dir + "/save/mergelings.db-journal");
+    // A folder that bears the name of one of the game's files is not the game's file.
+    fs::create_directories(dir + "/save/trusted_clock.json.tmp");
     return dir;
 }
 
@@ -47,9 +40,9 @@ TEST(FreshStartTest, RemovesTheGameOnlyAndKeepsThePlayersOwnFiles) {
     const std::string dir = FolderWithAGameAndOwnFiles("fresh-own-files");
     auto r = RunScript(MERGELINGS_BINARY, dir, "frames 1\nexpect progress.buyed_plane == 0\n", "--fresh");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Slurp(dir + "/save/notes.txt"), "my own notes");
-    EXPECT_EQ(Slurp(dir + "/save/photos/cat.txt"), "a cat");
-    EXPECT_TRUE(fs::is_directory(dir + "/save/mergelings.db-journal"));
+    EXPECT_EQ(testing_support::ReadText(dir + "/save/notes.txt"), "my own notes");
+    EXPECT_EQ(testing_support::ReadText(dir + "/save/photos/cat.txt"), "a cat");
+    EXPECT_TRUE(fs::is_directory(dir + "/save/trusted_clock.json.tmp"));
 }
 
 TEST(FreshStartTest, ARestartInTheRunKeepsWhatItSaved) {
@@ -68,7 +61,7 @@ TEST(FreshStartTest, RefusesAPathThatIsNotAFolder) {
         RunGame(MERGELINGS_BINARY, "--headless --script '" + script + "' --save-dir '" + file + "' --fresh");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
-    EXPECT_EQ(Slurp(file), "not a save folder");
+    EXPECT_EQ(testing_support::ReadText(file), "not a save folder");
 }
 
 TEST(FreshStartTest, NeedsAnExplicitSaveFolder) {

@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "tier,price,pricethousand,priceunit,speed,earning,earningthousand\n"
                                 "1,200,0,Gold,3.5,20,0\n");
                     },
-                    "tier.csv", ":1: missing column \"gemprice\""},
+                    "tier.csv", ":1:8: missing column \"gemprice\""},
+        // One problem stays one line, even for a cell that spans two.
+        BrokenTable{"CellWithALineBreak",
+                    [](auto& f) { f.SetLine("tier.csv", 3, "2,\"lo\nts\",0,Gold,3.6,64,0,7"); }, "tier.csv",
+                    ":3:2: column \"price\": expected a whole number, found \"lo\\nts\""},
         BrokenTable{"ColumnTwice", [](auto& f) { f.SetLine("monster.csv", 1, "id,name,tier,ID"); },
                     "monster.csv", ":1:4: column \"id\" appears twice"},
         BrokenTable{"RowTooShort", [](auto& f) { f.SetLine("monster.csv", 4, "12,Squish"); }, "monster.csv",

@@ -8,14 +8,12 @@
 
 namespace testing_support {
 
-namespace {
-std::string Slurp(const std::string& file) {
+std::string ReadText(const std::string& file) {
     std::ifstream in(file);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
-}  // namespace
 
 std::string TempFolder(const std::string& name) {
     std::filesystem::path p = std::filesystem::path(MERGELINGS_BUILD_DIR) / "test-tmp" / name;
@@ -37,8 +35,8 @@ GameRun RunGame(const std::string& binary, const std::string& args) {
     int raw = std::system(cmd.c_str());
     GameRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir + "/out");
-    r.err = Slurp(dir + "/err");
+    r.out = ReadText(dir + "/out");
+    r.err = ReadText(dir + "/err");
     std::filesystem::remove_all(dir);
     return r;
 }

@@ -12,6 +12,9 @@ struct GameRun {
 // Runs the game binary with these arguments (a shell-quoted string) and collects what it says.
 GameRun RunGame(const std::string& binary, const std::string& args);
 
+// The whole text of a file; empty when there is none.
+std::string ReadText(const std::string& file);
+
 // A fresh empty folder under the build tree, named after the test.
 std::string TempFolder(const std::string& name);
 

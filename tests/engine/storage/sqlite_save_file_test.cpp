@@ -159,6 +159,33 @@ TEST_F(SaveFile, AFailedSaveKeepsValuesInMemoryDamagesNothingAndIsRetried) {
     EXPECT_EQ(Stored("board")->size(), 300u * 1024);
 }
 
+// The first save of a new file fails before its tables exist: the rollback takes the tables back,
+// and the next save makes them again instead of failing for ever on tables that are gone.
+TEST_F(SaveFile, AFirstSaveThatFailsIsFollowedByOneThatWorks) {
+    const int code = testing_support::RunInChild([&] {
+        auto store = OpenSqlitePreferenceStore(dir.Path(), {"other"});
+        if (!store) return 2;
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit saved = limit;
+        limit.rlim_cur = 1;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return testing_support::kChildUnsupported;
+        store->SetInt("coins", 7);
+        store->File()->GetTable("other").Put("k", std::string("v"));
+        if (store->Save()) return 3;  // must fail: no file may grow
+        if (!store->SaveFailing() || store->SaveFailure().empty()) return 4;
+        if (setrlimit(RLIMIT_FSIZE, &saved) != 0) return 5;
+        if (!store->Save()) return 6;
+        if (store->SaveFailing() || !store->SaveFailure().empty()) return 7;
+        return 0;
+    });
+    if (code == testing_support::kChildUnsupported) GTEST_SKIP() << "cannot limit file sizes here";
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(Stored("coins"), "7");
+    EXPECT_EQ(Stored("k", "other"), "v");
+}
+
 class ReadOnlyFolder : public SaveFile {};
 
 TEST_F(ReadOnlyFolder, StoredValuesAreReadChangesWaitInMemoryUntilTheFolderIsWritable) {
