@@ -17,7 +17,9 @@
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
+#include "economy/utils.hpp"
 #include "game/panels/panel.hpp"
+#include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace app {
@@ -158,6 +160,25 @@ void WindowTour::PlanTour(engine::Engine& e) {
             home->ShowLevelBonus(n);
             return PanelNamed(en, kLevelBonus)->IsShown();
         });
+    }
+
+    // The level bar part-filled, then holding more experience than its threshold (a big merge right
+    // after a level-up): it is drawn full and no further.
+    struct Fill {
+        const char* shot;
+        int xp;
+    };
+    for (const Fill& fill : {Fill{"level-bar", 6}, Fill{"level-bar-overfull", 57}}) {
+        steps_.push_back({std::string("fill the ") + fill.shot,
+                          [xp = fill.xp](engine::Engine&) {
+                              game::HomeController* home = game::HomeController::instance;
+                              if (!home || !home->playerLevel) return false;
+                              Quorlan::Utils::SetXPPoint(xp);
+                              Quorlan::Utils::SetPassLevelPoint(10);
+                              home->playerLevel->UpdateProgress(0);
+                              return true;
+                          },
+                          kSwitchFrames, fill.shot, [](engine::Engine& en) { return RectOf(en, "LevelBar"); }});
     }
 
     steps_.push_back(

@@ -13,12 +13,14 @@ namespace app {
 
 // Drives the window test. It presses play the way a person would (a click through the window's
 // event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
-// opens every panel, the settings dialog with each of its switches flipped, the message dialogs and
-// a toast, and keeps a picture of each beside the first ("home.bmp": "home-panel-shop.bmp",
-// "home-settings.bmp",
-// ...). Every picture is reported on standard output as
+// opens every panel (the level bonus once for each kind of reward), fills the level bar part-way
+// and past its threshold, opens the settings dialog with each of its switches flipped, the message
+// dialogs and a toast, and keeps a picture of each beside the first ("home.bmp":
+// "home-panel-shop.bmp", "home-level-bar.bmp", "home-settings.bmp", ...). Every picture is reported
+// on standard output as
 //     screenshot FILE WxH X Y W H
-// where X Y W H is the part it is about (a panel's card, a switch, the toast) in window pixels,
+// where X Y W H is the part it is about (a panel's card, the level bar, a switch, the toast) in
+// window pixels,
 // and every error the game logged on the way as "log-error TEXT". After a panel's picture, each
 // text and picture on its card (the ribbon with the title aside) follows as
 //     widget text|picture X Y W H NAME

@@ -26,7 +26,7 @@ using Quorlan::Utils;
 
 // A reward's tile: its picture, the amount under it and what it is.
 constexpr engine::Vec2 kTileSize{150, 170};
-constexpr float kTileGap = 400;
+constexpr float kTileGap = 24;
 constexpr float kTilesY = 28;  // from the content's centre
 constexpr float kPictureSize = 80;
 constexpr float kAmountFont = 30;

@@ -173,12 +173,12 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, every panel (the level bonus once for each kind of reward), the settings with its two
-    // switches, the two message dialogs, the toast.
+    // Home, every panel (the level bonus once for each kind of reward), the level bar twice, the
+    // settings with its two switches, the two message dialogs, the toast.
     const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
                                               "home-panel-level-bonus-rubies",
                                               "home-panel-level-bonus-slot-rubies"};
-    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + bonuses.size() - 1 + 3 + 2 + 1)
+    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + bonuses.size() - 1 + 2 + 3 + 2 + 1)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -235,6 +235,22 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
                     << bonuses[i] << " and " << bonuses[j] << " look alike";
             }
         }
+
+    // The level bar: 6 of 10 points fill the left of its frame and leave the right as it was; more
+    // points than the threshold fill it all, and nothing beside the frame changes.
+    const Shot* part = tour.Find("home-level-bar");
+    const Shot* over = tour.Find("home-level-bar-overfull");
+    if (part && over) {
+        const Region& bar = part->region;
+        const int w = bar.x1 - bar.x0;
+        const Region left{"", bar.x0 + w / 10, bar.y0 + 8, bar.x0 + w / 2, bar.y1 - 8};
+        const Region right{"", bar.x0 + w * 7 / 10, bar.y0 + 8, bar.x1 - w / 10, bar.y1 - 8};
+        EXPECT_GT(Changed(home->image, part->image, left), 0.8) << "6 of 10 points leave the bar's left empty";
+        EXPECT_LT(Changed(home->image, part->image, right), 0.05) << "6 of 10 points fill the bar's right";
+        EXPECT_GT(Changed(home->image, over->image, right), 0.8) << "a full bar leaves its right empty";
+        const Region beside{"", bar.x1, bar.y0, std::min(1280, bar.x1 + 60), bar.y1};
+        EXPECT_LT(Changed(home->image, over->image, beside), 0.01) << "the full bar draws past its frame";
+    }
 
     // A flipped switch looks different: a player can tell whether sound and music are on.
     const char* before = "home-settings";
