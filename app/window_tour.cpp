@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "economy/utils.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
@@ -17,7 +18,6 @@
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
-#include "economy/utils.hpp"
 #include "game/panels/panel.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -129,8 +129,8 @@ void WindowTour::AddPanelSteps(const std::string& name, const std::string& exit,
                           return card->CanvasRect();
                       }});
     panelOfShot_[shot] = name;
-    steps_.push_back(
-        {"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); }, kCloseFrames, "", nullptr});
+    steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
+                      kCloseFrames, "", nullptr});
     steps_.push_back({"see " + exit + " close the panel " + name,
                       [name](engine::Engine& en) {
                           game::Panel* p = PanelNamed(en, name);
@@ -178,7 +178,8 @@ void WindowTour::PlanTour(engine::Engine& e) {
                               home->playerLevel->UpdateProgress(0);
                               return true;
                           },
-                          kSwitchFrames, fill.shot, [](engine::Engine& en) { return RectOf(en, "LevelBar"); }});
+                          kSwitchFrames, fill.shot,
+                          [](engine::Engine& en) { return RectOf(en, "LevelBar"); }});
     }
 
     steps_.push_back(
@@ -305,7 +306,8 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     waiting_ = -1;
     if (step.shot.empty()) return std::nullopt;
     if (auto failed = Shoot(ShotFile(step.shot), step.region ? step.region(e) : std::nullopt)) return failed;
-    if (auto panel = panelOfShot_.find(step.shot); panel != panelOfShot_.end()) ReportWidgets(e, panel->second);
+    if (auto panel = panelOfShot_.find(step.shot); panel != panelOfShot_.end())
+        ReportWidgets(e, panel->second);
     return std::nullopt;
 }
 

@@ -70,10 +70,14 @@ void FitText(engine::UIText* text) {
 
 const char* LevelUpBonus::TypeName(BonusType type) {
     switch (type) {
-        case BonusType::Coin: return "Coin";
-        case BonusType::Ruby: return "Ruby";
-        case BonusType::Park_Airline: return "Park_Airline";
-        case BonusType::Park_Airline_Ruby: return "Park_Airline_Ruby";
+        case BonusType::Coin:
+            return "Coin";
+        case BonusType::Ruby:
+            return "Ruby";
+        case BonusType::Park_Airline:
+            return "Park_Airline";
+        case BonusType::Park_Airline_Ruby:
+            return "Park_Airline_Ruby";
     }
     return "Coin";
 }
@@ -85,8 +89,8 @@ LevelUpBonus* LevelUpBonus::Build(engine::Scene& scene, Panel& panel) {
         scene.Destroy(panel.emptyState);
         panel.emptyState = nullptr;
     }
-    bonus->levelTxt =
-        w::AddText(scene, content, "Level", "", {0, -panel.content->size.y / 2 + 24}, {panel.content->size.x, 48}, 34);
+    bonus->levelTxt = w::AddText(scene, content, "Level", "", {0, -panel.content->size.y / 2 + 24},
+                                 {panel.content->size.x, 48}, 34);
     bonus->levelTxt->bold = true;
     bonus->levelTxt->color = kGold;
     bonus->levelTxt->outline = 2.5f;
@@ -128,7 +132,8 @@ void LevelUpBonus::ShowLevelUpBonus(int newLevel) {
         bonusType = newLevel % 2 != 0 ? BonusType::Ruby : BonusType::Coin;
         gemBonus = kRubiesBeyondTable;
         const int top = CurrencyController::GetMaxThousand();
-        coinBonus = top < kUnitCoinsFromThousand ? BigPartNumber(kCoinsBeyondTable, 0) : BigPartNumber(1, top);
+        coinBonus =
+            top < kUnitCoinsFromThousand ? BigPartNumber(kCoinsBeyondTable, 0) : BigPartNumber(1, top);
     }
 
     parkItem->SetActive(GrantsSlot(bonusType));

@@ -34,15 +34,16 @@ std::vector<int> PendingLevelBonuses::Get() {
     std::vector<int> levels;
     int dropped = 0;
     for (const json& entry : stored) {
-        const bool fits = entry.is_number_integer() && entry.get<long long>() >= 2 && entry.get<long long>() <= level;
+        const bool fits =
+            entry.is_number_integer() && entry.get<long long>() >= 2 && entry.get<long long>() <= level;
         if (fits && std::find(levels.begin(), levels.end(), entry.get<int>()) == levels.end())
             levels.push_back(entry.get<int>());
         else
             ++dropped;
     }
     if (dropped > 0)
-        engine::Log().warn("{} of the unclaimed level bonuses are not levels the player reached; they are dropped",
-                           dropped);
+        engine::Log().warn(
+            "{} of the unclaimed level bonuses are not levels the player reached; they are dropped", dropped);
     return levels;
 }
 

@@ -25,8 +25,8 @@
 #include "game/board/plane.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/panel.hpp"
-#include "game/progression/pending_level_bonuses.hpp"
 #include "game/progression/guide_manager.hpp"
+#include "game/progression/pending_level_bonuses.hpp"
 
 namespace game {
 

@@ -245,7 +245,8 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         const int w = bar.x1 - bar.x0;
         const Region left{"", bar.x0 + w / 10, bar.y0 + 8, bar.x0 + w / 2, bar.y1 - 8};
         const Region right{"", bar.x0 + w * 7 / 10, bar.y0 + 8, bar.x1 - w / 10, bar.y1 - 8};
-        EXPECT_GT(Changed(home->image, part->image, left), 0.8) << "6 of 10 points leave the bar's left empty";
+        EXPECT_GT(Changed(home->image, part->image, left), 0.8)
+            << "6 of 10 points leave the bar's left empty";
         EXPECT_LT(Changed(home->image, part->image, right), 0.05) << "6 of 10 points fill the bar's right";
         EXPECT_GT(Changed(home->image, over->image, right), 0.8) << "a full bar leaves its right empty";
         const Region beside{"", bar.x1, bar.y0, std::min(1280, bar.x1 + 60), bar.y1};

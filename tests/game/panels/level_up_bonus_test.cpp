@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"ASlotAndRubies", 5, 0, B::Park_Airline_Ruby, nullptr, 7, true, false},
                       // Beyond the table: odd levels two rubies, even levels coins, never a slot or place.
                       ShownCase{"BeyondTheTableOdd", 7, 3, B::Ruby, nullptr, 2, false, false},
-                      ShownCase{"BeyondTheTableEvenBeforeTheMillions", 6, 1, B::Coin, "150,000", 0, false, false},
+                      ShownCase{"BeyondTheTableEvenBeforeTheMillions", 6, 1, B::Coin, "150,000", 0, false,
+                                false},
                       ShownCase{"BeyondTheTableEvenFromTheMillions", 8, 2, B::Coin, "1M", 0, false, false},
                       ShownCase{"BeyondTheTableEvenLater", 40, 4, B::Coin, "1aa", 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -75,18 +75,19 @@ TEST_P(PlayerLevelGainTest, GainsAtMostOneLevelAndDrawsTheBarInsideItsFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gains, PlayerLevelGainTest,
-    ::testing::Values(GainCase{"NineAndATierThreeMerge", 9, 10, 3, 2, 2, 20, 15.5f},
-                      // 57 points: one level only, the surplus waits; the bar stays in its frame.
-                      GainCase{"ATierTenMergeGainsOneLevel", 5, 10, 57, 2, 52, 20, 155},
-                      GainCase{"ShortOfTheThreshold", 3, 10, 6, 1, 9, 10, 139.5f},
-                      // Start-up draws the bar and nothing more, even with the surplus of a big gain.
-                      GainCase{"AGainOfZeroOnlyDraws", 52, 20, 0, 1, 52, 20, 155},
-                      // The threshold doubles in single precision: 2^24 + 1 has no float of its own.
-                      GainCase{"TheThresholdDoublesInSinglePrecision", 16777217, 16777217, 1, 2, 1, 33554432,
-                               155.0f / 33554432},
-                      // Past the stored range the threshold stays at its largest, never wraps.
-                      GainCase{"TheThresholdStaysInRange", 1 << 30, 1 << 30, 5, 2, 5, kMax, 155.0f * 5 / kMax},
-                      GainCase{"TheExperienceStaysInRange", kMax - 1, kMax, 100, 2, 99, kMax, 155.0f * 99 / kMax}),
+    ::testing::Values(
+        GainCase{"NineAndATierThreeMerge", 9, 10, 3, 2, 2, 20, 15.5f},
+        // 57 points: one level only, the surplus waits; the bar stays in its frame.
+        GainCase{"ATierTenMergeGainsOneLevel", 5, 10, 57, 2, 52, 20, 155},
+        GainCase{"ShortOfTheThreshold", 3, 10, 6, 1, 9, 10, 139.5f},
+        // Start-up draws the bar and nothing more, even with the surplus of a big gain.
+        GainCase{"AGainOfZeroOnlyDraws", 52, 20, 0, 1, 52, 20, 155},
+        // The threshold doubles in single precision: 2^24 + 1 has no float of its own.
+        GainCase{"TheThresholdDoublesInSinglePrecision", 16777217, 16777217, 1, 2, 1, 33554432,
+                 155.0f / 33554432},
+        // Past the stored range the threshold stays at its largest, never wraps.
+        GainCase{"TheThresholdStaysInRange", 1 << 30, 1 << 30, 5, 2, 5, kMax, 155.0f * 5 / kMax},
+        GainCase{"TheExperienceStaysInRange", kMax - 1, kMax, 100, 2, 99, kMax, 155.0f * 99 / kMax}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerLevelTest, TheSurplusOfABigGainLevelsUpAgainAtTheNextGain) {
