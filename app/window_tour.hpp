@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
+#include "platform/local_ad_network.hpp"
 #include "platform/window_sdl.hpp"
 
 namespace app {
@@ -17,10 +18,13 @@ namespace app {
 // 1, away over the grass, over the bin and over the buy button, and home again; then it opens
 // every panel (the level bonus once for each kind of reward), fills the level bar part-way and
 // past its threshold, opens the settings dialog with each of its switches flipped, the message
-// dialogs and a toast. It keeps a picture of each beside the first ("home.bmp": "home-board.bmp",
-// "home-drag-place.bmp", "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp",
-// "home-panel-shop.bmp", "home-level-bar.bmp", "home-settings.bmp", ...). Every picture is
-// reported on standard output as
+// dialogs and a toast; last the advert network fills, and it shows the banner, a rewarded video
+// (closed with the advert's own close button) and an interstitial. It keeps a picture of each
+// beside the first ("home.bmp": "home-board.bmp", "home-drag-place.bmp", "home-drag-away.bmp",
+// "home-drag-bin.bmp", "home-drag-bar.bmp", "home-panel-shop.bmp", "home-level-bar.bmp",
+// "home-settings.bmp", ..., "home-banner.bmp", "home-advert-video.bmp",
+// "home-advert-interstitial.bmp"). Until then the network has no adverts, so that none covers the
+// other pictures. Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (the board, the place or bin the held monster is over
 // with a margin for its light, the old place, the button under it, a panel's card, the level bar,
@@ -31,7 +35,7 @@ namespace app {
 // where X Y W H is where it is drawn: a text longer than its box reaches past it.
 class WindowTour {
   public:
-    WindowTour(std::string file, platform::SdlWindow& window);
+    WindowTour(std::string file, platform::SdlWindow& window, platform::LocalAdNetwork& adverts);
 
     // After each frame is drawn and before it is shown. Returns the exit status once done.
     std::optional<int> AfterFrame(engine::Engine& e);
@@ -43,12 +47,14 @@ class WindowTour {
         int settle = 0;                            // frames to wait before the picture
         std::string shot;                          // the picture's name after the first's; none when empty
         std::function<std::optional<engine::Rect>(engine::Engine&)> region;
+        std::function<bool(engine::Engine&)> until = nullptr;  // waited for, frame by frame, before acting
     };
     void PlanTour(engine::Engine& e);
     // Opens a panel with `open`, keeps a picture of its card as `shot`, and leaves it by `exit`.
     void AddPanelSteps(const std::string& name, const std::string& exit, const std::string& shot,
                        std::function<bool(engine::Engine&)> open);
     void PlanBoard();
+    void PlanAdverts();
     void Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 logical) const;
     bool Click(engine::Engine& e, const std::string& object) const;
     std::optional<int> Shoot(const std::string& file, std::optional<engine::Rect> region);
@@ -56,6 +62,7 @@ class WindowTour {
 
     std::string file_;
     platform::SdlWindow& window_;
+    platform::LocalAdNetwork& adverts_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     long frames_ = 0, homeFrames_ = 0;
     bool clicked_ = false;

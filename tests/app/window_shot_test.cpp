@@ -275,11 +275,12 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
     // Home, the board and four drags, every panel (the level bonus once for each kind of reward),
-    // the level bar twice, the settings with its two switches, the two message dialogs, the toast.
+    // the level bar twice, the settings with its two switches, the two message dialogs, the toast,
+    // the banner and the two full-screen adverts.
     const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
                                               "home-panel-level-bonus-rubies",
                                               "home-panel-level-bonus-slot-rubies"};
-    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + bonuses.size() - 1 + 2 + 3 + 2 + 1)
+    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + bonuses.size() - 1 + 2 + 3 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -294,7 +295,9 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     }
 
     // Each panel, the settings dialog and the toast appear where they say, with something in them.
-    std::vector<std::string> shown = {"home-settings", "home-dialog-ok", "home-dialog-yes-no", "home-toast"};
+    std::vector<std::string> shown = {"home-settings",   "home-dialog-ok",      "home-dialog-yes-no",
+                                      "home-toast",      "home-advert-video", "home-advert-interstitial",
+                                      "home-banner"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
     shown.insert(shown.end(), bonuses.begin() + 1, bonuses.end());
     for (const std::string& name : shown) {
@@ -353,6 +356,12 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         EXPECT_GT(Changed(home->image, over->image, right), 0.8) << "a full bar leaves its right empty";
         const Region beside{"", bar.x1, bar.y0, std::min(1280, bar.x1 + 60), bar.y1};
         EXPECT_LT(Changed(home->image, over->image, beside), 0.01) << "the full bar draws past its frame";
+    }
+    // An advert covers the whole screen, the bars and the board included.
+    for (const char* advert : {"home-advert-video", "home-advert-interstitial"}) {
+        if (const Shot* s = tour.Find(advert)) {
+            EXPECT_GT(Changed(home->image, s->image, {"screen", 0, 0, 1280, 720}), 0.6) << advert;
+        }
     }
 
     // A flipped switch looks different: a player can tell whether sound and music are on.
