@@ -12,6 +12,7 @@
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
 #include "engine/storage/obscured_store.hpp"
+#include "framework/analytics.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/panel.hpp"
 #include "game/progression/pending_level_bonuses.hpp"
@@ -103,6 +104,14 @@ json Prices() {
     return prices;
 }
 
+// "analytics": the usage events recorded since the last dump, in order.
+void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
+    json list = json::array();
+    for (const Analytics::Logged& e : consume ? Analytics::TakeLoggedEvents() : Analytics::LoggedEvents())
+        list.push_back({{"name", e.name}, {"parameter", e.parameter}, {"value", e.value}});
+    j["analytics"] = list;
+}
+
 }  // namespace
 
 void AddProgressDumpMembers(ScenarioRunner& runner) {
@@ -120,6 +129,7 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
         j["level"] = on ? Level() : json(nullptr);
         j["level_bonus"] = on ? LevelBonus() : json(nullptr);
     });
+    runner.AddDumpMember(DumpAnalytics);
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/panels/level_up_bonus.hpp"
+#include "game/panels/ruby_shop.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
@@ -107,6 +108,7 @@ void BuildHomeScene(engine::Scene& s) {
     HookBalances(layout);
     BuildHomePanels(s, home);
     if (home->levelBonus) home->levelUpBonus = LevelUpBonus::Build(s, *home->levelBonus);
+    RubyShop::Build(s, *home->rubyShop);
 }
 
 }  // namespace game

@@ -275,12 +275,12 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
     // Home, the board and four drags, every panel (the level bonus once for each kind of reward),
-    // the level bar twice, the settings with its two switches, the two message dialogs, the toast,
-    // the banner and the two full-screen adverts.
+    // the level bar twice, the settings with its three switches, the two message dialogs, the
+    // toast, the banner and the two full-screen adverts.
     const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
                                               "home-panel-level-bonus-rubies",
                                               "home-panel-level-bonus-slot-rubies"};
-    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + bonuses.size() - 1 + 2 + 3 + 2 + 1 + 3)
+    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + bonuses.size() - 1 + 2 + 4 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -364,9 +364,11 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         }
     }
 
-    // A flipped switch looks different: a player can tell whether sound and music are on.
+    // A flipped switch looks different: a player can tell whether sound, music and the sharing of
+    // usage data are on.
     const char* before = "home-settings";
-    for (const char* flipped : {"home-settings-SoundToggle", "home-settings-MusicToggle"}) {
+    for (const char* flipped :
+         {"home-settings-SoundToggle", "home-settings-MusicToggle", "home-settings-ShareToggle"}) {
         const Shot *a = tour.Find(before), *b = tour.Find(flipped);
         if (!a || !b) break;
         EXPECT_GT(Changed(a->image, b->image, b->region), 0.015) << flipped << " looks the same flipped";
