@@ -16,6 +16,7 @@
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/panels/level_up_bonus.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
@@ -112,6 +113,7 @@ void BuildHomeScene(engine::Scene& s) {
     BuildHomePanels(s, home);
     if (home->levelBonus) home->levelUpBonus = LevelUpBonus::Build(s, *home->levelBonus);
     RubyShop::Build(s, *home->rubyShop);
+    if (home->offEarning) home->offlineEarning = OfflineEarning::Build(s, *home->offEarning);
 }
 
 }  // namespace game
