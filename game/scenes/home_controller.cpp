@@ -187,11 +187,22 @@ bool HomeController::IsAwaitingRelaunch(const Plane* plane) const {
 std::optional<SaveObject> HomeController::CollectBoard() const {
     if (!boardLoaded) return std::nullopt;
     SaveObject save;
+    CollectBoardInto(save);
+    return save;
+}
+
+void HomeController::CollectBoardInto(SaveObject& save) const {
+    save.listPlanes.clear();
+    save.listBoxes.clear();
+    // A monster merging away is saved as the result on the merge's place, not here. Gathered in
+    // one pass, as this runs at every frame.
+    mergingAway.clear();
+    for (const ParkingPlace* place : parkingManager->places)
+        if (const Plane* kept = place->KeptFor()) mergingAway.push_back(kept);
     for (const ParkingPlace* place : parkingManager->places) {
         const Plane* plane = place->GetPlane();
-        // A monster merging away is saved as the result on the merge's place, not here.
-        for (const ParkingPlace* other : parkingManager->places)
-            if (plane && other->KeptFor() == plane) plane = nullptr;
+        if (plane && std::find(mergingAway.begin(), mergingAway.end(), plane) != mergingAway.end())
+            plane = nullptr;
         if (plane) {
             save.listPlanes.push_back(
                 {plane->monsterId, plane->flying || IsAwaitingRelaunch(plane), place->GetPlaceIndex()});
@@ -201,7 +212,6 @@ std::optional<SaveObject> HomeController::CollectBoard() const {
             save.listBoxes.push_back({box->planeIndex + 1, place->GetPlaceIndex()});
         }
     }
-    return save;
 }
 
 void HomeController::SaveGame() {
@@ -214,12 +224,15 @@ void HomeController::SaveGame() {
 
 void HomeController::AfterFrame() {
     // The board and the coins that paid for it go to the disk in one commit.
+    // The board is gathered into the same record at every frame, so that a frame allocates nothing.
     bool changed = false;
-    std::optional<SaveObject> now = CollectBoard();
-    if (now && now != written) {
-        CPlayerPrefs::SetString(SaveObject::kKey, now->ToJson());
-        written = std::move(now);
-        changed = true;
+    if (boardLoaded) {
+        CollectBoardInto(collected);
+        if (collected != written) {
+            CPlayerPrefs::SetString(SaveObject::kKey, collected.ToJson());
+            written = collected;
+            changed = true;
+        }
     }
     CommitStore(changed);
 }

@@ -123,6 +123,7 @@ class HomeController : public BaseController {
     void RestorePlanes(const std::vector<PlaneObject>& planes, float& delay);
     void RestoreBoxes(const std::vector<BoxObject>& boxes);
     bool IsAwaitingRelaunch(const Plane* plane) const;
+    void CollectBoardInto(SaveObject& save) const;
     engine::Routine WaitThenShowLevelBonus(int newLevel);
     // The bonuses the last run left unclaimed, offered again as if just reached.
     void OfferPendingLevelBonuses();
@@ -131,6 +132,8 @@ class HomeController : public BaseController {
 
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
+    SaveObject collected;               // the board of this frame, compared with `written`
+    mutable std::vector<const Plane*> mergingAway;  // kept by CollectBoardInto between frames
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
 };
 
