@@ -279,15 +279,15 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
     // Home, the guide's four hands and the new monster its merge brings, the board and four drags,
-    // every panel (the career with its second page, the level bonus once for each kind of reward),
-    // the level bar twice, the settings with its three switches, the two message dialogs, the
-    // toast, the banner and the two full-screen adverts.
+    // every panel (the career and the shop with their second pages, the level bonus once for each
+    // kind of reward), the level bar twice, the settings with its three switches, the two message
+    // dialogs, the toast, the banner and the two full-screen adverts.
     const std::vector<std::string> guide = {"home-guide-buy", "home-guide-merge", "home-guide-start",
                                             "home-guide-return"};
     const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
                                               "home-panel-level-bonus-rubies",
                                               "home-panel-level-bonus-slot-rubies"};
-    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 1 + bonuses.size() - 1 +
+    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 2 + bonuses.size() - 1 +
                                      2 + 4 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
