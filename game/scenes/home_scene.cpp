@@ -17,6 +17,7 @@
 #include "framework/sound.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
+#include "game/panels/level_up_bonus.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/panels/speed_button.hpp"
@@ -108,7 +109,9 @@ void BuildHomeScene(engine::Scene& s) {
         };
     }
     home->deleteBin = layout.deleteBin;
-    home->playerLevel = s.CreateObject("PlayerLevel")->AddComponent<PlayerLevel>();
+    home->playerLevel = layout.levelBadge->gameObject()->AddComponent<PlayerLevel>();
+    home->playerLevel->levelTxt = layout.levelText;
+    home->playerLevel->levelProgress = layout.levelBarFill;
     home->guideManager = GuideManager::Build(s);
     home->guideManager->buyButton = layout.buttons.buy;
     // A monster let go there goes to battle: beside the battle slots, towards the road.
@@ -117,6 +120,7 @@ void BuildHomeScene(engine::Scene& s) {
     HookButtons(layout.buttons, home);
     HookBalances(layout);
     BuildHomePanels(s, home);
+    if (home->levelBonus) home->levelUpBonus = LevelUpBonus::Build(s, *home->levelBonus);
     RubyShop::Build(s, *home->rubyShop);
     if (home->offEarning) home->offlineEarning = OfflineEarning::Build(s, *home->offEarning);
 }
