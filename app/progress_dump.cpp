@@ -15,7 +15,10 @@
 #include "framework/analytics.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/ui.hpp"
+#include "game/panels/airline_item.hpp"
 #include "game/panels/career_dialog.hpp"
+#include "game/panels/plane_item.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/stats_info.hpp"
@@ -118,6 +121,28 @@ json Stats() {
             {"earning_per_sec", stats->earningPerSecondTxt->text}};
 }
 
+// The shop's rows as they were last refreshed, or null before it was first opened.
+json Shop() {
+    const game::HomeController* home = game::HomeController::instance;
+    const auto* shop = home && home->shop ? home->shop->GetComponent<game::ShopDialog>() : nullptr;
+    if (!shop || !shop->isInited) return nullptr;
+    json monsters = json::array();
+    for (const game::PlaneItem* item : shop->planeItems)
+        monsters.push_back({{"tier", item->tier},
+                            {"case", game::PlaneItem::OfferName(item->offer)},
+                            {"price", item->priceText->text},
+                            {"enabled", item->buyBtn->interactable}});
+    json airline = json::array();
+    for (const game::AirlineItem* item : shop->airlineItems)
+        airline.push_back({{"type", item->type},
+                           {"price", item->priceText->text},
+                           {"enabled", item->buyBtn->interactable}});
+    return {{"open", shop->IsOpen()},
+            {"tab", shop->tab ? shop->tab->selected : 0},
+            {"monsters", std::move(monsters)},
+            {"airline", std::move(airline)}};
+}
+
 // "analytics": the usage events recorded since the last dump, in order.
 void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
     json list = json::array();
@@ -146,6 +171,7 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
         j["guide"] = on ? Guide() : json(nullptr);
         j["new_monster"] = on ? NewMonster() : json(nullptr);
         j["stats"] = on ? Stats() : json(nullptr);
+        j["shop"] = on ? Shop() : json(nullptr);
     });
     runner.AddDumpMember(DumpAnalytics);
 }

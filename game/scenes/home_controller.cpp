@@ -34,6 +34,7 @@
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 
 namespace game {
@@ -305,6 +306,7 @@ void HomeController::ShowCareerDialog() {
 void HomeController::ShowShopDialog() {
     if (!Quorlan::Utils::IsGuideDone()) return;
     OpenPanel(shop, false);
+    if (auto* dialog = shop ? shop->GetComponent<ShopDialog>() : nullptr) dialog->ShowDialog();
     ShowInterstitialAd();
 }
 

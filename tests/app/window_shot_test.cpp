@@ -279,11 +279,11 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
     // Home, the guide's four hands and the new monster its merge brings, the board and four drags,
-    // every panel (the career with its second page), the settings with its three switches, the two
+    // every panel (the career and the shop with their second pages), the settings with its three switches, the two
     // message dialogs, the toast, the banner and the two full-screen adverts.
     const std::vector<std::string> guide = {"home-guide-buy", "home-guide-merge", "home-guide-start",
                                             "home-guide-return"};
-    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 1 + 4 + 2 + 1 + 3)
+    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 2 + 4 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
