@@ -17,6 +17,7 @@
 #include "engine/runtime/ui.hpp"
 #include "game/panels/airline_item.hpp"
 #include "game/panels/career_dialog.hpp"
+#include "game/panels/level_up_bonus.hpp"
 #include "game/panels/plane_item.hpp"
 #include "game/panels/shop_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
@@ -24,6 +25,8 @@
 #include "game/panels/stats_info.hpp"
 #include "game/panels/tab_behaviour.hpp"
 #include "game/progression/guide_manager.hpp"
+#include "game/progression/pending_level_bonuses.hpp"
+#include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace app {
@@ -69,7 +72,33 @@ json Progress() {
     const std::string key(GameTools::LAST_ADS_BUYPLANE_TIME);
     const std::string last = EconomyServices::Obscured().GetString(key, "0");
     p[key] = last == "0" ? json(nullptr) : json(last);
+    p[game::PendingLevelBonuses::KEY] = game::PendingLevelBonuses::Get();
     return p;
+}
+
+// The level as the top bar shows it: the stored values and the drawn width of the bar.
+json Level() {
+    const game::HomeController* home = game::HomeController::instance;
+    const game::PlayerLevel* bar = home ? home->playerLevel : nullptr;
+    const bool drawn = bar && bar->levelProgress;
+    return {{"level", Utils::GetPlayerLevel()},
+            {"xp", Utils::GetXPPoint()},
+            {"threshold", Utils::GetPassLevelPoint()},
+            {"bar_width", drawn ? json(bar->levelProgress->size.x) : json(nullptr)}};
+}
+
+// The bonus the level-bonus panel shows now, or null.
+json LevelBonus() {
+    const game::HomeController* home = game::HomeController::instance;
+    const game::LevelUpBonus* bonus = home ? home->levelUpBonus : nullptr;
+    if (!bonus || !home->levelBonus || !home->levelBonus->IsShown()) return nullptr;
+    using B = game::LevelUpBonus;
+    return {{"level", bonus->level},
+            {"type", B::TypeName(bonus->bonusType)},
+            {"coins", B::GrantsCoins(bonus->bonusType) ? json(bonus->coinTxt->text) : json(nullptr)},
+            {"rubies", B::GrantsRubies(bonus->bonusType) ? json(bonus->gemBonus) : json(nullptr)},
+            {"slot", B::GrantsSlot(bonus->bonusType)},
+            {"place", bonus->hasBonusAirline}};
 }
 
 json Prices() {
@@ -165,6 +194,8 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
             on ? json(CurrencyController::GetBalance(CurrencyController::kCoin)) : json(nullptr);
         j["progress"] = on ? Progress() : json(nullptr);
         j["prices"] = on ? Prices() : json(nullptr);
+        j["level"] = on ? Level() : json(nullptr);
+        j["level_bonus"] = on ? LevelBonus() : json(nullptr);
     });
     runner.AddDumpMember([](ScenarioRunner& r, json& j, bool) {
         const bool on = r.running();
