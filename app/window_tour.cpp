@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/game_ads.hpp"
 #include "ads/service.hpp"
@@ -18,6 +19,7 @@
 #include "economy/utils.hpp"
 #include "engine/runtime/ad_network.hpp"
 #include "engine/runtime/input.hpp"
+#include "engine/runtime/input_field.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
@@ -210,12 +212,17 @@ void ReportWidgets(engine::Engine& e, const std::string& name) {
                   << static_cast<int>(r.w) << " " << static_cast<int>(r.h) << " " << parent << "/" << o->name
                   << "\n";
     };
-    const auto* card = panel->card->GetComponent<engine::UIImage>();
+    // A text field's caret is a bare line that blinks: whether it shows depends on the frame.
+    std::vector<const engine::UIImage*> skipped = {panel->card->GetComponent<engine::UIImage>()};
+    for (const auto* field : panel->card->GetComponentsInChildren<engine::InputField>())
+        skipped.push_back(field->caret);
     for (const auto* image : panel->card->GetComponentsInChildren<engine::UIImage>())
-        if (image != card && image->color.a > 0.05f && !UnderRibbon(image->gameObject()))
+        if (image->enabled() && std::find(skipped.begin(), skipped.end(), image) == skipped.end() &&
+            image->color.a > 0.05f && !UnderRibbon(image->gameObject()))
             report("picture", image->gameObject(), image->CanvasRect());
     for (const auto* text : panel->card->GetComponentsInChildren<engine::UIText>())
-        if (!text->text.empty() && text->color.a > 0.05f && !UnderRibbon(text->gameObject()))
+        if (text->enabled() && !text->text.empty() && text->color.a > 0.05f &&
+            !UnderRibbon(text->gameObject()))
             report("text", text->gameObject(), DrawnExtent(*text));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "economy/utils.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/ui.hpp"
+#include "framework/analytics.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/music.hpp"
 #include "game/panels/panel.hpp"
@@ -20,6 +22,7 @@
 #include "game/scenes/home_controller.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/fake_ad_network.hpp"
+#include "tests/support/fake_analytics.hpp"
 #include "tests/support/home_fixture.hpp"
 
 namespace {
@@ -27,14 +30,19 @@ namespace {
 using Strings = std::vector<std::string>;
 using CC = CurrencyController;
 
-struct NetworkHolder {
+// Before the services and the engine, so that both outlive what reaches them.
+struct Doubles {
     testing_support::FakeAdNetwork network;
+    testing_support::FakeAnalytics usage;
 };
 
-// The home scene with the advert service over a fake network, its video not loaded yet.
-class SpeedTest : protected NetworkHolder, public testing_support::HomeTest {
+// The home scene with the advert service over a fake network, its video not loaded yet, and the
+// usage events recorded.
+class SpeedTest : protected Doubles, public testing_support::HomeTest {
   protected:
     SpeedTest() {
+        analytics = &usage;
+        RestartServices();
         StartHome();
         ads = GameAds::Build(*engine.scene(), &network, {"5be7a4c0", "zorbaLink"});
         Seconds(AdsMediationBackend::kHandlersDelay + 0.1);
@@ -43,8 +51,12 @@ class SpeedTest : protected NetworkHolder, public testing_support::HomeTest {
         button = b ? b->GetComponent<game::SpeedButton>() : nullptr;
         price = GameConfigs::intance->constantConfigData.doublespeedprice;
         TakeToasts();
+        usage.Take();
     }
-    ~SpeedTest() override { GameEventCenter::TakeTriggerLog(); }
+    ~SpeedTest() override {
+        GameEventCenter::TakeTriggerLog();
+        Analytics::TakeLoggedEvents();
+    }
 
     void Open() {
         home().ShowSpeedX2Dialog();
@@ -109,6 +121,7 @@ TEST_F(SpeedTest, RubiesBuyTwoMinutesMoreOncePerTapAndTheBoostRunsOn) {
     EXPECT_FLOAT_EQ(Left(), 220);
     EXPECT_EQ(dialog->timer->text, "03:40");
     EXPECT_FLOAT_EQ(Rubies(), 2.0f * price);
+    EXPECT_EQ(usage.Take(), Strings{"x2Speed BuySpeedX2 1"});
 
     // No cap: every purchase adds its two minutes.
     testing_support::TapOn(engine, *dialog->buyButton);
@@ -124,9 +137,17 @@ TEST_F(SpeedTest, RubiesBuyTwoMinutesMoreOncePerTapAndTheBoostRunsOn) {
     EXPECT_EQ(dialog->timer->text, "06:40");
 
     // While the panel leaves, its buttons buy nothing.
+    network.videoAvailable = true;
+    network.calls.clear();
+    TakeToasts();
     home().CloseDialog();
     dialog->buyButton->Click();
+    dialog->watchButton->Click();
     EXPECT_FLOAT_EQ(Rubies(), 1.0f * price);
+    EXPECT_FLOAT_EQ(Left(), 400);
+    EXPECT_EQ(usage.Take(), (Strings{"x2Speed BuySpeedX2 1"}));
+    EXPECT_TRUE(network.calls.empty());
+    EXPECT_TRUE(TakeToasts().empty());
 }
 
 TEST_F(SpeedTest, TooFewRubiesBuyNothing) {
@@ -137,20 +158,27 @@ TEST_F(SpeedTest, TooFewRubiesBuyNothing) {
     EXPECT_FLOAT_EQ(Rubies(), static_cast<float>(price - 1));
     EXPECT_EQ(Left(), 0);
     EXPECT_EQ(dialog->timer->text, "00:00");
+    EXPECT_EQ(usage.Take(), Strings{});
 }
 
 TEST_F(SpeedTest, AFinishedVideoAddsABoostAndAnUnfinishedOneNothing) {
     Open();
     testing_support::TapOn(engine, *dialog->watchButton);
     EXPECT_EQ(TakeToasts(), Strings{"Ad is not available at the moment"});
+    EXPECT_EQ(usage.Take(), Strings{});
 
     network.videoAvailable = true;
     testing_support::TapOn(engine, *dialog->watchButton);
     network.CloseVideo();
     Frames(2);
     EXPECT_EQ(Left(), 0);
+    EXPECT_EQ(usage.Take(), Strings{"x2Speed OnWatchAdsClicked 1"});
 
-    testing_support::TapOn(engine, *dialog->watchButton);
+    // Two taps in one frame ask for one video, and its end pays one boost.
+    network.calls.clear();
+    DoubleTap(*dialog->watchButton);
+    EXPECT_EQ(usage.Take(), Strings{"x2Speed OnWatchAdsClicked 1"});
+    EXPECT_EQ(std::count(network.calls.begin(), network.calls.end(), "ShowRewardedVideo RewardedVideo"), 1);
     network.Reward();
     network.CloseVideo();
     Frames(2);
