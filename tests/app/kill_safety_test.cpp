@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -203,11 +204,11 @@ class GameProcess {
     }
     bool Started() const { return pid_ > 0; }
 
-    // Waits until `outFile` holds a whole line (the game has played its first frame), at most
-    // `limit`; false when it did not come.
-    bool WaitForFirstLine(const std::string& outFile, Clock::duration limit) const {
-        for (const auto until = Clock::now() + limit; Clock::now() < until; usleep(2000))
-            if (testing_support::ReadText(outFile).find('\n') != std::string::npos) return true;
+    // Waits until `outFile` has grown to `bytes`, at most `limit`; false when it did not.
+    static bool WaitForOutput(const std::string& outFile, std::uintmax_t bytes, Clock::duration limit) {
+        std::error_code ec;
+        for (const auto until = Clock::now() + limit; Clock::now() < until; usleep(1000))
+            if (fs::file_size(outFile, ec) >= bytes && !ec) return true;
         return false;
     }
 
@@ -280,12 +281,23 @@ long LatestMatch(const std::vector<Moment>& moments, const std::string& key, con
     return latest;
 }
 
+// Where each line of a run's output ends, in bytes.
+std::vector<std::uintmax_t> LineEnds(const std::string& outFile) {
+    std::vector<std::uintmax_t> ends;
+    const std::string out = testing_support::ReadText(outFile);
+    for (size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at + 1))
+        ends.push_back(at + 1);
+    return ends;
+}
+
 struct Trial {
     int index = 0;
-    bool duringStart = false;
-    double killAfter = 0;  // seconds after the start, or after the first frame
-    bool killed = false;   // the game was still running then
-    long lastSeen = 0;     // the frame of the last dump it wrote before it died
+    // Killed once the run has written this much (the same play writes the same bytes), and then
+    // after `killAfter` seconds more; or, without it, `killAfter` seconds after its start.
+    std::optional<std::uintmax_t> afterBytes;
+    double killAfter = 0;
+    bool killed = false;  // the game was still running then
+    long lastSeen = 0;    // the frame of the last dump it wrote before it died
     std::optional<int> restartStatus;
     std::string restartErr;
     std::optional<json> restored;
@@ -302,34 +314,42 @@ TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentO
         return a;
     };
 
-    // The whole play, uninterrupted: every moment the store may hold, and how long its start and
-    // its play take here.
+    // The whole play, uninterrupted: every moment the store may hold, and about how long its
+    // start and each stretch between two dumps take here.
     const auto started = Clock::now();
     GameProcess whole(args(script, dir + "/whole", true), data, dir + "/whole.out", dir + "/whole.err");
     ASSERT_TRUE(whole.Started());
-    ASSERT_TRUE(whole.WaitForFirstLine(dir + "/whole.out", std::chrono::minutes(2)))
+    ASSERT_TRUE(GameProcess::WaitForOutput(dir + "/whole.out", 1, std::chrono::minutes(2)))
         << testing_support::ReadText(dir + "/whole.err");
     const auto firstFrame = Clock::now();
     ASSERT_EQ(whole.Wait(std::chrono::minutes(5)), std::optional<int>(0))
         << testing_support::ReadText(dir + "/whole.err");
-    const double startSeconds = std::chrono::duration<double>(firstFrame - started).count();
-    const double playSeconds = std::chrono::duration<double>(Clock::now() - firstFrame).count();
     const std::vector<Moment> moments = Moments(Dumps(dir + "/whole.out"));
+    const std::vector<std::uintmax_t> lineEnds = LineEnds(dir + "/whole.out");
     ASSERT_GT(moments.size(), 100u);
+    ASSERT_EQ(lineEnds.size(), moments.size());
+    const double startSeconds = std::chrono::duration<double>(firstFrame - started).count();
+    const double stretchSeconds = std::chrono::duration<double>(Clock::now() - firstFrame).count() /
+                                  static_cast<double>(moments.size());
 
     const auto seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // A few kills during the start; the rest spread over the play, each somewhere in its own
-    // stretch of it, counted from the first frame.
+    // A few kills during the start; the rest spread over the play, each after a dump somewhere
+    // in its own part of it and then up to two stretches later, so that they fall within commands
+    // too. Following the output, not the clock, keeps them in the play however busy the machine.
     std::vector<Trial> trials(kTrials);
     std::uniform_real_distribution<double> within(0, 1);
+    const double spread = static_cast<double>(lineEnds.size() - 3) / (kTrials - kDuringStart);
     for (int i = 0; i < kTrials; ++i) {
         trials[i].index = i;
-        trials[i].duringStart = i < kDuringStart;
-        trials[i].killAfter = trials[i].duringStart ? startSeconds * within(random)
-                                                    : playSeconds * (i - kDuringStart + within(random)) /
-                                                          (kTrials - kDuringStart);
+        if (i < kDuringStart) {
+            trials[i].killAfter = startSeconds * within(random);
+        } else {
+            trials[i].afterBytes =
+                lineEnds[static_cast<size_t>((i - kDuringStart + within(random)) * spread)];
+            trials[i].killAfter = 2 * stretchSeconds * within(random);
+        }
     }
     std::mutex next;
     int taken = 0;
@@ -345,7 +365,8 @@ TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentO
             const std::string save = base + "-save";
             {
                 GameProcess game(args(script, save, true), data, base + ".out", base + ".err");
-                if (!trial->duringStart) game.WaitForFirstLine(base + ".out", std::chrono::minutes(2));
+                if (trial->afterBytes)
+                    GameProcess::WaitForOutput(base + ".out", *trial->afterBytes, std::chrono::minutes(2));
                 std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
                 trial->killed = game.Kill();
             }
@@ -365,7 +386,7 @@ TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentO
     int killed = 0;
     for (const Trial& trial : trials) {
         SCOPED_TRACE("trial " + std::to_string(trial.index) + ", killed " + std::to_string(trial.killAfter) +
-                     (trial.duringStart ? " s after its start" : " s after its first frame") +
+                     (trial.afterBytes ? " s after a dump" : " s after its start") +
                      ", its last dump at frame " + std::to_string(trial.lastSeen));
         killed += trial.killed;
         ASSERT_EQ(trial.restartStatus, std::optional<int>(0)) << trial.restartErr;
@@ -379,7 +400,7 @@ TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentO
             EXPECT_GE(at, trial.lastSeen - kFramesPerSecond - 2) << "more than the last second was lost";
         }
     }
-    EXPECT_GE(killed, kTrials * 3 / 4) << "most kills should fall while the game plays";
+    EXPECT_GE(killed, kTrials - 2) << "the kills should fall while the game plays";
     RecordProperty("killed", killed);
 }
 
