@@ -4,9 +4,9 @@
 // before the kill.
 //
 // The play is deterministic (one seed, fixed frames), so a run to its end records every moment the
-// store could hold: a dump after every command, and after every quarter second of waiting. Within
-// one command the board and the prices change at most once (the script is written so), and the
-// coins change by the laps the next dump lists, in order, and by the trade. A killed run is then
+// store could hold: a dump after every command, and after every frame of waiting. Within one
+// command the board and the prices change at most once (the script is written so), and the coins
+// change by the laps the next dump lists, in order, and by the trade. A killed run is then
 // restarted and its first state looked up among those moments.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -96,16 +96,16 @@ drag-place 1 battle
 wait 3
 )";
 
-// The play with a dump after every command and every quarter second of a wait.
+// The play with a dump after every command and every frame of a wait (a merge onto a flying
+// monster lands it and starts the merge a few frames apart).
 std::string WithDumps(const std::string& play) {
     std::ostringstream script;
     script << "frames 1\ndump\n";
     std::istringstream lines(play);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("wait ", 0) == 0) {
-            for (int quarters = static_cast<int>(std::stod(line.substr(5)) * 4 + 0.5); quarters > 0;
-                 --quarters)
-                script << "wait 0.25\ndump\n";
+            const int frames = static_cast<int>(std::stod(line.substr(5)) * kFramesPerSecond + 0.5);
+            for (int i = 0; i < frames; ++i) script << "frames 1\ndump\n";
         } else {
             script << line << "\ndump\n";
         }
@@ -336,8 +336,9 @@ TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentO
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // A few kills during the start; the rest spread over the play, each after a dump somewhere
-    // in its own part of it and then up to two stretches later, so that they fall within commands
-    // too. Following the output, not the clock, keeps them in the play however busy the machine.
+    // in its own part of it and then up to ten stretches later, so that they fall within the
+    // longer commands too. Following the output, not the clock, keeps them in the play however busy the
+    // machine.
     std::vector<Trial> trials(kTrials);
     std::uniform_real_distribution<double> within(0, 1);
     const double spread = static_cast<double>(lineEnds.size() - 3) / (kTrials - kDuringStart);
@@ -348,7 +349,7 @@ TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentO
         } else {
             trials[i].afterBytes =
                 lineEnds[static_cast<size_t>((i - kDuringStart + within(random)) * spread)];
-            trials[i].killAfter = 2 * stretchSeconds * within(random);
+            trials[i].killAfter = 10 * stretchSeconds * within(random);
         }
     }
     std::mutex next;
