@@ -41,8 +41,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTrials = 32;
-constexpr int kDuringStart = 4;  // of them, killed before the first frame
+// 32 kills in all, in four tests of their own so that each keeps well within a test's time on a
+// busy machine under the sanitizers.
+constexpr int kBatches = 4;
+constexpr int kTrials = 8;       // in each
+constexpr int kDuringStart = 1;  // of them, killed before the first frame
 constexpr int kAtOnce = 4;
 constexpr int kFramesPerSecond = 60;
 
@@ -303,8 +306,10 @@ struct Trial {
     std::optional<json> restored;
 };
 
-TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentOfTheLastSecond) {
-    const std::string dir = testing_support::TempFolder("kill-safety");
+class KillSafetyTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentOfTheLastSecond) {
+    const std::string dir = testing_support::TempFolder("kill-safety-" + std::to_string(GetParam()));
     const std::string data = RichData(dir);
     const std::string script = testing_support::WriteFile(dir, "play.scn", WithDumps(kPlay));
     const std::string look = testing_support::WriteFile(dir, "look.scn", "frames 1\ndump\n");
@@ -401,8 +406,10 @@ TEST(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomentO
             EXPECT_GE(at, trial.lastSeen - kFramesPerSecond - 2) << "more than the last second was lost";
         }
     }
-    EXPECT_GE(killed, kTrials - 2) << "the kills should fall while the game plays";
+    EXPECT_GE(killed, kTrials - 1) << "the kills should fall while the game plays";
     RecordProperty("killed", killed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Batches, KillSafetyTest, ::testing::Range(0, kBatches));
 
 }  // namespace
