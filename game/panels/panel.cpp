@@ -4,6 +4,7 @@
 
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
+#include "engine/runtime/resources.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "game/scenes/draw_order.hpp"
@@ -50,11 +51,28 @@ bool FrameworkDialogShowing() {
 
 }  // namespace
 
+void FitText(engine::UIText& text, float fontSize) {
+    text.fontSize = fontSize;
+    // The letters grow with the font size, the outline around them does not.
+    const float outline = 2 * text.outline;
+    const float letters = text.PreferredWidth() - outline, room = text.size.x - outline;
+    if (letters > room && room > 0) text.fontSize = fontSize * room / letters;
+}
+
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at) {
     engine::GameObject* o = scene.CreateObject(name, parent);
     o->transform.localPosition = {at.x, at.y, 0};
     return o;
+}
+
+engine::UIImage* AddPanelIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& sprite, engine::Vec2 at, float size) {
+    auto* icon = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
+    icon->sprite = scene.engine().resources().LoadSprite(sprite);
+    icon->size = {size, size};
+    icon->preserveAspect = true;
+    return icon;
 }
 
 std::string Panel::ExitButtonName(const PanelSpec& spec) {
@@ -95,6 +113,7 @@ engine::GameObject* Panel::Build(engine::Scene& scene, const PanelSpec& spec) {
         Child(scene, panel->card, "Content", {0, (top + bottom) / 2})->AddComponent<engine::UIRect>();
     panel->content->size = {spec.size.x - 2 * kContentMargin, bottom - top};
     panel->emptyState = AddEmptyState(scene, panel->content, spec);
+    if (!spec.tabs.empty()) panel->tab = TabBehaviour::Build(scene, *panel->content, spec.name, spec.tabs);
 
     root->SetActive(false);
     return root;

@@ -15,6 +15,7 @@
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
@@ -99,12 +100,16 @@ void BuildHomeScene(engine::Scene& s) {
     home->slotManager = BuildHomeBattle(s, layout);
     home->deleteBin = layout.deleteBin;
     home->playerLevel = s.CreateObject("PlayerLevel")->AddComponent<PlayerLevel>();
-    home->guideManager = s.CreateObject("GuideManager")->AddComponent<GuideManager>();
+    home->guideManager = GuideManager::Build(s);
+    home->guideManager->buyButton = layout.buttons.buy;
+    // A monster let go there goes to battle: beside the battle slots, towards the road.
+    home->guideManager->battlePoint = home::kSlotManagerPosition + engine::Vec3(-0.9f, 0, 0);
 
     HookButtons(layout.buttons, home);
     HookBalances(layout);
     BuildHomePanels(s, home);
     RubyShop::Build(s, *home->rubyShop);
+    if (home->offEarning) home->offlineEarning = OfflineEarning::Build(s, *home->offEarning);
 }
 
 }  // namespace game
