@@ -46,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBatches = 4;
 constexpr int kTrials = 8;       // in each
 constexpr int kDuringStart = 1;  // of them, killed before the first frame
-constexpr int kAtOnce = 4;
+constexpr int kAtOnce = 2;       // games at a time in each: the tests run side by side with others
 constexpr int kFramesPerSecond = 60;
 
 // Buying, merging (one merge onto a flying partner), sending, calling back, selling, a restart.
