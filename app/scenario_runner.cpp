@@ -14,6 +14,7 @@
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
+#include "engine/runtime/one_line.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/storage/file_reader.hpp"
@@ -438,7 +439,8 @@ std::string ScenarioRunner::ReadSteps(const std::string& text, std::vector<Step>
         if (words[0] == "expect" && words.size() == 4 && quoted[3]) words[3] = nlohmann::json(words[3]).dump();
         steps.push_back({n, words[0], Args(words.begin() + 1, words.end())});
     }
-    return Validate(steps);
+    // A word quoted in the problem may hold control bytes (a carriage return inside quotes).
+    return engine::OneLine(Validate(steps));
 }
 
 std::string ScenarioRunner::CheckText(const std::string& text) const {
@@ -471,15 +473,15 @@ int ScenarioRunner::RunText(const std::string& text) {
             return StoppedStatus(StopSignal());
         } catch (const SessionError& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
-                      << "): " << e.what() << "\n";
+                      << "): " << engine::OneLine(e.what()) << "\n";
             return e.status;
         } catch (const ExpectationFailed& e) {
-            std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << e.what() << "\n";
+            std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << engine::OneLine(e.what()) << "\n";
             EndSession();
             return 1;
         } catch (const std::exception& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
-                      << "): " << e.what() << "\n";
+                      << "): " << engine::OneLine(e.what()) << "\n";
             if (session_) session_->Abandon();  // stop here: no quit, nothing more saved
             session_.reset();
             return 2;
