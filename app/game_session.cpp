@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ads/game_ads.hpp"
 #include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
 #include "engine/runtime/tween.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
+#include "framework/config_controller.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
 #include "framework/toast.hpp"
@@ -48,7 +50,7 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
                                .trustedClock = *trusted_,
                                .engine = *engine_,
                                .cipher = cipher_,
-                               .showInterstitialAd = {}});
+                               .adverts = GameAds::FrameworkAdverts()});
     game::HomeController::debugKeyEnabled = options_.headless || options_.dev || kDebugBuild;
     game::RegisterGameScenes(*engine_);
 }
@@ -112,6 +114,8 @@ void GameSession::OpenStores() {
     saveFile_ = store.get();
     prefs_ = std::move(store);
     cipher_ = config->prefsCipher;
+    gameConfig_ = config->config;
+    adNetworkSettings_ = config->adNetwork;
 }
 
 void GameSession::TellSaveState(bool failing, const std::string& reason) {
@@ -168,8 +172,12 @@ void GameSession::Start() {
     } else {
         engine_->LoadScene(game::kFirstSceneIndex);
     }
-    // The run-long players and dialogs: made once, they move along with every scene change.
-    if (engine_->scene()) FrameworkObjects::Build(*engine_->scene());
+    // The run-long players, dialogs and services: made once, they move along with every scene change.
+    if (engine::Scene* scene = engine_->scene()) {
+        ConfigController::Build(*scene, gameConfig_);
+        FrameworkObjects::Build(*scene);
+        GameAds::Build(*scene, nullptr, adNetworkSettings_);
+    }
 }
 
 void GameSession::Quit() {

@@ -16,6 +16,7 @@
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "engine/storage/save_folder.hpp"
 #include "engine/storage/trusted_clock.hpp"
+#include "framework/game_config.hpp"
 
 class GameConfigs;
 
@@ -111,6 +112,8 @@ private:
     std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::TrustedClock> trusted_;
     std::optional<PrefsCipherSettings> cipher_;
+    GameConfig gameConfig_;
+    AdNetworkSettings adNetworkSettings_;
     std::unique_ptr<engine::Engine> engine_;
     std::optional<ServicesScope> services_;  // while the engine and the stores stand
     bool quit_ = false;

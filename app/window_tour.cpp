@@ -1,8 +1,11 @@
 #include "app/window_tour.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +18,12 @@
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
+#include "game/board/drag_lift.hpp"
+#include "game/board/parking_manager.hpp"
+#include "game/board/parking_place.hpp"
+#include "game/board/plane.hpp"
 #include "game/panels/panel.hpp"
+#include "game/scenes/home_controller.hpp"
 
 namespace app {
 namespace {
@@ -24,7 +32,11 @@ constexpr int kHomeSettleFrames = 60;  // a second of the home screen drawn
 constexpr int kOpenFrames = 30;        // an opening panel or dialog has popped in by then
 constexpr int kCloseFrames = 20;
 constexpr int kSwitchFrames = 8;
-constexpr auto kTimeLimit = std::chrono::seconds(120);  // a busy machine, a sanitizer build
+constexpr int kBuyFrames = 8;   // a bought monster has popped up by then
+constexpr int kMoveFrames = 8;  // a held monster is carried over this many frames to each stop
+constexpr int kHoldFrames = 12;
+constexpr float kLightMargin = 24;  // around a place or the bin: its light shines past its edge
+constexpr auto kTimeLimit = std::chrono::seconds(300);  // a busy machine, a sanitizer build
 
 std::optional<engine::Rect> RectOf(engine::Engine& e, const std::string& object) {
     engine::GameObject* o = e.scene() ? e.scene()->Find(object) : nullptr;
@@ -44,6 +56,24 @@ std::optional<engine::Rect> CurrentDialogCard(engine::Engine&) {
 
 bool NoDialogShowing(engine::Engine&) {
     return !DialogController::instance || !DialogController::instance->IsDialogShowing();
+}
+
+game::ParkingManager* Board() {
+    return game::HomeController::instance ? game::HomeController::instance->parkingManager : nullptr;
+}
+
+// A box of `half` logical pixels either way around a world point.
+engine::Rect AroundPoint(engine::Engine& e, engine::Vec3 world, float half) {
+    const engine::Vec2 c = e.camera().WorldToScreen(world);
+    return {c.x - half, c.y - half, 2 * half, 2 * half};
+}
+
+// The square of the grid that a place stands in, and a margin for its light.
+std::optional<engine::Rect> PlaceArea(engine::Engine& e, int index) {
+    game::ParkingPlace* place = Board() ? Board()->GetPlace(index) : nullptr;
+    if (!place) return std::nullopt;
+    const float half = game::ParkingManager::kSpacing * e.camera().pixelsPerUnit() / 2;
+    return AroundPoint(e, place->transform().position(), half + kLightMargin);
 }
 
 game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
@@ -67,7 +97,126 @@ bool WindowTour::Click(engine::Engine& e, const std::string& object) const {
     return true;
 }
 
+void WindowTour::Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 logical) const {
+    platform::SdlWindow::Gesture g;
+    g.kind = kind;
+    g.at = window_.LogicalToWindow(logical);
+    window_.Simulate(g);
+}
+
+void WindowTour::PlanBoard() {
+    using Kind = platform::SdlWindow::Gesture::Kind;
+    const int places = Board() ? static_cast<int>(Board()->places.size()) : 0;
+    for (int i = 0; i < places; ++i)
+        steps_.push_back(
+            {"press the buy button",
+             [this](engine::Engine& en) { return Click(en, game::kButtonPrefix + std::string("buy")); },
+             kBuyFrames, "", nullptr});
+    steps_.push_back({"see every place hold a monster",
+                      [](engine::Engine&) {
+                          if (!Board() || Board()->places.size() < 2) return false;
+                          for (game::ParkingPlace* p : Board()->places)
+                              if (!p->GetPlane()) return false;
+                          return true;
+                      },
+                      kOpenFrames, "board",
+                      [](engine::Engine& en) -> std::optional<engine::Rect> {
+                          std::optional<engine::Rect> all;
+                          for (size_t i = 0; i < Board()->places.size(); ++i) {
+                              const engine::Rect r = *PlaceArea(en, static_cast<int>(i));
+                              if (!all) all = r;
+                              const float x0 = std::min(all->x, r.x), y0 = std::min(all->y, r.y);
+                              all = engine::Rect{x0, y0, std::max(all->x + all->w, r.x + r.w) - x0,
+                                                 std::max(all->y + all->h, r.y + r.h) - y0};
+                          }
+                          return all;
+                      }});
+
+    // The finger's way: where it presses, then each stop it carries the monster to.
+    auto held = std::make_shared<engine::Vec2>();
+    steps_.push_back({"press on the monster of place 0",
+                      [this, held](engine::Engine& en) {
+                          game::Plane* m = Board()->GetPlace(0)->GetPlane();
+                          if (!m) return false;
+                          *held = en.camera().WorldToScreen(m->transform().position());
+                          Mouse(Kind::MouseDown, *held);
+                          return true;
+                      },
+                      2, "", nullptr});
+    struct Stop {
+        std::string shot;
+        std::function<engine::Vec2(engine::Engine&)> to;
+        std::function<std::optional<engine::Rect>(engine::Engine&)> region;
+    };
+    const Stop stops[] = {
+        {"drag-place",
+         [](engine::Engine& en) {
+             return en.camera().WorldToScreen(Board()->GetPlace(1)->transform().position());
+         },
+         [](engine::Engine& en) { return PlaceArea(en, 1); }},
+        // The grass at the board's right edge, clear of every place and of the bin.
+        {"drag-away",
+         [](engine::Engine& en) {
+             return en.camera().WorldToScreen({7.3f, 1.6f, 0});
+         },
+         [](engine::Engine& en) { return PlaceArea(en, 0); }},
+        {"drag-bin",
+         [](engine::Engine& en) {
+             return en.camera().WorldToScreen(
+                 game::HomeController::instance->deleteBin->transform.position());
+         },
+         [](engine::Engine& en) {
+             const float half = 0.5f * en.camera().pixelsPerUnit();
+             return AroundPoint(en, game::HomeController::instance->deleteBin->transform.position(),
+                                half + kLightMargin);
+         }},
+        {"drag-bar",
+         [](engine::Engine& en) {
+             const engine::Rect r = *RectOf(en, game::kButtonPrefix + std::string("buy"));
+             return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+         },
+         [](engine::Engine& en) { return RectOf(en, game::kButtonPrefix + std::string("buy")); }},
+        {"", [held](engine::Engine&) { return *held; }, nullptr},
+    };
+    // Each stop is reached in even steps from where the last one left the finger.
+    struct Carry {
+        engine::Vec2 at, from;
+    };
+    auto carry = std::make_shared<Carry>();
+    for (const Stop& stop : stops) {
+        for (int f = 1; f <= kMoveFrames; ++f) {
+            const bool last = f == kMoveFrames;
+            steps_.push_back({"carry the monster towards " + (stop.shot.empty() ? "its place" : stop.shot),
+                              [this, held, carry, to = stop.to, f](engine::Engine& en) {
+                                  if (f == 1)
+                                      carry->from = carry->at.x == 0 && carry->at.y == 0 ? *held : carry->at;
+                                  const float k = static_cast<float>(f) / kMoveFrames;
+                                  carry->at = carry->from + (to(en) - carry->from) * k;
+                                  Mouse(Kind::MouseMove, carry->at);
+                                  return true;
+                              },
+                              last ? kHoldFrames : 0, last ? stop.shot : "", last ? stop.region : nullptr});
+        }
+    }
+    steps_.push_back({"let the monster go on its own place",
+                      [this, held](engine::Engine&) {
+                          Mouse(Kind::MouseUp, *held);
+                          return true;
+                      },
+                      kCloseFrames, "", nullptr});
+    steps_.push_back({"see the monster home again and nothing lit",
+                      [](engine::Engine&) {
+                          game::ParkingPlace* first = Board()->GetPlace(0);
+                          if (!first->GetPlane() || !first->IsBadgeShown()) return false;
+                          for (game::ParkingPlace* p : Board()->places)
+                              if (p->IsHighlighted()) return false;
+                          return !game::DragLift::instance || !game::DragLift::instance->IsHolding();
+                      },
+                      0, "", nullptr});
+}
+
 void WindowTour::PlanTour(engine::Engine& e) {
+    PlanBoard();
     for (game::Panel* panel : game::Panel::All(*e.scene())) {
         const std::string name = panel->panelName;
         const std::string exit = panel->exitButton ? panel->exitButton->gameObject()->name : "";
@@ -174,7 +323,7 @@ std::optional<int> WindowTour::Shoot(const std::string& file, std::optional<engi
 std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     ++frames_;
     if (std::chrono::steady_clock::now() - started_ > kTimeLimit) {
-        std::cerr << "mergelings: the window tour did not end within two minutes\n";
+        std::cerr << "mergelings: the window tour did not end within five minutes\n";
         return 1;
     }
     engine::Scene* scene = e.scene();

@@ -12,12 +12,16 @@ namespace app {
 
 // Drives the window test. It presses play the way a person would (a click through the window's
 // event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
-// opens every panel, the settings dialog with each of its switches flipped, the message dialogs and
-// a toast, and keeps a picture of each beside the first ("home.bmp": "home-panel-shop.bmp",
-// "home-settings.bmp",
-// ...). Every picture is reported on standard output as
+// fills the board with the buy button and drags the monster of place 0 with the mouse, over place
+// 1, away over the grass, over the bin and over the buy button, and home again; then it opens
+// every panel, the settings dialog with each of its switches flipped, the message dialogs and a
+// toast. It keeps a picture of each beside the first ("home.bmp": "home-board.bmp",
+// "home-drag-place.bmp", "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp",
+// "home-panel-shop.bmp", "home-settings.bmp", ...). Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
-// where X Y W H is the part it is about (a panel's card, a switch, the toast) in window pixels,
+// where X Y W H is the part it is about (the board, the place or bin the held monster is over
+// with a margin for its light, the old place, the button under it, a panel's card, a switch,
+// the toast) in window pixels,
 // and every error the game logged on the way as "log-error TEXT".
 class WindowTour {
   public:
@@ -35,6 +39,8 @@ class WindowTour {
         std::function<std::optional<engine::Rect>(engine::Engine&)> region;
     };
     void PlanTour(engine::Engine& e);
+    void PlanBoard();
+    void Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 logical) const;
     bool Click(engine::Engine& e, const std::string& object) const;
     std::optional<int> Shoot(const std::string& file, std::optional<engine::Rect> region);
     std::string ShotFile(const std::string& name) const;

@@ -25,14 +25,14 @@ ServicesScope::ServicesScope(const Services& services) {
     CUtils::SetDeviceClock(&services.deviceClock);
     EconomyServices::SetTrustedClock(&services.trustedClock);
     // The framework's hooks into the layers above it.
-    FrameworkHooks::showInterstitialAd = services.showInterstitialAd ? services.showInterstitialAd : [] {};
+    FrameworkHooks::adverts = services.adverts;
     // Last, since it begins the run: the economy reads its stores afresh from here on.
     EconomyServices::SetEngine(&services.engine);
 }
 
 ServicesScope::~ServicesScope() {
     EconomyServices::SetEngine(nullptr);
-    FrameworkHooks::showInterstitialAd = [] {};
+    FrameworkHooks::adverts = {};
     EconomyServices::SetTrustedClock(nullptr);
     CUtils::SetDeviceClock(nullptr);
     EconomyServices::SetObscuredStore(nullptr);

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
 #include <optional>
 
 #include "engine/runtime/device_clock.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/trusted_clock.hpp"
+#include "framework/framework_hooks.hpp"
 #include "framework/game_config.hpp"
 
 namespace engine {
@@ -24,8 +24,8 @@ struct Services {
     // The cipher's fixed values; nullopt leaves the ones installed before (the shipped file's,
     // read on first need).
     std::optional<PrefsCipherSettings> cipher;
-    // The paced interstitial the framework's dialogs try; until the advert service is there, none.
-    std::function<void()> showInterstitialAd;
+    // The advert service's interstitial, for the framework's paced one; empty: no adverts.
+    FrameworkHooks::Adverts adverts;
 };
 
 // The one way to install the services: the session does it for a run of the game and every test

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/c_player_prefs.hpp"
+#include "framework/config_controller.hpp"
 #include "framework/framework_hooks.hpp"
 
 namespace {
@@ -65,7 +66,13 @@ int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {
     return count;
 }
 
-void CUtils::ShowInterstitialAd() { FrameworkHooks::ShowInterstitialAd(); }
+void CUtils::ShowInterstitialAd() {
+    // A fresh install shows one on the first occasion; afterwards at most one per period.
+    if (!IsActionAvailable(kShowAdsAction, ConfigController::Current().adPeriod, true)) return;
+    if (!FrameworkHooks::IsInterstitialLoaded()) return;
+    FrameworkHooks::ShowInterstitial();
+    SetActionTime(kShowAdsAction);
+}
 
 std::vector<engine::GameObject*> CUtils::GetChildren(const engine::GameObject* parent) {
     return parent ? parent->children() : std::vector<engine::GameObject*>{};

@@ -32,9 +32,11 @@ class CUtils {
     // Counts one more entry into the named scene and returns the new count.
     static int IncreaseNumofEnterScene(const std::string& sceneName);
 
-    // The paced interstitial advert: the advert service installs what it does (and keeps its
-    // pacing in the action "show_ads"); without one, nothing happens.
+    // The paced interstitial advert, the one way the game shows interstitials: when the period
+    // "adPeriod" of the configuration has passed since the action "show_ads" (or it never
+    // happened) and the advert service has one loaded, it is shown and "show_ads" is stamped.
     static void ShowInterstitialAd();
+    static constexpr const char* kShowAdsAction = "show_ads";
     // The direct children of an object, in order.
     static std::vector<engine::GameObject*> GetChildren(const engine::GameObject* parent);
 };

@@ -4,7 +4,7 @@
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
-#include "framework/framework_hooks.hpp"
+#include "framework/c_utils.hpp"
 #include "framework/timer.hpp"
 
 namespace {
@@ -45,7 +45,7 @@ void Dialog::Show() {
         anim->SetTrigger("show");
         onDialogOpened.Emit(this);
     }
-    if (enableAd) FrameworkHooks::ShowInterstitialAd();
+    if (enableAd) CUtils::ShowInterstitialAd();
 }
 
 void Dialog::Close() {

@@ -1,5 +1,9 @@
 #include "framework/framework_hooks.hpp"
 
-void FrameworkHooks::ShowInterstitialAd() {
-    if (showInterstitialAd) showInterstitialAd();
+bool FrameworkHooks::IsInterstitialLoaded() {
+    return adverts.isInterstitialLoaded && adverts.isInterstitialLoaded();
+}
+
+void FrameworkHooks::ShowInterstitial() {
+    if (adverts.showInterstitial) adverts.showInterstitial();
 }

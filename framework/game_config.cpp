@@ -41,6 +41,17 @@ std::int64_t Integer(const json& section, const std::string& path, const char* n
     return n;
 }
 
+double Real(const json& section, const std::string& path, const char* name, double low, double high) {
+    const json& v = Field(section, path, name);
+    if (!v.is_number()) throw FieldError(Join(path, name) + " must be a number");
+    const double n = v.get<double>();
+    if (!(n >= low && n <= high)) {
+        throw FieldError(Join(path, name) + " must lie between " + json(low).dump() + " and " +
+                         json(high).dump());
+    }
+    return n;
+}
+
 std::string Text(const json& section, const std::string& path, const char* name) {
     const json& v = Field(section, path, name);
     if (!v.is_string() || v.get<std::string>().empty())
@@ -86,6 +97,15 @@ GameConfigFile Parse(const json& doc) {
     const json& ads = Field(doc, "", "adNetwork");
     out.adNetwork.appKey = Text(ads, "adNetwork", "appKey");
     out.adNetwork.userId = Text(ads, "adNetwork", "userId");
+
+    // The local advert network keeps its defaults in copies of the file made before it had settings.
+    if (doc.contains("localAdNetwork")) {
+        const json& local = doc["localAdNetwork"];
+        out.localAdNetwork.fillRate = Real(local, "localAdNetwork", "fillRate", 0, 1);
+        out.localAdNetwork.loadSeconds = Real(local, "localAdNetwork", "loadSeconds", 0, 3600);
+        out.localAdNetwork.retrySeconds = Real(local, "localAdNetwork", "retrySeconds", 1, 3600);
+        out.localAdNetwork.videoSeconds = Real(local, "localAdNetwork", "videoSeconds", 1, 600);
+    }
 
     const json& cipher = Field(doc, "", "preferenceCipher");
     out.prefsCipher.salt =

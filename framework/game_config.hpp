@@ -27,11 +27,20 @@ struct AdNetworkSettings {
     std::string userId;
 };
 
+// How the local advert network behaves, the one this desktop game shows its house adverts with.
+struct LocalAdNetworkConfig {
+    double fillRate = 1;       // the share of loads that find an advert, 0 to 1
+    double loadSeconds = 2;    // how long a load takes
+    double retrySeconds = 30;  // the wait before a load that found none is tried again
+    double videoSeconds = 15;  // how long a rewarded video plays
+};
+
 // Everything data/game_config.json holds that the program reads. Sections it does not know are
 // left for their own readers.
 struct GameConfigFile {
     GameConfig config;
     AdNetworkSettings adNetwork;
+    LocalAdNetworkConfig localAdNetwork;
     PrefsCipherSettings prefsCipher;
     std::vector<std::uint8_t> obscuredMacKey;  // the obscured store's MAC key; never logged
 };

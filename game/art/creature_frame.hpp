@@ -9,9 +9,10 @@
 namespace art {
 
 struct CreatureFrame {
-    float k = 1.0f;     // pixels per unit of the 128-unit drawing
-    float line = 3.0f;  // outline width of the parts
-    Vec2 centre;        // body centre
+    float k = 1.0f;       // pixels per unit of the 128-unit drawing, the creature's zoom included
+    float canvas = 1.0f;  // pixels per unit of the 128-unit canvas
+    float line = 3.0f;    // outline width of the parts
+    Vec2 centre;          // body centre
     float rx = 0, ry = 0;
     Shape body;
     Vec2 face;  // face centre

@@ -23,11 +23,22 @@ float CreatureFrame::TopAt(float x) const {
 namespace {
 
 const Color kWhite{1, 1, 1, 1};
+// Where the bottom of the body is drawn, on a 128-unit canvas, before a monster is fitted to it.
+constexpr float kBodyBottom = 118.0f, kBossBodyBottom = 120.0f;
+
+// How a creature is put on its canvas: `zoom` times the drawing's own size, the bottom of its body
+// `bottom` pixels from the top, its middle `shift` pixels right of the canvas's.
+struct Placing {
+    float zoom = 1.0f;
+    float bottom = 0.0f;
+    float shift = 0.0f;
+};
 
 // Lays out the body of the chosen kind and where its face goes.
-CreatureFrame Layout(const CreatureGenes& g, int size) {
+CreatureFrame Layout(const CreatureGenes& g, int size, const Placing& at) {
     CreatureFrame f;
-    f.k = size / 128.0f;
+    f.canvas = size / 128.0f;
+    f.k = f.canvas * at.zoom;
     f.line = f.U(3.0f);
     float rx = 37.0f * g.size * std::sqrt(g.stretch), ry = 33.0f * g.size / std::sqrt(g.stretch);
     switch (g.body) {
@@ -48,8 +59,7 @@ CreatureFrame Layout(const CreatureGenes& g, int size) {
     }
     f.rx = f.U(rx);
     f.ry = f.U(ry);
-    const float bottom = f.U(g.boss ? 120.0f : 118.0f);
-    f.centre = {f.U(64), bottom - f.ry};
+    f.centre = {size / 2.0f + at.shift, at.bottom - f.ry};
     const Vec2 c = f.centre;
     const float RX = f.rx, RY = f.ry;
     f.face = {c.x, c.y - RY * 0.08f};
@@ -301,9 +311,12 @@ void PaintPattern(Painter& p, const CreatureGenes& g, const CreatureFrame& f) {
 void PaintAura(Image& img, const CreatureGenes& g, const CreatureFrame& f) {
     Painter p(img);
     const Vec2 c{f.centre.x, f.centre.y - f.ry * 0.25f};
-    const float reach = f.U(58);
+    // The glow fades out by its reach; kept within the canvas, it is never cut off hard.
+    const float edge = std::min({c.x, c.y, f.canvas * 128 - c.x, f.canvas * 128 - c.y});
+    const float reach = std::min(f.U(58), edge + f.canvas * 6);
     const Color glow = g.boss ? g.accent.Darker(0.2f) : g.accent.Lighter(0.45f);
-    const engine::paint::FillStyle behind{.feather = f.U(2), .opacity = 0.55f, .blend = engine::paint::Blend::Behind};
+    const engine::paint::FillStyle behind{
+        .feather = f.U(2), .opacity = 0.55f, .blend = engine::paint::Blend::Behind};
     for (int i = 0; i < 12; ++i) {
         const float a = i * kPi / 6 + 0.13f;
         const Vec2 d{std::cos(a), std::sin(a)}, t{-d.y, d.x};
@@ -323,17 +336,15 @@ void PaintSparkles(Image& img, const CreatureGenes& g, const CreatureFrame& f) {
     const int first = int(g.detail % 6);
     for (int j = 0; j < std::min(g.sparkles, 4); ++j) {
         const int i = (first + j * 2 + (j >= 3 ? 1 : 0)) % 6;
-        const float size = f.U(i % 2 == 0 ? 8.0f : 6.0f);
-        Twinkle(p, {f.U(kSpots[i].x), f.U(kSpots[i].y)}, size, i % 2 == 0 ? Color::Hex(0xfff4b0) : kWhite);
+        // Twinkles sit around the canvas's edge, whatever the creature's size.
+        const float size = f.canvas * (i % 2 == 0 ? 8.0f : 6.0f);
+        Twinkle(p, {f.canvas * kSpots[i].x, f.canvas * kSpots[i].y}, size,
+                i % 2 == 0 ? Color::Hex(0xfff4b0) : kWhite);
     }
 }
 
-}  // namespace
-
-Image PaintCreature(const CreatureGenes& g, int size) {
-    Image img(size, size);
-    Painter p(img);
-    const CreatureFrame f = Layout(g, size);
+// The creature itself, without the glow and twinkles that surround it.
+void PaintFigure(Painter& p, const CreatureGenes& g, const CreatureFrame& f) {
     PaintBack(p, g, f);
     if (g.tail) PaintTail(p, g, f);
     PaintHeadFeatures(p, g, f);
@@ -344,6 +355,53 @@ Image PaintCreature(const CreatureGenes& g, int size) {
     p.Stroke(f.body, f.line, g.ink);
     PaintFace(p, g, f);
     PaintHeadwear(p, g, f);
+}
+
+// Where the figure reaches when drawn at its own size on a 128-unit canvas, in those units.
+Box FigureBounds(const CreatureGenes& g) {
+    constexpr int kProbe = 64;  // a quarter of the pixels is plenty to find the edges
+    Image probe(kProbe, kProbe);
+    Painter p(probe);
+    const float unit = 128.0f / kProbe;
+    const CreatureFrame f = Layout(g, kProbe, {1.0f, kBodyBottom / unit});
+    PaintFigure(p, g, f);
+    engine::paint::AddOutline(probe, f.U(1.2f), g.ink);
+    Box b{float(kProbe), float(kProbe), -1.0f, -1.0f};
+    for (int y = 0; y < kProbe; ++y)
+        for (int x = 0; x < kProbe; ++x)
+            if (probe.pixel(x, y)[3] > 24) {
+                b.minX = std::min(b.minX, float(x)), b.maxX = std::max(b.maxX, float(x + 1));
+                b.minY = std::min(b.minY, float(y)), b.maxY = std::max(b.maxY, float(y + 1));
+            }
+    if (b.Empty()) return {0, 0, 128, 128};
+    return {b.minX * unit, b.minY * unit, b.maxX * unit, b.maxY * unit};
+}
+
+// A monster fills its canvas: the figure grows about its feet until it meets the canvas's sides or
+// its height, less a margin, and then takes the share its tier allows (babies are smaller). Its
+// feet rest on the same line for every monster, so that all of them stand alike on their places;
+// a tail on one side moves the body a little the other way, so that the whole figure is centred.
+Placing FillCanvas(const CreatureGenes& g, int size) {
+    constexpr float kMargin = 3.0f, kFeetLine = 128.0f - kMargin;
+    const Box b = FigureBounds(g);
+    const float fit = std::min((128.0f - 2 * kMargin) / std::max(b.maxX - b.minX, 1.0f),
+                               (128.0f - 2 * kMargin) / std::max(b.maxY - b.minY, 1.0f));
+    const float zoom = fit * (0.8f + 0.2f * g.rank);
+    // The figure's lowest point (its feet) goes to the feet line.
+    const float bottom = kFeetLine - zoom * (b.maxY - kBodyBottom);
+    const float shift = -zoom * ((b.minX + b.maxX) / 2 - 64.0f);
+    const float k = size / 128.0f;
+    return {zoom, bottom * k, shift * k};
+}
+
+}  // namespace
+
+Image PaintCreature(const CreatureGenes& g, int size) {
+    Image img(size, size);
+    Painter p(img);
+    const Placing at = g.boss ? Placing{1.0f, size * kBossBodyBottom / 128.0f} : FillCanvas(g, size);
+    const CreatureFrame f = Layout(g, size, at);
+    PaintFigure(p, g, f);
     engine::paint::AddOutline(img, f.U(1.2f), g.ink);
     if (g.aura) PaintAura(img, g, f);
     PaintSparkles(img, g, f);

@@ -18,8 +18,8 @@
 
 namespace {
 
-using engine::paint::Color;
 using engine::Image;
+using engine::paint::Color;
 
 constexpr int kMonsterSize = 128;
 
@@ -69,6 +69,8 @@ const std::vector<std::pair<std::string, Painter>>& FixedSprites() {
             {"World/background", [] { return PaintBackground(); }},
             {"World/road", [] { return PaintRoad(); }},
             {"World/place", [] { return PaintPlace(); }},
+            {"World/place_glow", [] { return PaintPlaceGlow(); }},
+            {"FX/glow", [] { return PaintGlow(); }},
             {"FX/puff", [] { return PaintPuff(); }},
             {"FX/sparkle", [] { return PaintSparkle(); }},
             {"Effects/boss_disappear", [] { return PaintBossPoof(); }},

@@ -204,6 +204,29 @@ Image PaintPlace() {
     return img;
 }
 
+Image PaintPlaceGlow() {
+    Image img(192, 120);
+    Painter p(img);
+    const Color gold = Color::Hex(0xffd23f), light = Color::Hex(0xfffbe0);
+    // The pad's top face is the ellipse of PaintPlace, moved by the wider canvas.
+    const Shape top = Shape::Ellipse({96, 58}, 58, 28);
+    p.Fill(Shape::Ellipse({96, 62}, 80, 46), gold, {.feather = 18, .opacity = 0.85f});
+    p.Fill(top.Offset(-4), light, {.feather = 6, .opacity = 0.5f});
+    p.Stroke(top, 7, gold);
+    p.Stroke(top.Offset(-5), 2.5f, light);
+    return img;
+}
+
+Image PaintGlow() {
+    Image img(128, 128);
+    Painter p(img);
+    p.Fill(Shape::Circle({64, 64}, 56), Paint::Radial({64, 64}, 60,
+                                                      {{0.0f, Color::Hex(0xfffbe0)},
+                                                       {0.45f, Color::Hex(0xffd84a)},
+                                                       {1.0f, Color::Hex(0xffd84a).WithAlpha(0)}}));
+    return img;
+}
+
 Image PaintPuff() {
     Image img(128, 128);
     Painter p(img);

@@ -15,6 +15,11 @@ Image PaintRoad();
 Image PaintGoal(int level);
 Image PaintSlot(int level, bool full);
 Image PaintPlace();
+// The light on a place that a held monster would land on: drawn over the pad at the pad's scale,
+// 192 x 120 pixels with the pad's centre at its own (it shines past the pad's rim).
+Image PaintPlaceGlow();
+// A round soft light behind what a held monster would land in (the bin).
+Image PaintGlow();
 Image PaintPuff();
 Image PaintSparkle();
 Image PaintBossPoof();

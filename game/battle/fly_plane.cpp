@@ -51,7 +51,7 @@ void FlyPlane::Init(int monsterId) {
     engine::GameObject* picture = monsterSprite->gameObject();
     if (picture == gameObject()) return;
     const Drawn drawn = DrawnPart(*monsterSprite->sprite);
-    const float k = kDrawnSize / (Plane::kScale * std::max(drawn.size, 0.01f));
+    const float k = kDrawnSize / (Plane::kFlyingScale * std::max(drawn.size, 0.01f));
     picture->transform.localScale = {k, k, 1};
     picture->transform.localPosition = {-drawn.centre.x * k, -drawn.centre.y * k, 0};
 }

@@ -14,9 +14,9 @@ namespace game {
 
 void ParkingPlace::SetPlane(Plane* newPlane) {
     plane = engine::WeakOf(newPlane);
+    monsterAway = false;
     if (newPlane) keptFor.reset();
-    if (lvBackground) lvBackground->gameObject()->SetActive(newPlane != nullptr);
-    ShowLabel(newPlane != nullptr);
+    ShowBadge();
     if (!newPlane) return;
     if (lvBackground && GameConfigs::intance)
         lvBackground->sprite =
@@ -25,9 +25,10 @@ void ParkingPlace::SetPlane(Plane* newPlane) {
 }
 
 void ParkingPlace::SetGiftBox(GiftBox* newBox) {
-    if (lvBackground) lvBackground->gameObject()->SetActive(false);
-    ShowLabel(false);
     giftBox = engine::WeakOf(newBox);
+    // A box hides the badge, whatever monster the place still names.
+    if (lvBackground) lvBackground->gameObject()->SetActive(false);
+    if (lvText) lvText->gameObject()->SetActive(false);
 }
 
 void ParkingPlace::CheckAutoOpenGift() {
@@ -38,8 +39,28 @@ void ParkingPlace::KeepForMerge(Plane* merging) {
     keptFor = engine::WeakOf(merging);
 }
 
-void ParkingPlace::ShowLabel(bool on) {
+void ParkingPlace::SetMonsterAway(bool away) {
+    if (monsterAway == away) return;
+    monsterAway = away;
+    ShowBadge();
+}
+
+bool ParkingPlace::IsBadgeShown() const {
+    return lvBackground && lvBackground->gameObject()->activeSelf();
+}
+
+void ParkingPlace::ShowBadge() {
+    const bool on = plane && !monsterAway;
+    if (lvBackground) lvBackground->gameObject()->SetActive(on);
     if (lvText) lvText->gameObject()->SetActive(on);
+}
+
+void ParkingPlace::SetHighlight(bool on) {
+    if (highlight) highlight->gameObject()->SetActive(on);
+}
+
+bool ParkingPlace::IsHighlighted() const {
+    return highlight && highlight->gameObject()->activeSelf();
 }
 
 void ParkingPlace::Update() {

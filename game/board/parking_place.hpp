@@ -10,11 +10,13 @@ class GiftBox;
 class Plane;
 
 // One place of the board. It holds at most one monster or one gift box, shows the tier badge
-// while a monster stands on it, and during a merge is kept free for the merge's result.
+// while a monster stands on it, lights up while a held monster would land on it, and during a
+// merge is kept free for the merge's result.
 class ParkingPlace : public engine::Component {
   public:
     engine::SpriteRenderer* lvBackground = nullptr;  // the badge; its object shows with a monster
     engine::UIText* lvText = nullptr;                // the tier number, on the board's label canvas
+    engine::SpriteRenderer* highlight = nullptr;     // the glow; its object shows while aimed at
     int index = 0;
 
     void Init(int placeIndex) { index = placeIndex; }
@@ -27,6 +29,13 @@ class ParkingPlace : public engine::Component {
     bool IsEmpty() const { return !plane && !giftBox && !IsKeptForMerge(); }
     void CheckAutoOpenGift();
 
+    // While its monster is away (in the player's hand, or merging on another place) the badge
+    // hides, so that it does not label an empty place. A new monster on the place is at home.
+    void SetMonsterAway(bool away);
+    bool IsBadgeShown() const;
+    void SetHighlight(bool on);
+    bool IsHighlighted() const;
+
     // From the moment a merge takes the monster off this place until its result stands here, the
     // place belongs to the merge: purchases pass it over and drops onto it go back. The hold ends
     // by itself should the merging monster go away first.
@@ -37,11 +46,12 @@ class ParkingPlace : public engine::Component {
     void OnDestroy() override;
 
   private:
-    void ShowLabel(bool on);
+    void ShowBadge();
 
     engine::Weak<Plane> plane;
     engine::Weak<GiftBox> giftBox;
     engine::Weak<Plane> keptFor;
+    bool monsterAway = false;
 };
 
 }  // namespace game

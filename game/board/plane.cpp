@@ -16,6 +16,7 @@
 #include "framework/toast.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
+#include "game/board/drag_lift.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -61,12 +62,42 @@ void Plane::SetSorting(int order) {
     if (monsterSprite) monsterSprite->sortingOrder = order;
 }
 
+Plane::Landing Plane::WouldLand(engine::Vec3 p) const {
+    HomeController* home = HomeController::instance;
+    ParkingPlace* nearPlace = home->parkingManager->GetNearestPlace(p.xy());
+    if (nearPlace && nearPlace != parkingPlace) {
+        // A box, a place kept for a merge's result, or a monster in the middle of a merge sends
+        // the monster back.
+        const Plane* other = nearPlace->GetPlane();
+        const bool takes = nearPlace->IsEmpty() || (other && !other->merging);
+        return {takes ? nearPlace : nullptr, false};
+    }
+    const bool boardSide = p.x >= home->slotManager->transform().position().x + 1;
+    return {nullptr, boardSide && home->deleteBin &&
+                         engine::Vec3::Distance(p, home->deleteBin->transform.position()) < 0.5f};
+}
+
+void Plane::Lift() {
+    if (DragLift::instance) {
+        DragLift::instance->Lift(monsterSprite);
+        const Landing l = WouldLand(transform().position());
+        DragLift::instance->Aim(l.place, l.bin);
+    }
+    if (parkingPlace) parkingPlace->SetMonsterAway(true);
+}
+
+void Plane::LetGo() {
+    if (DragLift::instance && DragLift::instance->IsHolding()) DragLift::instance->Drop();
+    if (parkingPlace) parkingPlace->SetMonsterAway(false);
+}
+
 void Plane::OnPointerDrag(const engine::PointerEvent& e) {
     if (merging || flying || HomeController::instance->IsDialogShowed()) return;
     // A monster still sliding from a swap is taken out of its slide by the finger.
     engine().tweens().KillAll(gameObject());
     transform().SetPosition({e.world.x, e.world.y, 0});
     SetSorting(draw::kDragged);
+    Lift();
 }
 
 void Plane::OnPointerUp(const engine::PointerEvent&) {
@@ -76,6 +107,7 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
 void Plane::OnRelease() {
     HomeController* home = HomeController::instance;
     if (merging) return;
+    LetGo();
     if (home->IsDialogShowed()) {
         // A panel that opened during the drag must not strand the monster off its place.
         PutBack();
@@ -95,7 +127,7 @@ void Plane::OnRelease() {
         else
             OnDropPlaneOnASlotWithAPlane(nearPlace);
     } else if (p.x >= home->slotManager->transform().position().x + 1) {
-        if (home->deleteBin && engine::Vec3::Distance(p, home->deleteBin->transform.position()) < 0.5f) {
+        if (WouldLand(p).bin) {
             DismantlePlane();
             return;
         }
@@ -160,12 +192,14 @@ engine::Routine Plane::CallBackFlyingPlaneThenMerge(ParkingPlace* nearPlace, eng
     const bool holdsSlot = copy && !copy->returning;
     if (copy) copy->Return(kFlyingReturnTime);
     if (holdsSlot) HomeController::instance->slotManager->StopAPlane(plane2->GetEarningPerSecond());
+    if (parkingPlace) parkingPlace->SetMonsterAway(true);
     engine().tweens().Jump(gameObject(), StandingPoint(nearPlace), 0.2f, 1, kFlyingReturnTime);
     co_await engine::WaitSeconds{kFlyingReturnTime + 0.01};
     if (Plane* partner = plane2.get()) {
         PlayMergePlanes(nearPlace, partner);
     } else {
         merging = false;
+        if (parkingPlace) parkingPlace->SetMonsterAway(false);
         PutBack();
     }
 }
@@ -182,6 +216,8 @@ void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
             home->guideManager->UpdateAfter(1);
         }
     }
+    // The monster now merges on the other place: its own place has no monster to label.
+    if (parkingPlace) parkingPlace->SetMonsterAway(true);
     if (mergeItem1 && monsterSprite) mergeItem1->sprite = monsterSprite->sprite;
     if (mergeItem2 && plane2->monsterSprite) mergeItem2->sprite = plane2->monsterSprite->sprite;
     if (animator) animator->Play("Merge");
@@ -228,7 +264,7 @@ FlyPlane* Plane::SpawnAPlane() {
     engine::GameObject* o = scene()->Instantiate(flyPlanePrefab);
     if (!o) return nullptr;
     o->transform.localPosition = {};
-    o->transform.localScale = engine::Vec3(kScale, kScale, kScale);
+    o->transform.localScale = engine::Vec3(kFlyingScale, kFlyingScale, kFlyingScale);
     auto* copy = o->GetComponent<FlyPlane>();
     if (!copy) return nullptr;
     copy->plane = engine::WeakOf(this);

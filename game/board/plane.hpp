@@ -18,7 +18,10 @@ class ParkingPlace;
 // sent to battle or put back, by where it is let go.
 class Plane : public engine::Component {
   public:
-    static constexpr float kScale = 0.6f;             // monsters stand on the board at this scale
+    // Monsters stand on the board at this scale: their pictures, one unit square, then just fit a
+    // place of the grid. Their flying copies are smaller, to fit the road's lane.
+    static constexpr float kScale = 1.1f;
+    static constexpr float kFlyingScale = 0.6f;
     static constexpr float kMergeTime = 0.5f;         // from the drop to the result
     static constexpr float kFlyingReturnTime = 0.3f;  // a flying partner's quick way home
 
@@ -28,7 +31,9 @@ class Plane : public engine::Component {
     float speed = 0;
     bool flying = false;
     ParkingPlace* parkingPlace = nullptr;
-    engine::SpriteRenderer* monsterSprite = nullptr;  // the renderer on the monster's own object
+    // The monster's picture, on a child object of its own so that it may breathe while the
+    // monster's object keeps the place the rules give it.
+    engine::SpriteRenderer* monsterSprite = nullptr;
     engine::Template flyPlanePrefab;
     engine::SpriteRenderer* mergeItem1 = nullptr;
     engine::SpriteRenderer* mergeItem2 = nullptr;
@@ -66,7 +71,16 @@ class Plane : public engine::Component {
     void OnPointerUp(const engine::PointerEvent& e) override;
 
   private:
+    // Where a release at `p` would take the monster: a place it moves, swaps or merges onto, the
+    // bin, or neither (back home, or to battle).
+    struct Landing {
+        ParkingPlace* place = nullptr;
+        bool bin = false;
+    };
+    Landing WouldLand(engine::Vec3 p) const;
     void SetSorting(int order);
+    void Lift();
+    void LetGo();
     void OnRelease();
     void FinishMerge(ParkingPlace* nearPlace, int resultId);
 

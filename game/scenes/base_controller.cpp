@@ -4,7 +4,6 @@
 #include "engine/runtime/log.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
-#include "framework/framework_hooks.hpp"
 #include "framework/timer.hpp"
 #include "game/scenes/game_master.hpp"
 
@@ -32,7 +31,7 @@ void BaseController::OnApplicationPause(bool pause) {
 }
 
 void BaseController::ShowInterstitialAd() {
-    FrameworkHooks::ShowInterstitialAd();
+    CUtils::ShowInterstitialAd();
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class BaseController : public engine::Component {
     void OnApplicationPause(bool pause) override;
 
   protected:
-    // The paced interstitial advert, through the hook the advert service installs.
+    // The framework's paced interstitial advert (CUtils::ShowInterstitialAd).
     static void ShowInterstitialAd();
 };
 

@@ -13,6 +13,8 @@ constexpr int kGoal = -50;
 constexpr int kSlot = -45;
 constexpr int kBoss = -40;
 constexpr int kPlace = -20;
+constexpr int kPlaceLight = -19;  // the light on a place a held monster would land on, over its pad
+constexpr int kBinLight = -16;    // the light behind the bin, likewise
 constexpr int kBin = -15;
 constexpr int kBox = 2;
 constexpr int kMonster = 2;        // a monster standing on its place
@@ -24,13 +26,16 @@ constexpr int kCoinBurst = 45;     // coins rising where they were earned or pai
 constexpr int kTitleMonster = 10;  // the monsters of the title screen, over its background
 
 // Canvases: the screen's bars (the default, 0), the board's tier numbers, the panels (the one shown
-// last on top); the framework's dialog overlay, dialogs and toast above them; the title screen's
-// fade over everything.
+// last on top), the monster in the player's hand; the framework's dialog overlay, dialogs and toast
+// above them; the title screen's fade over everything.
 constexpr int kBoardLabels = 1;
 constexpr int kFirstPanel = 50;
+constexpr int kDragLayer = 90;  // the monster in the player's hand: over the bars and every panel
 constexpr int kScreenFader = 1000;
 
 static_assert(kBoardLabels < kFirstPanel && kFirstPanel < FrameworkObjects::kOverlayCanvasOrder);
+static_assert(kFirstPanel < kDragLayer && kDragLayer < FrameworkObjects::kOverlayCanvasOrder,
+              "a held monster goes over the panels beside the board, under the framework's dialogs");
 static_assert(DialogController::kFirstDialogCanvasOrder < FrameworkObjects::kToastCanvasOrder);
 static_assert(FrameworkObjects::kToastCanvasOrder < kScreenFader, "the fade covers the toast too");
 

@@ -11,6 +11,8 @@
 #include "framework/sound.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/art/road_layout.hpp"
+#include "game/board/breathing.hpp"
+#include "game/board/drag_lift.hpp"
 #include "game/panels/coming_soon.hpp"
 #include "game/scenes/draw_order.hpp"
 
@@ -27,6 +29,24 @@ using engine::Vec3;
 constexpr float kHalfLoopX = RoadLayout::kHalfLoopX, kHalfLoopY = RoadLayout::kHalfLoopY,
                 kCornerRadius = RoadLayout::kCornerRadius;
 constexpr int kRoadNodes = 64;
+constexpr float kPadHeight = 0.7f;  // a place's pad, in world units: about its square of the grid
+
+// The boss breathes on a stand of its own, so that whatever moves and scales the boss itself (its
+// punches, its leaving and coming back) works on a boss of its own size and place. The stand is at
+// the boss's middle: the boss's position never changes with a breath (its feet on the grass hardly
+// move), and a jump back to where it stood lands it there.
+GameObject* AddBreathingStand(Scene& s, engine::SpriteRenderer* boss) {
+    GameObject* b = boss->gameObject();
+    GameObject* stand = s.CreateObject("BossStand");
+    stand->transform.localPosition = b->transform.localPosition;
+    b->SetParent(stand);
+    b->transform.localPosition = {};
+    auto* breath = stand->AddComponent<Breathing>();
+    breath->feet = 0;
+    breath->amount = 0.02f;
+    breath->period = 3.2f;
+    return stand;
+}
 
 const Color kInk = Color::Rgba8(45, 40, 80);
 
@@ -145,6 +165,7 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     c->pointerTarget = false;
 
     l.boss = AddSprite(s, nullptr, "Boss", "Boss/0", home::kBossPosition, draw::kBoss, 0);
+    l.bossStand = AddBreathingStand(s, l.boss);
 
     l.slotManager = s.CreateObject("RunSlotManager");
     l.slotManager->transform.localPosition = home::kSlotManagerPosition;
@@ -157,15 +178,40 @@ void BuildWorld(Scene& s, HomeLayout& l) {
     l.board->transform.localPosition = home::kBoardPosition;
     l.placeTemplate = [](Scene& scene, GameObject* parent) -> GameObject* {
         GameObject* place = scene.CreateObject("ParkingPlace", parent);
-        AddSprite(scene, place, "Pad", "World/place", {0, -0.12f, 0}, draw::kPlace, 0.62f);
+        // The pad fills its square of the grid, under the feet of a monster standing at its
+        // place's height: the place's point is the monster's middle, not the pad's.
+        const Vec3 pad{0, -0.37f, 0};
+        AddSprite(scene, place, "Pad", "World/place", pad, draw::kPlace, kPadHeight);
+        engine::SpriteRenderer* glow =
+            AddSprite(scene, place, "Highlight", "World/place_glow", pad, draw::kPlaceLight, 0);
+        // The glow's picture is the pad's, widened: at the pad's scale it lines up with the rim.
+        const float padScale =
+            kPadHeight / scene.engine().resources().LoadSprite("World/place")->worldSize().y;
+        glow->transform().localScale = {padScale, padScale, 1};
+        glow->gameObject()->SetActive(false);
         engine::SpriteRenderer* badge =
-            AddSprite(scene, place, "LvBackground", "Badges/blue", {0.36f, -0.3f, 0}, draw::kBadge, 0.36f);
+            AddSprite(scene, place, "LvBackground", "Badges/blue", {0.42f, -0.48f, 0}, draw::kBadge, 0.32f);
         badge->gameObject()->SetActive(false);
         return place;
     };
 
     l.deleteBin = AddSprite(s, nullptr, "DeleteBin", "UI/bin", home::kDeleteBinPosition, draw::kBin, 0.85f)
                       ->gameObject();
+    // Its glow is its child, so it is measured in the bin's units: the bin's own picture is 1.
+    engine::SpriteRenderer* binGlow =
+        AddSprite(s, l.deleteBin, "Highlight", "FX/glow", {}, draw::kBinLight, 0);
+    const float binSize = res.LoadSprite("UI/bin")->worldSize().y;
+    binGlow->transform().localScale = {1.6f * binSize, 1.6f * binSize, 1};
+    binGlow->gameObject()->SetActive(false);
+}
+
+// The monster in the player's hand, over everything of the home screen.
+void BuildDragLayer(Scene& s, HomeLayout& l) {
+    l.dragLayer = s.CreateObject("DragLayer");
+    l.dragLayer->AddComponent<engine::Canvas>()->sortingOrder = draw::kDragLayer;
+    auto* lift = l.dragLayer->AddComponent<DragLift>();
+    lift->picture = AddImage(s, l.dragLayer, "LiftedMonster", "", {0, 0}, {0, 0});
+    lift->binHighlight = l.deleteBin ? l.deleteBin->FindChild("Highlight") : nullptr;
 }
 
 void BuildTopBar(Scene& s, HomeLayout& l) {
@@ -338,6 +384,7 @@ HomeLayout BuildHomeLayout(Scene& s) {
     l.canvas->AddComponent<engine::Canvas>();
     BuildTopBar(s, l);
     BuildBottomBar(s, l);
+    BuildDragLayer(s, l);
     return l;
 }
 

@@ -49,12 +49,14 @@ struct HomeLayout {
     engine::SpriteRenderer* boss = nullptr;
     engine::SpriteRenderer* goal = nullptr;  // with a trigger collider tagged "FinishGoal"
     engine::GameObject* slotManager = nullptr;
-    engine::Template slotTemplate;        // one battle slot marker (a sprite renderer)
-    engine::GameObject* board = nullptr;  // the grid's centre: parking places are its children
-    engine::Template placeTemplate;       // one parking place with its hidden tier badge
-    engine::GameObject* deleteBin = nullptr;
+    engine::Template slotTemplate;            // one battle slot marker (a sprite renderer)
+    engine::GameObject* board = nullptr;      // the grid's centre: parking places are its children
+    engine::Template placeTemplate;           // one parking place with its hidden tier badge
+    engine::GameObject* deleteBin = nullptr;  // with its hidden glow "Highlight"
+    engine::GameObject* bossStand = nullptr;  // it breathes; the boss moves on it
     // The interface.
     engine::GameObject* canvas = nullptr;
+    engine::GameObject* dragLayer = nullptr;  // its DragLift shows the held monster
     engine::UIImage* levelBadge = nullptr;
     engine::UIText* levelText = nullptr;
     engine::UIImage* levelBarFill = nullptr;  // left-anchored: its width is the progress

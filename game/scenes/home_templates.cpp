@@ -12,6 +12,7 @@
 #include "engine/runtime/tween.hpp"
 #include "engine/runtime/ui.hpp"
 #include "game/battle/fly_plane.hpp"
+#include "game/board/breathing.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
@@ -94,6 +95,10 @@ engine::Template HomeTemplates::Place(engine::Template screenPlace, engine::Game
         if (!place->lvBackground) place->lvBackground = badge->AddComponent<engine::SpriteRenderer>();
         place->lvBackground->sortingOrder = draw::kBadge;
         badge->SetActive(false);
+        if (engine::GameObject* glow = o->FindChild("Highlight")) {
+            place->highlight = glow->GetComponent<engine::SpriteRenderer>();
+            glow->SetActive(false);
+        }
 
         if (labelCanvas) {
             engine::GameObject* label = s.CreateObject("TierLabel", labelCanvas);
@@ -113,9 +118,12 @@ engine::Template HomeTemplates::Monster() {
     return [](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("Monster", parent);
         auto* plane = o->AddComponent<Plane>();
-        plane->monsterSprite = AddRenderer(o, draw::kMonster);
+        engine::GameObject* picture = s.CreateObject("Picture", o);
+        plane->monsterSprite = AddRenderer(picture, draw::kMonster);
+        picture->AddComponent<Breathing>();
+        // Its body and feet, not the empty corners of its picture; and clear of its neighbours.
         auto* hit = o->AddComponent<engine::Collider2D>();
-        hit->radius = 0.7f;
+        hit->radius = 0.42f;
         for (int i = 0; i < 2; ++i) {
             engine::GameObject* item = s.CreateObject(i == 0 ? "MergeItem1" : "MergeItem2", o);
             engine::SpriteRenderer* r = AddRenderer(item, draw::kMergeItem);

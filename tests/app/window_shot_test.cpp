@@ -1,20 +1,31 @@
 // The real game in a real window on a virtual display: press play, keep a picture of the home
-// screen and of every panel and dialog (build/<preset>/window-test/*.bmp) and check what they show.
+// screen, of the board filled and of a monster dragged over it, and of every panel and dialog
+// (build/<preset>/window-test/*.bmp, window-test-15/ for a board of 15 places) and check what
+// they show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/game_session.hpp"
+#include "economy/big_part_number.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/utils.hpp"
 #include "engine/paint/image.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
+#include "game/board/parking_manager.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/home_panels.hpp"
 #include "platform/window_sdl.hpp"
@@ -88,16 +99,34 @@ double Changed(const engine::Image& a, const engine::Image& b, const Region& reg
     return n ? double(changed) / n : 0;
 }
 
-// The real game in the window: the tour (WindowTour) presses play, keeps the home screen, opens
-// every panel and dialog, flips each switch and shows a toast, a picture of each. One
-// run of the game serves every check (ctest runs each test in a process of its own).
+// A player's save with `places` places on the board and coins to fill it, written by the game.
+void PrepareSave(const std::string& folder, int places) {
+    app::SessionOptions o;
+    o.saveDir = folder;
+    o.seed = 7;
+    engine::SystemDeviceClock clock;
+    app::GameSession session(o, std::make_unique<engine::HeadlessRenderer>(),
+                             std::make_unique<engine::HeadlessAudio>(), &clock);
+    session.Start();
+    session.Frame(1.0 / 60);
+    Quorlan::Utils::SetNumOfPlaces(places);
+    CurrencyController::AddCoin(BigPartNumber(1, 2), true);  // a million
+    session.Quit();
+}
+
+// The real game in the window: the tour (WindowTour) presses play, keeps the home screen, fills
+// the board and drags a monster about, opens every panel and dialog, flips each switch and shows
+// a toast, a picture of each. One run of the game serves every check of a board
+// (ctest runs each test in a process of its own). `places`: a new player's 4, or a save's more.
 class WindowTour {
   public:
-    WindowTour() {
-        const std::string folder = std::string(MERGELINGS_BUILD_DIR) + "/window-test";
+    explicit WindowTour(int places = 4) {
+        const std::string name = places == 4 ? "window-test" : "window-test-" + std::to_string(places);
+        const std::string folder = std::string(MERGELINGS_BUILD_DIR) + "/" + name;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const std::string save = TempFolder("window-shot");
+        const std::string save = TempFolder(name + "-save");
+        if (places != 4) PrepareSave(save, places);
         run = RunGame(XvfbRun(), "-a -s '-screen 0 1280x720x24' env " + std::string(kEnvironment) + " '" +
                                      MERGELINGS_BINARY + "' --window-test-shot '" + folder +
                                      "/home.bmp' --save-dir '" + save + "'");
@@ -151,18 +180,93 @@ void ExpectAHomeScreenWithBoardRoadAndTopBar(const engine::Image& img) {
     }
 }
 
+// Pixels of the region that a test predicate picks.
+template <class Pick>
+long Count(const engine::Image& img, const Region& reg, Pick pick) {
+    long n = 0;
+    for (int y = std::max(0, reg.y0); y < std::min(img.height, reg.y1); ++y)
+        for (int x = std::max(0, reg.x0); x < std::min(img.width, reg.x1); ++x) n += pick(img.pixel(x, y));
+    return n;
+}
+
+// The warm gold of a lit place or bin: nothing else of the board is that colour but the bin's coin.
+bool Gold(const std::uint8_t* p) {
+    return p[0] >= 200 && p[1] >= 150 && p[2] <= 150 && p[0] - p[2] >= 90;
+}
+
+// The tier badge's blue.
+bool BadgeBlue(const std::uint8_t* p) {
+    return p[2] >= 180 && p[0] <= 120 && p[1] <= 190;
+}
+
+Region Around(engine::Vec2 c, int halfWidth, int up, int down) {
+    return {"", int(c.x) - halfWidth, int(c.y) - up, int(c.x) + halfWidth, int(c.y) + down};
+}
+
+// The board filled and a monster carried over it: every monster is big enough to see and grab,
+// the held one is drawn over the bars, what it would land on lights up, and its place's badge
+// goes while it is away.
+void ExpectABoardToGrab(const WindowTour& tour, int places) {
+    const Shot *home = tour.Find("home"), *board = tour.Find("home-board"),
+               *onPlace = tour.Find("home-drag-place"), *away = tour.Find("home-drag-away"),
+               *onBin = tour.Find("home-drag-bin"), *onBar = tour.Find("home-drag-bar");
+    if (!home || !board || !onPlace || !away || !onBin || !onBar) return;
+
+    const engine::Camera camera;
+    const float cell = game::ParkingManager::kSpacing * camera.pixelsPerUnit();
+    std::vector<engine::Vec2> centres;
+    for (int i = 0; i < places; ++i)
+        centres.push_back(
+            camera.WorldToScreen(game::home::kBoardPosition + game::ParkingManager::GridPosition(i, places)));
+
+    // A monster's drawn height: what changed from the empty board in a narrow band down its middle,
+    // from above its square (the tallest reach past it) down to the pad under its feet.
+    for (int i = 0; i < places; ++i) {
+        const Region band = Around(centres[i], 8, int(cell * 0.6f), int(cell * 0.42f));
+        int top = band.y1, bottom = band.y0;
+        for (int y = band.y0; y < band.y1; ++y)
+            for (int x = band.x0; x < band.x1; ++x) {
+                const auto *p = home->image.pixel(x, y), *q = board->image.pixel(x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60)
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        EXPECT_GE(bottom - top, cell * 0.5f) << "the monster on place " << i << " is " << bottom - top
+                                             << " pixels tall on a place of " << cell;
+    }
+
+    // What the held monster would land on lights up, and nothing else does.
+    EXPECT_GT(Count(onPlace->image, onPlace->region, Gold), Count(away->image, onPlace->region, Gold) + 300)
+        << "the place under the held monster does not light up";
+    EXPECT_GT(Count(onBin->image, onBin->region, Gold), Count(away->image, onBin->region, Gold) + 300)
+        << "the bin under the held monster does not light up";
+    EXPECT_LT(Count(away->image, onBin->region, Gold), Count(board->image, onBin->region, Gold) + 100)
+        << "the bin lights up for a monster held over the grass";
+
+    // Held over the bottom bar, the monster is drawn over its buttons.
+    EXPECT_GT(Changed(board->image, onBar->image, onBar->region), 0.1)
+        << "the held monster hides under the bar";
+
+    // Its own place's badge goes while it is away, and its pad stays.
+    const Region badge = Around(centres[0] + engine::Vec2(0.42f, 0.48f) * camera.pixelsPerUnit(), 12, 12, 12);
+    EXPECT_GE(Count(board->image, badge, BadgeBlue), 60) << "no badge under the monster of place 0";
+    EXPECT_LE(Count(away->image, badge, BadgeBlue), 10) << "the badge stays on the place its monster left";
+}
+
 TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     ASSERT_FALSE(XvfbRun().empty())
         << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, every panel, the settings with its two switches, the two message dialogs, the toast.
-    EXPECT_EQ(tour.shots.size(), 1 + game::HomePanels().size() + 3 + 2 + 1) << tour.run.out << tour.run.err;
+    // Home, the board and four drags, every panel, the settings with its two switches, the two
+    // message dialogs, the toast.
+    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 3 + 2 + 1)
+        << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
     ASSERT_NE(home, nullptr);
     ExpectAHomeScreenWithBoardRoadAndTopBar(home->image);
+    ExpectABoardToGrab(tour, 4);
 
     for (const Shot& s : tour.shots) {
         EXPECT_LT(LookAt(s.image, {"screen", 0, 0, 1280, 720}).placeholder, 0.002)
@@ -191,6 +295,20 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         EXPECT_GT(Changed(a->image, b->image, b->region), 0.015) << flipped << " looks the same flipped";
         before = flipped;
     }
+}
+
+// The board at its largest, from a save: fifteen places in three columns, each monster still
+// big enough to grab and each drag still lit.
+TEST(WindowShotTest, AFullBoardOfFifteenPlacesStaysEasyToSeeAndGrab) {
+    ASSERT_FALSE(XvfbRun().empty())
+        << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
+    const WindowTour tour(15);
+    ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
+    EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
+    for (const Shot& s : tour.shots)
+        EXPECT_LT(LookAt(s.image, {"screen", 0, 0, 1280, 720}).placeholder, 0.002)
+            << s.file << ": pictures are missing, the magenta stand-in shows";
+    ExpectABoardToGrab(tour, 15);
 }
 
 // Without a display the window says so and ends, while headless play needs none.

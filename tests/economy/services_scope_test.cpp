@@ -29,7 +29,7 @@ class ServicesScopeTest : protected testing_support::TestServices, public testin
                         .trustedClock = trusted,
                         .engine = engine,
                         .cipher = cipher,
-                        .showInterstitialAd = [this] { ++interstitials; }};
+                        .adverts = {[] { return true; }, [this] { ++interstitials; }}};
     }
 
     int interstitials = 0;
@@ -47,14 +47,14 @@ TEST_F(ServicesScopeTest, WhileOpenEverythingGoesThroughOursAndOnceClosedNothing
     EXPECT_DOUBLE_EQ(CUtils::GetCurrentTime(), testing_support::kJan2026 / 1000.0 + 3600);
     EXPECT_EQ(EconomyServices::Trusted().NowUnixMillis(), trusted.millis);
     EXPECT_EQ(EconomyServices::Broker(), &engine.broker());
-    FrameworkHooks::ShowInterstitialAd();
+    FrameworkHooks::ShowInterstitial();
     EXPECT_EQ(interstitials, 1);
 
     scope.reset();
     EXPECT_FALSE(ServicesScope::Active());
     EXPECT_FALSE(CPlayerPrefs::IsRijndaelOn());
     EXPECT_EQ(EconomyServices::Broker(), nullptr);
-    FrameworkHooks::ShowInterstitialAd();
+    FrameworkHooks::ShowInterstitial();
     EXPECT_EQ(interstitials, 1) << "the hook went with the scope";
     // Whatever is written now lands in the stand-ins, never in the stores of the closed scope.
     CPlayerPrefs::SetInt("after", 1);
@@ -74,7 +74,7 @@ TEST_F(ServicesScopeTest, ASecondScopeAtOnceIsRefusedAndTheFirstKeepsItsServices
                     .trustedClock = trusted,
                     .engine = engine,
                     .cipher = std::nullopt,
-                    .showInterstitialAd = {}};
+                    .adverts = {}};
     EXPECT_THROW(ServicesScope{second}, std::logic_error);
     CPlayerPrefs::SetInt("num_of_places", 5);
     CurrencyController::SaveCoin();

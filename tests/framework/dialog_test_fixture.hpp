@@ -28,7 +28,8 @@ namespace testing_support {
 class FrameworkUiTest : protected TestServices, public EngineTest {
   protected:
     void SetUp() override {
-        InstallServices(engine, [this] { ++interstitials; });
+        // An interstitial always loaded, and no pacing (no configuration holder): every try shows.
+        InstallServices(engine, {[] { return true; }, [this] { ++interstitials; }});
         // Plain pictures, so that the missing art does not fill the log.
         engine.resources().SetImageGenerator([](std::string_view) { return engine::Image(4, 4); });
         objects = FrameworkObjects::Build(scene());

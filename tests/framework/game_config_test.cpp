@@ -20,6 +20,8 @@ TEST(GameConfigFileTest, TheShippedFileLoads) {
     EXPECT_GT(file->config.rewardedVideoAmount, 0);
     EXPECT_GE(file->prefsCipher.iterations, 1000);
     EXPECT_GE(file->obscuredMacKey.size(), 32u);
+    EXPECT_GT(file->localAdNetwork.fillRate, 0);
+    EXPECT_GT(file->localAdNetwork.videoSeconds, 0);
 }
 
 struct Breakage {
@@ -68,8 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"SaltByteTooBig", "/preferenceCipher/derivationSalt/4", 256, "derivationSalt"},
         Breakage{"MacKeyNotHex", "/obscuredStore/macKey", "zz", "obscuredStore.macKey"},
         Breakage{"MacKeyTooShort", "/obscuredStore/macKey", "00ff", "obscuredStore.macKey"},
-        Breakage{"EmptyAppKey", "/adNetwork/appKey", "", "adNetwork.appKey"}),
+        Breakage{"EmptyAppKey", "/adNetwork/appKey", "", "adNetwork.appKey"},
+        Breakage{"FillRateAboveOne", "/localAdNetwork/fillRate", 1.5, "localAdNetwork.fillRate"},
+        Breakage{"NoVideoLength", "/localAdNetwork/videoSeconds", nullptr, "localAdNetwork.videoSeconds"},
+        Breakage{"LoadTimeAsText", "/localAdNetwork/loadSeconds", "3", "localAdNetwork.loadSeconds"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameConfigFileTest, ACopyWithoutTheLocalNetworksSettingsKeepsItsDefaults) {
+    std::ifstream in(DefaultGameConfigPath());
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc.erase("localAdNetwork");
+    testing_support::TempDir dir;
+    std::ofstream(dir / "game_config.json") << doc.dump();
+    std::string error;
+    const auto file = LoadGameConfigFile(dir / "game_config.json", &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->localAdNetwork.fillRate, LocalAdNetworkConfig{}.fillRate);
+}
 
 TEST(GameConfigFileTest, AFileThatIsNoJsonIsRefused) {
     testing_support::TempDir dir;

@@ -14,6 +14,7 @@
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/trusted_clock.hpp"
 #include "framework/c_player_prefs.hpp"
+#include "framework/framework_hooks.hpp"
 
 namespace testing_support {
 
@@ -47,23 +48,23 @@ class TestServices {
         : device(unixMillis, utcOffsetSeconds), trusted(unixMillis, utcOffsetSeconds) {}
     ~TestServices() = default;
 
-    // The interstitial hook is the framework's dialogs' advert; none by default.
-    void InstallServices(engine::Engine& engine, std::function<void()> showInterstitialAd = {}) {
+    // The advert service as the framework's paced interstitial reaches it; none by default.
+    void InstallServices(engine::Engine& engine, FrameworkHooks::Adverts adverts = {}) {
         engine_ = &engine;
-        interstitial_ = std::move(showInterstitialAd);
+        adverts_ = std::move(adverts);
         scope_.emplace(Services{.prefs = *prefs,
                                 .obscured = *obscured,
                                 .deviceClock = device,
                                 .trustedClock = trusted,
                                 .engine = engine,
                                 .cipher = std::nullopt,
-                                .showInterstitialAd = interstitial_});
+                                .adverts = adverts_});
     }
     // What a restart of the game does to them: the stores keep what was written, everything the
     // run held in memory is forgotten.
     void RestartServices() {
         scope_.reset();
-        InstallServices(*engine_, interstitial_);
+        InstallServices(*engine_, adverts_);
     }
 
     // The text the preference store holds under `key`, decrypted as the game reads it; nullopt when
@@ -81,7 +82,7 @@ class TestServices {
 
   private:
     engine::Engine* engine_ = nullptr;
-    std::function<void()> interstitial_;
+    FrameworkHooks::Adverts adverts_;
     std::optional<ServicesScope> scope_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -131,6 +132,42 @@ TEST(GameSprites, MonstersDifferClearlyAndGrowWithTheirTier) {
     };
     EXPECT_GT(tierCoverage(15), tierCoverage(1) * 1.5);
     EXPECT_GT(tierCoverage(10), tierCoverage(2));
+}
+
+// Where a picture is solid: its bounding box of pixels at least half opaque.
+struct Solid {
+    int x0, y0, x1, y1;
+    int Width() const { return x1 - x0 + 1; }
+    int Height() const { return y1 - y0 + 1; }
+};
+Solid SolidPart(const engine::Image& img) {
+    Solid b{img.width, img.height, -1, -1};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.pixel(x, y)[3] >= 128)
+                b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y),
+                b.y1 = std::max(b.y1, y);
+    return b;
+}
+
+// A monster fills its picture, so that it is as big on the board as its place allows: its widest
+// or tallest reach nearly meets the edge (babies a little less), it is never cut off there, and
+// every monster stands on the same line, centred.
+TEST(GameSprites, MonstersFillTheirPictureAndStandOnOneLine) {
+    const Pictures monsters = PaintAll(Catalog(), "Monsters/");
+    for (const auto& [path, img] : monsters) {
+        const Solid b = SolidPart(img);
+        ASSERT_GE(b.x1, 0) << path << " is empty";
+        SCOPED_TRACE(path + " solid from " + std::to_string(b.x0) + "," + std::to_string(b.y0) + " to " +
+                     std::to_string(b.x1) + "," + std::to_string(b.y1));
+        EXPECT_GE(std::max(b.Width(), b.Height()), 90) << path << " is small in its picture";
+        EXPECT_TRUE(b.x0 >= 1 && b.y0 >= 1 && b.x1 <= 126 && b.y1 <= 126)
+            << path << " is cut off at the edge";
+        EXPECT_NEAR(b.y1, 124, 3) << path << " stands off the line";
+        EXPECT_NEAR((b.x0 + b.x1) / 2.0, 63.5, 4) << path << " is off centre";
+    }
+    const int top = 100 + 14 * 3;  // a monster of the highest tier fills it all
+    EXPECT_GE(SolidPart(monsters.at("Monsters/" + std::to_string(top))).Height(), 112);
 }
 
 TEST(GameSpriteDeterminism, AMonsterDependsOnlyOnItsIdTierAndTierCount) {

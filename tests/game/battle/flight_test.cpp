@@ -41,7 +41,7 @@ TEST_F(FlightTest, ASentMonsterStaysHalfSeenOnItsPlaceWhileItsCopyLapsTheRoad) {
     EXPECT_LT(engine::Vec3::Distance(copy->transform().position(), BattlePoint()), m->speed / 50);
     EXPECT_TRUE(copy->getStart);
     EXPECT_EQ(copy->gameObject()->parent(), nullptr);  // never a child of a place
-    EXPECT_NEAR(copy->transform().localScale.x, game::Plane::kScale, 1e-6);
+    EXPECT_NEAR(copy->transform().localScale.x, game::Plane::kFlyingScale, 1e-6);
 
     // Laps pay at the goal, one each, at the monster's lap reward.
     const std::string before = CoinText();
