@@ -9,14 +9,19 @@
 #include <string_view>
 
 #include "economy/config_loader.hpp"
+#include "economy/big_part_number.hpp"
 #include "economy/config_visuals.hpp"
+#include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/storage/file_reader.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 // The table file this harness feeds; each table's harness names its own (table_name.cpp).
 extern const char* const kFuzzedTable;
+
+using Quorlan::Utils;
 
 namespace {
 
@@ -49,12 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!load.result.Ok()) return 0;
 
+    // What the board and the shop ask of the tables: rows, monsters, earnings and prices, each
+    // price raised a few times as purchases raise it.
     GameConfigs configs(std::move(load.tables));
     configs.SetSeed(7);
     for (int tier = 0; tier <= configs.MaxTier() + 1; ++tier) {
         configs.GetTierData(tier);
         configs.GetRandomMonterByTier(tier);
-        configs.GetEarningPerSec(tier);
+        configs.GetEarningPerSec(tier).ToString();
+        for (int purchase = 0; purchase < 3; ++purchase) Utils::RaisePrice(tier);
+        Utils::GetPrice(tier).ToString();
+        // The prices live in the store; the next input starts from the table's own.
+        EconomyServices::Obscured().DeleteKey(Utils::PriceValueKey(tier));
+        EconomyServices::Obscured().DeleteKey(Utils::PriceThousandKey(tier));
     }
+    for (const ShopAirlineLvConfigData& row : configs.shopAirlineLvConfig.dataArray)
+        BigPartNumber(row.pricevalue, row.pricethousand).ToString();
     return 0;
 }
