@@ -177,6 +177,13 @@ void DumpBoard(ScenarioRunner& r, nlohmann::json& j, bool) {
     j["board"] = std::move(board);
 }
 
+// The text the board is saved as right now (null until the home scene has restored its board).
+void DumpBoardText(ScenarioRunner& r, nlohmann::json& j, bool) {
+    game::HomeController* home = r.running() ? game::HomeController::instance : nullptr;
+    const auto board = home ? home->CollectBoard() : std::nullopt;
+    j["board_text"] = board ? nlohmann::json(board->ToJson()) : nlohmann::json();
+}
+
 // The scene's panels that are shown (a closing one no longer is), by the names scripts know them by.
 void DumpPanels(ScenarioRunner& r, nlohmann::json& j, bool) {
     nlohmann::json panels = nlohmann::json::array();
@@ -200,6 +207,7 @@ void AddBoardCommands(ScenarioRunner& runner) {
                                     RunTapPlace});
     runner.AddCommand("click", {1, 1, "click NAME", CheckButton, RunClick});
     runner.AddDumpMember(DumpBoard);
+    runner.AddDumpMember(DumpBoardText);
     runner.AddDumpMember(DumpPanels);
 }
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/advert_commands.hpp"
 #include "app/battle_dump.hpp"
 #include "app/board_commands.hpp"
 #include "app/progress_dump.hpp"
@@ -36,6 +37,7 @@ void RegisterGameCommands(ScenarioRunner& runner) {
     AddProgressDumpMembers(runner);
     AddBoardCommands(runner);
     AddBattleDumpMembers(runner);
+    AddAdvertCommands(runner);
 }
 
 }  // namespace app

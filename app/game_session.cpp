@@ -16,6 +16,7 @@
 #include "game/resources/game_resources.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/scenes.hpp"
+#include "platform/house_advert_view.hpp"
 #include "platform/obscured_store_sqlite.hpp"
 #include "platform/trusted_clock_local.hpp"
 
@@ -116,6 +117,9 @@ void GameSession::OpenStores() {
     cipher_ = config->prefsCipher;
     gameConfig_ = config->config;
     adNetworkSettings_ = config->adNetwork;
+    const LocalAdNetworkConfig& local = config->localAdNetwork;
+    adNetwork_ = std::make_unique<platform::LocalAdNetwork>(platform::LocalAdNetwork::Settings{
+        local.fillRate, local.loadSeconds, local.retrySeconds, local.videoSeconds, options_.seed});
 }
 
 void GameSession::TellSaveState(bool failing, const std::string& reason) {
@@ -125,7 +129,11 @@ void GameSession::TellSaveState(bool failing, const std::string& reason) {
 }
 
 void GameSession::Frame(double dt) {
+    // The network reports from its own thread between frames; each frame starts once the reports
+    // of the last have arrived, so that a run with a fixed seed repeats exactly.
+    adNetwork_->Flush();
     engine_->Frame(dt);
+    adNetwork_->Advance(engine_->time());
     // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
     // before the first scene has a toast); a failure mended before it was told needs no word.
     if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_) {
@@ -176,7 +184,8 @@ void GameSession::Start() {
     if (engine::Scene* scene = engine_->scene()) {
         ConfigController::Build(*scene, gameConfig_);
         FrameworkObjects::Build(*scene);
-        GameAds::Build(*scene, nullptr, adNetworkSettings_);
+        GameAds::Build(*scene, adNetwork_.get(), adNetworkSettings_);
+        platform::HouseAdvertView::Build(*scene, *adNetwork_);
     }
 }
 

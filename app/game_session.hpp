@@ -17,6 +17,7 @@
 #include "engine/storage/save_folder.hpp"
 #include "engine/storage/trusted_clock.hpp"
 #include "framework/game_config.hpp"
+#include "platform/local_ad_network.hpp"
 
 class GameConfigs;
 
@@ -94,6 +95,8 @@ public:
     engine::ObscuredStore& obscured() { return *obscured_; }
     engine::TrustedClock& trustedClock() { return *trusted_; }
     GameConfigs& configs() { return *configs_; }
+    // The advert network the game's adverts come from (the scenario commands `ads ...` steer it).
+    platform::LocalAdNetwork& adNetwork() { return *adNetwork_; }
 
 private:
     void OpenStores();
@@ -114,6 +117,8 @@ private:
     std::optional<PrefsCipherSettings> cipher_;
     GameConfig gameConfig_;
     AdNetworkSettings adNetworkSettings_;
+    // Before the engine: the advert service in it gives its handlers back before the network goes.
+    std::unique_ptr<platform::LocalAdNetwork> adNetwork_;
     std::unique_ptr<engine::Engine> engine_;
     std::optional<ServicesScope> services_;  // while the engine and the stores stand
     bool quit_ = false;

@@ -79,7 +79,7 @@ int RunWindow(const WindowOptions& options) {
     engine::Engine& e = session.engine();
 
     std::optional<WindowTour> shot;
-    if (!options.testShot.empty()) shot.emplace(options.testShot, *window);
+    if (!options.testShot.empty()) shot.emplace(options.testShot, *window, session.adNetwork());
 
     int status = 0;
     bool paused = false;

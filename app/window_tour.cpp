@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "ads/game_ads.hpp"
+#include "ads/service.hpp"
+#include "engine/runtime/ad_network.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
@@ -24,6 +27,7 @@
 #include "game/board/plane.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "platform/house_advert_view.hpp"
 
 namespace app {
 namespace {
@@ -82,8 +86,10 @@ game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
 
 }  // namespace
 
-WindowTour::WindowTour(std::string file, platform::SdlWindow& window)
-    : file_(std::move(file)), window_(window) {}
+WindowTour::WindowTour(std::string file, platform::SdlWindow& window, platform::LocalAdNetwork& adverts)
+    : file_(std::move(file)), window_(window), adverts_(adverts) {
+    adverts_.SetFillRate(0);
+}
 
 std::string WindowTour::ShotFile(const std::string& name) const {
     const std::filesystem::path first(file_);
@@ -215,6 +221,54 @@ void WindowTour::PlanBoard() {
                       0, "", nullptr});
 }
 
+void WindowTour::PlanAdverts() {
+    using Showing = platform::LocalAdNetwork::Showing;
+    steps_.push_back({"let the advert network fill",
+                      [this](engine::Engine&) {
+                          adverts_.SetLoadSeconds(0.5);
+                          adverts_.SetFillRate(1);
+                          return Service::Get<GameAds>() != nullptr;
+                      },
+                      0, "", nullptr});
+    steps_.push_back({"display the banner",
+                      [](engine::Engine&) {
+                          Service::Get<GameAds>()->ShowBanner();
+                          return true;
+                      },
+                      kSwitchFrames, "banner", [](engine::Engine&) -> std::optional<engine::Rect> {
+                          return engine::kBottomBannerArea;
+                      },
+                      [this](engine::Engine&) {
+                          const auto s = adverts_.state();
+                          return s.videoReady && s.interstitialReady;
+                      }});
+    steps_.push_back({"play a rewarded video",
+                      [this](engine::Engine&) {
+                          Service::Get<GameAds>()->ShowRewardBasedVideo(nullptr, nullptr);
+                          return adverts_.state().showing == Showing::Video;
+                      },
+                      kOpenFrames, "advert-video", [](engine::Engine& en) { return RectOf(en, "AdCard"); },
+                      [this](engine::Engine&) { return adverts_.state().bannerShown; }});
+    steps_.push_back({"close the video with its close button",
+                      [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
+                      kCloseFrames, "", nullptr});
+    steps_.push_back({"see the video closed",
+                      [this](engine::Engine&) { return adverts_.state().showing == Showing::None; }, 0, "",
+                      nullptr});
+    steps_.push_back({"show an interstitial",
+                      [this](engine::Engine&) {
+                          Service::Get<GameAds>()->ShowInterstitial();
+                          return adverts_.state().showing == Showing::Interstitial;
+                      },
+                      kOpenFrames, "advert-interstitial", [](engine::Engine& en) { return RectOf(en, "AdCard"); }});
+    steps_.push_back({"close the interstitial",
+                      [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
+                      kCloseFrames, "", nullptr});
+    steps_.push_back({"see the interstitial closed",
+                      [this](engine::Engine&) { return adverts_.state().showing == Showing::None; }, 0, "",
+                      nullptr});
+}
+
 void WindowTour::PlanTour(engine::Engine& e) {
     PlanBoard();
     for (game::Panel* panel : game::Panel::All(*e.scene())) {
@@ -304,6 +358,7 @@ void WindowTour::PlanTour(engine::Engine& e) {
                           if (!Toast::instance || !Toast::instance->backgroundTransform) return std::nullopt;
                           return Toast::instance->backgroundTransform->CanvasRect();
                       }});
+    PlanAdverts();
 }
 
 std::optional<int> WindowTour::Shoot(const std::string& file, std::optional<engine::Rect> region) {
@@ -353,6 +408,7 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
             std::cout.flush();
             return 0;
         }
+        if (steps_[next_].until && !steps_[next_].until(e)) return std::nullopt;
         if (!steps_[next_].act(e)) {
             std::cerr << "mergelings: the window tour could not " << steps_[next_].what << "\n";
             return 1;

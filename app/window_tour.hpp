@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
+#include "platform/local_ad_network.hpp"
 #include "platform/window_sdl.hpp"
 
 namespace app {
@@ -15,9 +16,12 @@ namespace app {
 // fills the board with the buy button and drags the monster of place 0 with the mouse, over place
 // 1, away over the grass, over the bin and over the buy button, and home again; then it opens
 // every panel, the settings dialog with each of its switches flipped, the message dialogs and a
-// toast. It keeps a picture of each beside the first ("home.bmp": "home-board.bmp",
+// toast; last the advert network fills, and it shows the banner, a rewarded video (closed with the
+// advert's own close button) and an interstitial. It keeps a picture of each beside the first ("home.bmp": "home-board.bmp",
 // "home-drag-place.bmp", "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp",
-// "home-panel-shop.bmp", "home-settings.bmp", ...). Every picture is reported on standard output as
+// "home-panel-shop.bmp", "home-settings.bmp", ..., "home-banner.bmp", "home-advert-video.bmp",
+// "home-advert-interstitial.bmp"). Until then the network has no adverts, so that none covers the
+// other pictures. Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (the board, the place or bin the held monster is over
 // with a margin for its light, the old place, the button under it, a panel's card, a switch,
@@ -25,7 +29,7 @@ namespace app {
 // and every error the game logged on the way as "log-error TEXT".
 class WindowTour {
   public:
-    WindowTour(std::string file, platform::SdlWindow& window);
+    WindowTour(std::string file, platform::SdlWindow& window, platform::LocalAdNetwork& adverts);
 
     // After each frame is drawn and before it is shown. Returns the exit status once done.
     std::optional<int> AfterFrame(engine::Engine& e);
@@ -37,9 +41,11 @@ class WindowTour {
         int settle = 0;                            // frames to wait before the picture
         std::string shot;                          // the picture's name after the first's; none when empty
         std::function<std::optional<engine::Rect>(engine::Engine&)> region;
+        std::function<bool(engine::Engine&)> until = nullptr;  // waited for, frame by frame, before acting
     };
     void PlanTour(engine::Engine& e);
     void PlanBoard();
+    void PlanAdverts();
     void Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 logical) const;
     bool Click(engine::Engine& e, const std::string& object) const;
     std::optional<int> Shoot(const std::string& file, std::optional<engine::Rect> region);
@@ -47,6 +53,7 @@ class WindowTour {
 
     std::string file_;
     platform::SdlWindow& window_;
+    platform::LocalAdNetwork& adverts_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     long frames_ = 0, homeFrames_ = 0;
     bool clicked_ = false;

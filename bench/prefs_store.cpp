@@ -1,4 +1,7 @@
 // Cost of the stored state against bare SQLite on the same file settings (WAL, synchronous=FULL).
+// The end of a frame in which the board changed (the real home scene of a full board writes the
+// board's text and the coins waiting for their paced save, and commits them in one transaction)
+// against one bare commit; the target is at most 2x.
 // Per call: an encrypted int read or write, cipher cached, against one SQLite read or write of the
 // same key. Per save, bound by the disk's flush: a set and Save() against one bare commit, and the
 // board (about 4 KB of JSON, encrypted, stored and flushed) against one bare commit, and, to show
@@ -21,9 +24,20 @@
 #include <string>
 #include <vector>
 
+#include "app/game_session.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/game_config.hpp"
+#include "game/board/parking_manager.hpp"
+#include "game/board/parking_place.hpp"
+#include "game/board/plane.hpp"
+#include "game/scenes/home_controller.hpp"
 
 namespace {
 
@@ -111,11 +125,12 @@ struct BareSqlite {
 };
 
 // A board of a full grid, as its saved JSON text.
-std::string BoardJson() {
+// `firstId` tells two boards of one size apart: a store writes nothing for a value it holds already.
+std::string BoardJson(int firstId = 100) {
     nlohmann::json board{{"planes", nlohmann::json::array()}, {"boxes", nlohmann::json::array()}};
     for (int i = 0; board.dump().size() < 4000; ++i) {
         board["planes"].push_back({{"placeIndex", i},
-                                   {"id", 100 + i % 37},
+                                   {"id", firstId + i % 37},
                                    {"tier", 1 + i % 12},
                                    {"isRunning", i % 3 == 0},
                                    {"runSlot", i % 3 == 0 ? i / 3 : -1}});
@@ -186,7 +201,8 @@ void SetIntAndSave(benchmark::State& state) {
 
 void SaveBoard(benchmark::State& state) {
     EncryptedFixture f;
-    const std::string board = BoardJson();
+    const std::string boards[] = {BoardJson(100), BoardJson(200)};
+    const std::string& board = boards[0];
     // The board as it is stored: UTF-16, padded to whole AES blocks, in Base64.
     const std::size_t cipherBytes = (board.size() * 2 / 16 + 1) * 16;
     std::string storedSize = board;
@@ -195,7 +211,7 @@ void SaveBoard(benchmark::State& state) {
     int i = 0;
     InTurns(state,
             [&] {
-                CPlayerPrefs::SetString("saved_list_planes", board);
+                CPlayerPrefs::SetString("saved_list_planes", boards[i % 2]);
                 if (!CPlayerPrefs::Save()) state.SkipWithError("save failed");
             },
             {{"bare_commit", [&] { small.Commit("coins", ++i); }},
@@ -204,12 +220,60 @@ void SaveBoard(benchmark::State& state) {
     state.counters["json_bytes"] = static_cast<double>(board.size());
 }
 
+// A headless run of the game on its own save folder, its home scene started.
+std::unique_ptr<app::GameSession> StartGame(const fs::path& folder, engine::SystemDeviceClock& clock) {
+    app::SessionOptions options;
+    options.saveDir = folder.string();
+    options.seed = 7;
+    auto session = std::make_unique<app::GameSession>(options, nullptr, nullptr, &clock);
+    session->Start();
+    session->Frame(1.0 / 60);
+    return session;
+}
+
+void SaveBoardAtFrameEnd(benchmark::State& state) {
+    engine::SetLogLevel("warn");  // each start's offline check logs a line amid the table
+    const fs::path folder = FreshFolder();
+    engine::SystemDeviceClock clock;
+    {
+        auto first = StartGame(folder, clock);  // it stores a full board's place count for the second
+        Quorlan::Utils::SetNumOfPlaces(GameConfigs::intance->constantConfigData.maxparkslot);
+    }
+    auto session = StartGame(folder, clock);
+    game::HomeController& home = *game::HomeController::instance;
+    const auto& places = home.parkingManager->places;
+    const int tiers = GameConfigs::intance->MaxTier();
+    for (size_t i = 0; i + 1 < places.size(); ++i) {
+        const int tier = 1 + static_cast<int>(i) % tiers;
+        home.SpawnAPlane(GameConfigs::intance->tierToMonsterData.at(tier).front().id, places[i], false);
+    }
+    session->Frame(1.0 / 60);
+    BareSqlite bare;
+    int i = 0;
+    InTurns(state,
+            [&] {
+                // A monster moves to the free place, and a lap's coins wait for their paced save.
+                game::ParkingPlace* a = places[places.size() - 2];
+                game::ParkingPlace* b = places.back();
+                game::ParkingPlace* from = a->GetPlane() ? a : b;
+                game::ParkingPlace* to = from == a ? b : a;
+                from->GetPlane()->OnDropPlaneOnAnEmptySlot(to);
+                CurrencyController::AddCoin({20, 0}, false);
+                session->engine().afterFrame().Emit();
+            },
+            {{"bare_commit", [&] { bare.Commit("coins", ++i); }}});
+    state.counters["places"] = static_cast<double>(places.size());
+    session.reset();
+    fs::remove_all(folder);
+}
+
 BENCHMARK(EncryptedGetInt);
 BENCHMARK(SqliteRead);
 BENCHMARK(EncryptedSetInt);
 BENCHMARK(SqliteWrite);
 BENCHMARK(SetIntAndSave)->MinTime(2.0);
 BENCHMARK(SaveBoard)->MinTime(3.0);
+BENCHMARK(SaveBoardAtFrameEnd)->MinTime(3.0);
 
 // Keeps each run's time per call so that the per-call ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

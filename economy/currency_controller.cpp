@@ -13,6 +13,7 @@ engine::Signal<> CurrencyController::onBalanceChanged;
 double CurrencyController::lastUpdateCoin = -1;
 std::shared_ptr<BigWholeNumber> CurrencyController::curCoin;
 bool CurrencyController::pendingCoin = false;
+unsigned CurrencyController::saveCount = 0;
 
 namespace {
 
@@ -114,11 +115,20 @@ void CurrencyController::SaveCoin() {
     }
     if (coin->len - 1 > GetMaxThousand()) store.SetInt(kMaxThousand, coin->len - 1);
     pendingCoin = false;
+    ++saveCount;
     if (engine::Broker* broker = EconomyServices::Broker()) broker->Publish(EarningsChangeTrigger(coin));
 }
 
 void CurrencyController::SavePendingCoin() {
     if (pendingCoin) SaveCoin();
+}
+
+void CurrencyController::SavePendingCoinIfDue() {
+    if (!pendingCoin) return;
+    const double now = EconomyServices::GameTime();
+    if (now - lastUpdateCoin <= 1.0) return;
+    lastUpdateCoin = now;
+    SaveCoin();
 }
 
 bool CurrencyController::HasEnoughCoin(const BigPartNumber& coin) {

@@ -52,7 +52,12 @@ class CurrencyController {
     static void SaveCoin();
     // Saves if coins are waiting in memory; for pause and quit, so that paced income is never lost.
     static void SavePendingCoin();
+    // The paced save at the end of a frame: coins waiting while the last save is more than a second
+    // old are saved now, so that income which stops arriving does not wait for the next addition.
+    static void SavePendingCoinIfDue();
     static bool HasPendingCoin() { return pendingCoin; }
+    // Counts the balance's saves, so the autosave can tell that one happened during a frame.
+    static unsigned SaveCount() { return saveCount; }
     static bool HasEnoughCoin(const BigPartNumber& coin);
     // The highest group index the balance has ever reached; never lowered.
     static int GetMaxThousand();
@@ -67,4 +72,5 @@ class CurrencyController {
   private:
     static std::shared_ptr<BigWholeNumber> curCoin;
     static bool pendingCoin;  // coins added since the last save
+    static unsigned saveCount;
 };

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/runtime/math.hpp"
+
 namespace engine {
 
 // Why an advert could not be loaded or shown.
@@ -46,6 +48,9 @@ struct AdNetworkHandlers {
 
 enum class BannerSize { Standard };  // 320 x 50
 enum class BannerPosition { Bottom, Top };
+// Where the standard banner at the bottom stands on the screen (logical pixels of the 1280 x 720
+// interface): the home screen keeps it clear of its buttons.
+constexpr Rect kBottomBannerArea{480, 670, 320, 50};
 
 // An advert mediation network: banner, interstitial and rewarded-video adverts. Called from the
 // main thread; it answers at once and reports what happens later through its handlers.

@@ -74,7 +74,7 @@ void Engine::Frame(double dt) {
         physics_.Step();
     }
     scene_->FlushDestroyed();
-    for (size_t i = 0; i < afterFrame_.size(); ++i) afterFrame_[i]();
+    afterFrame_.Emit();
     if (pendingScene_ >= 0) {
         int next = pendingScene_;
         pendingScene_ = -1;

@@ -69,8 +69,8 @@ public:
     AudioBackend& audio() { return *audio_; }
     RenderBackend& renderer() { return *renderer_; }
 
-    // Runs after every frame's destroys, before the scene switch (the board's autosave hooks here).
-    void AddAfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
+    // Raised after every frame's destroys, before the scene switch (the board's autosave listens).
+    Signal<>& afterFrame() { return afterFrame_; }
 
     // Called by the object model.
     void OnObjectDestroyed(GameObject* object);
@@ -97,7 +97,7 @@ private:
     Resources resources_;
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> scene_;
-    std::vector<std::function<void()>> afterFrame_;
+    Signal<> afterFrame_;
     int pendingScene_ = -1;
     bool inFrame_ = false;
     bool paused_ = false;

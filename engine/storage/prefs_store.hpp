@@ -22,6 +22,8 @@ public:
     // Makes every set since the last Save() durable. Returns false (and logs) when that failed;
     // the values stay in memory and the next Save() tries again.
     virtual bool Save() = 0;
+    // Whether anything was set or deleted since the last successful Save().
+    virtual bool HasUnsavedChanges() const = 0;
 };
 
 // For unit tests: lives in memory only.

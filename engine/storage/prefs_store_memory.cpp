@@ -20,16 +20,34 @@ class MemoryPreferenceStore final : public PreferenceStore {
     std::string GetString(const std::string& key, const std::string& defaultValue) override {
         return CellAsString(cells_.Find(key), defaultValue);
     }
-    void SetInt(const std::string& key, int value) override { cells_.Put(key, std::int64_t{value}); }
-    void SetFloat(const std::string& key, float value) override { cells_.Put(key, double{value}); }
-    void SetString(const std::string& key, const std::string& value) override { cells_.Put(key, value); }
+    void SetInt(const std::string& key, int value) override { Put(key, std::int64_t{value}); }
+    void SetFloat(const std::string& key, float value) override { Put(key, double{value}); }
+    void SetString(const std::string& key, const std::string& value) override { Put(key, value); }
     bool HasKey(const std::string& key) override { return cells_.Contains(key); }
-    void DeleteKey(const std::string& key) override { cells_.Erase(key); }
-    void DeleteAll() override { cells_.Clear(); }
-    bool Save() override { return true; }
+    void DeleteKey(const std::string& key) override {
+        if (cells_.Contains(key)) changed_ = true;
+        cells_.Erase(key);
+    }
+    void DeleteAll() override {
+        cells_.Clear();
+        changed_ = true;
+    }
+    bool Save() override {
+        changed_ = false;
+        return true;
+    }
+    bool HasUnsavedChanges() const override { return changed_; }
 
   private:
+    void Put(const std::string& key, StoredCell value) {
+        const StoredCell* old = cells_.Find(key);
+        if (old && *old == value) return;
+        cells_.Put(key, std::move(value));
+        changed_ = true;
+    }
+
     CellMap cells_;
+    bool changed_ = false;
 };
 
 }  // namespace

@@ -48,6 +48,9 @@ bool SqlitePreferenceStore::Save() {
     }
     return saved;
 }
+bool SqlitePreferenceStore::HasUnsavedChanges() const {
+    return file_->HasUnsavedChanges();
+}
 
 std::vector<std::string> SqliteStoreFileNames() {
     const std::string db = SqlitePreferenceStore::kFileName;

@@ -30,6 +30,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     bool Save() override;
+    // Also counts the other tables of the save file (the obscured store's): one commit holds them all.
+    bool HasUnsavedChanges() const override;
 
     // Hears when saving stops working (`failing`, with the reason in words) and when it works
     // again, once each time, so that the player can be told; every failure is logged anyway.
@@ -48,7 +50,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool failing_ = false;
 };
 
-// The store's file and the journal files SQLite keeps beside it, by name.
+// The store's file, its draft while a new one is made, and the journal files SQLite keeps beside
+// them, by name.
 std::vector<std::string> SqliteStoreFileNames();
 
 // Opens the save file in `folder` with the preference table and the extra tables given (the

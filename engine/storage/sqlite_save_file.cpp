@@ -247,6 +247,9 @@ const StoredCell* SqliteSaveFile::Table::Find(std::string_view key) const {
 }
 
 void SqliteSaveFile::Table::Put(const std::string& key, StoredCell value) {
+    // The same value again is on disk already or waiting for the next commit: nothing to write.
+    auto it = cells_.find(key);
+    if (it != cells_.end() && it->second == value) return;
     cells_.insert_or_assign(key, std::move(value));
     dirty_.insert(key);
 }
@@ -380,6 +383,9 @@ bool SqliteSaveFile::Commit() {
     }
     if (IsReadOnly()) {
         Failure failure;
+        // A game that started without a file (a read-only folder) makes it as a first start does.
+        std::error_code ec;
+        if (!std::filesystem::exists(path_, ec)) CreateWithHeader(path_);
         auto conn = Connection::OpenWritable(path_, failure);
         if (!conn || !conn->writable) {
             Log().error("cannot write save file {}: {}", path_.string(),

@@ -35,8 +35,9 @@ void ParkingPlace::CheckAutoOpenGift() {
     if (GiftBox* box = giftBox.get()) box->StartAutoOpen();
 }
 
-void ParkingPlace::KeepForMerge(Plane* merging) {
+void ParkingPlace::KeepForMerge(Plane* merging, int resultId) {
     keptFor = engine::WeakOf(merging);
+    pendingResult = resultId;
 }
 
 void ParkingPlace::SetMonsterAway(bool away) {

@@ -38,9 +38,12 @@ class ParkingPlace : public engine::Component {
 
     // From the moment a merge takes the monster off this place until its result stands here, the
     // place belongs to the merge: purchases pass it over and drops onto it go back. The hold ends
-    // by itself should the merging monster go away first.
-    void KeepForMerge(Plane* merging);
+    // by itself should the merging monster go away first. A save meanwhile writes the result here.
+    void KeepForMerge(Plane* merging, int resultId);
     bool IsKeptForMerge() const { return static_cast<bool>(keptFor); }
+    // The monster the merge is making here, 0 when the place is not kept; and who is merging.
+    int PendingResult() const { return keptFor ? pendingResult : 0; }
+    const Plane* KeptFor() const { return keptFor.get(); }
 
     void Update() override;  // the tier number follows the badge on screen
     void OnDestroy() override;
@@ -51,6 +54,7 @@ class ParkingPlace : public engine::Component {
     engine::Weak<Plane> plane;
     engine::Weak<GiftBox> giftBox;
     engine::Weak<Plane> keptFor;
+    int pendingResult = 0;
     bool monsterAway = false;
 };
 

@@ -225,10 +225,11 @@ void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
 
     const int partnerId = plane2->monsterId;
     nearPlace->SetPlane(nullptr);
-    nearPlace->KeepForMerge(this);
     scene()->Destroy(plane2->gameObject());
 
+    // The place holds the result from now on, as far as a save is concerned: both monsters' worth.
     const int resultId = GameConfigs::intance->GetRandomMonterByTier(tier + 1).id;
+    nearPlace->KeepForMerge(this, resultId);
     Timer::Schedule(this, kMergeTime, [this, nearPlace, resultId] { FinishMerge(nearPlace, resultId); });
 
     if (Quorlan::Utils::GetUnlockedPlaneLevel() < tier + 1) {

@@ -1,7 +1,10 @@
 #include "game/scenes/base_controller.hpp"
 
+#include "economy/currency_controller.hpp"
 #include "engine/runtime/audio.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/timer.hpp"
@@ -14,6 +17,27 @@ void BaseController::Awake() {
     // Our tweens are two-dimensional already: there is no mode to switch. The preference cipher
     // was switched on with the services, before any scene was made.
     numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
+    coinSaves = CurrencyController::SaveCount();
+    engine().afterFrame().Connect(this, &BaseController::AfterFrame);
+}
+
+void BaseController::CommitStore(bool urgent) {
+    CurrencyController::SavePendingCoinIfDue();
+    if (CurrencyController::SaveCount() != coinSaves) urgent = true;
+    const double now = engine().time();
+    if (!urgent) {
+        if (!CPlayerPrefs::Store().HasUnsavedChanges()) {
+            changedSince = -1;
+            return;
+        }
+        if (changedSince < 0) changedSince = now;
+        if (now - changedSince < kCommitDelay) return;
+    }
+    // Coins added after a save earlier in this frame go along, so the commit is of one moment.
+    if (urgent) CurrencyController::SavePendingCoin();
+    coinSaves = CurrencyController::SaveCount();
+    // A store that cannot be written is tried again after the delay, not at every frame.
+    changedSince = CPlayerPrefs::Save() ? -1 : now;
 }
 
 void BaseController::Start() {

@@ -1,5 +1,7 @@
 #include "game/scenes/home_controller.hpp"
 
+#include <algorithm>
+
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
 #include "economy/config_rows.hpp"
@@ -13,6 +15,8 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/single_instance.hpp"
+#include "engine/storage/prefs_store.hpp"
+#include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
@@ -56,14 +60,167 @@ void HomeController::InitGame() {
         guideManager->StartRoutine(guideManager->IEUpdateGuide(0.5f));
 }
 
+// ---- the saved board ----
+
 void HomeController::LoadGame() {
-    // The saved board comes back here once it is kept; the offline check follows the relaunches.
-    Timer::Schedule(this, 0, [this] { CheckAndShowOfflineEarning(); });
+    boardLoaded = true;
+    const SaveObject save = ReadSavedBoard();
+    float delay = 0;
+    RestorePlanes(save.listPlanes, delay);
+    // With f flyers the check comes 0.5 s after the last was sent off (the next frame for none).
+    Timer::Schedule(this, delay, [this] { CheckAndShowOfflineEarning(); });
+    RestoreBoxes(save.listBoxes);
 }
 
-void HomeController::SaveGame() {}
+SaveObject HomeController::ReadSavedBoard() {
+    const std::string key = SaveObject::kKey;
+    if (!CPlayerPrefs::HasKey(key)) return {};
+    // A default no stored text can be: it tells a value that cannot be decoded from the empty board.
+    static const std::string kUnreadable(1, '\0');
+    const std::string text = CPlayerPrefs::GetString(key, kUnreadable);
+    std::string why = "its stored value cannot be decoded";
+    if (text != kUnreadable) {
+        if (auto save = SaveObject::FromJson(text, &why)) return *save;
+    }
+    const std::string keptUnder = KeepDamagedBoard(text != kUnreadable, text);
+    engine::Log().warn(
+        "The saved board cannot be read ({}); it is kept under \"{}\" and the game starts "
+        "with an empty board",
+        why, keptUnder);
+    return {};
+}
 
-void HomeController::CheckAndShowOfflineEarning() {}
+std::string HomeController::KeepDamagedBoard(bool decoded, const std::string& text) {
+    std::string target = kDamagedBoardKey;
+    for (int n = 2; CPlayerPrefs::HasKey(target); ++n) target = kDamagedBoardKey + ("_" + std::to_string(n));
+    if (decoded) {
+        CPlayerPrefs::SetString(target, text);
+    } else {
+        // What cannot be decoded is kept as the store holds it, whatever its type.
+        engine::PreferenceStore& store = CPlayerPrefs::Store();
+        const std::string key = SaveObject::kKey;
+        if (store.GetString(key, "a") == store.GetString(key, "b"))
+            store.SetString(target, store.GetString(key));
+        else if (store.GetInt(key, 1) == store.GetInt(key, 2))
+            store.SetInt(target, store.GetInt(key));
+        else
+            store.SetFloat(target, store.GetFloat(key));
+    }
+    return target;
+}
+
+void HomeController::RestorePlanes(const std::vector<PlaneObject>& planes, float& delay) {
+    const GameConfigs* configs = GameConfigs::intance;
+    // More flyers than slots come only from a damaged or edited store: the rest stand.
+    int freeSlots = std::max(0, static_cast<int>(slotManager->listSlot.size()) - slotManager->numRun);
+    for (const PlaneObject& record : planes) {
+        ParkingPlace* place = parkingManager->GetPlace(record.parkingIndex);
+        if (!place) {
+            engine::Log().warn("Saved monster {} names place {}, which the board does not have; skipped",
+                               record.monsterId, record.parkingIndex);
+            continue;
+        }
+        if (!place->IsEmpty()) {
+            engine::Log().warn("Saved monster {} names place {}, which an earlier record took; skipped",
+                               record.monsterId, record.parkingIndex);
+            continue;
+        }
+        if (!configs->monsterIdToMonsterData.count(record.monsterId)) {
+            engine::Log().warn("Saved monster {} is not in the monster table; skipped", record.monsterId);
+            continue;
+        }
+        Plane* plane = SpawnAPlane(record.monsterId, place, false);
+        if (!plane || !record.flying) continue;
+        if (freeSlots == 0) {
+            engine::Log().warn(
+                "Saved monster {} on place {} was flying, but no battle slot is free; it stands",
+                record.monsterId, record.parkingIndex);
+            continue;
+        }
+        --freeSlots;
+        plane->StartFlyInSecond(delay);
+        // Until it is sent off, a save still counts it as flying. This runs when the relaunch does.
+        awaitingRelaunch.push_back(engine::WeakOf(plane));
+        Timer::Schedule(plane, delay, [this, plane] {
+            std::erase_if(awaitingRelaunch,
+                          [plane](const engine::Weak<Plane>& w) { return !w || w.get() == plane; });
+        });
+        delay += kRelaunchInterval;
+    }
+}
+
+void HomeController::RestoreBoxes(const std::vector<BoxObject>& boxes) {
+    const GameConfigs* configs = GameConfigs::intance;
+    for (const BoxObject& record : boxes) {
+        const int monsterId = record.monsterId - 1;  // a box record holds the id plus one
+        ParkingPlace* place = parkingManager->GetPlace(record.parkingIndex);
+        if (!place || !place->IsEmpty()) {
+            engine::Log().warn("Saved gift box of monster {} names place {}, which {}; skipped", monsterId,
+                               record.parkingIndex,
+                               place ? "an earlier record took" : "the board does not have");
+            continue;
+        }
+        if (!configs->monsterIdToMonsterData.count(monsterId)) {
+            engine::Log().warn("Saved gift box holds monster {}, which is not in the monster table; skipped",
+                               monsterId);
+            continue;
+        }
+        if (GiftBox* box = SpawnABox(monsterId, place)) box->StartAutoOpen();
+    }
+}
+
+bool HomeController::IsAwaitingRelaunch(const Plane* plane) const {
+    for (const engine::Weak<Plane>& w : awaitingRelaunch)
+        if (w.get() == plane) return true;
+    return false;
+}
+
+std::optional<SaveObject> HomeController::CollectBoard() const {
+    if (!boardLoaded) return std::nullopt;
+    SaveObject save;
+    for (const ParkingPlace* place : parkingManager->places) {
+        const Plane* plane = place->GetPlane();
+        // A monster merging away is saved as the result on the merge's place, not here.
+        for (const ParkingPlace* other : parkingManager->places)
+            if (plane && other->KeptFor() == plane) plane = nullptr;
+        if (plane) {
+            save.listPlanes.push_back(
+                {plane->monsterId, plane->flying || IsAwaitingRelaunch(plane), place->GetPlaceIndex()});
+        } else if (const int result = place->PendingResult()) {
+            save.listPlanes.push_back({result, false, place->GetPlaceIndex()});
+        } else if (const GiftBox* box = place->GetBox()) {
+            save.listBoxes.push_back({box->planeIndex + 1, place->GetPlaceIndex()});
+        }
+    }
+    return save;
+}
+
+void HomeController::SaveGame() {
+    // Before the saved board is back on its places there is nothing to save, only a board to lose.
+    std::optional<SaveObject> save = CollectBoard();
+    if (!save) return;
+    CPlayerPrefs::SetString(SaveObject::kKey, save->ToJson());
+    written = std::move(save);
+}
+
+void HomeController::AfterFrame() {
+    // The board and the coins that paid for it go to the disk in one commit.
+    bool changed = false;
+    std::optional<SaveObject> now = CollectBoard();
+    if (now && now != written) {
+        CPlayerPrefs::SetString(SaveObject::kKey, now->ToJson());
+        written = std::move(now);
+        changed = true;
+    }
+    CommitStore(changed);
+}
+
+void HomeController::CheckAndShowOfflineEarning() {
+    // The offer itself comes with the offline earnings; for now the check says what it would weigh:
+    // the whole seconds away and the battle's earnings per second.
+    const auto away = static_cast<int>(CUtils::GetActionDeltaTime("offline_earning"));
+    engine::Log().info("{} {}", away, slotManager->EarningPerSec()->ToString());
+}
 
 void HomeController::Update() {
     // The debugging key: a box holding monster 1 on the first free place (or, with tables that
@@ -81,6 +238,8 @@ void HomeController::OnApplicationPause(bool pause) {
     if (pause) {
         SaveGame();
         CUtils::SetActionTime("offline_earning");
+        // No frame runs in the background to commit them, and a game there may be killed any time.
+        CPlayerPrefs::Save();
     } else {
         CheckAndShowOfflineEarning();
     }

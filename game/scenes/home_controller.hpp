@@ -1,9 +1,15 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
+#include "game/board/save_object.hpp"
 #include "game/scenes/base_controller.hpp"
 
 namespace game {
@@ -20,11 +26,19 @@ class RunSlotManager;
 // The controller of the home scene: starts the game in its fixed order, saves on pause and quit,
 // opens and closes the panels, and buys and places monsters and gift boxes. Everything in the
 // scene reaches the board, the battle slots and the panels through `instance`.
+//
+// The board is also written at the end of every frame in which it changed, together with the coins
+// still waiting for their paced save, and committed at once: a killed game comes back as it was at
+// the end of one frame, never with coins spent for a missing monster or a monster not paid for.
 class HomeController : public BaseController {
   public:
     static inline HomeController* instance = nullptr;
     static constexpr int kTutorialMonster = 10;  // what the buy button sells during the guide
     static constexpr float kLevelBonusRetry = 0.5f;
+    static constexpr float kRelaunchInterval = 0.5f;  // between restored flyers
+    // Where a saved board that could not be read is kept, untouched, for whoever looks into it;
+    // a second one goes under this key followed by "_2", and so on.
+    static constexpr const char* kDamagedBoardKey = "saved_list_planes_damaged";
     // The space key's free box is a developer's aid (with the bin, a coin pump): the window game of
     // a release build turns it off unless started with --dev.
     static inline bool debugKeyEnabled = true;
@@ -60,6 +74,10 @@ class HomeController : public BaseController {
     void LoadGame();
     void SaveGame();
     void CheckAndShowOfflineEarning();
+    // The board as SaveGame writes it now: a merge under way counts as its result on the target
+    // place, and a restored flyer still waiting for its relaunch counts as flying. Nullopt until
+    // the saved board has been restored.
+    std::optional<SaveObject> CollectBoard() const;
 
     // True while a panel that keeps the board still is shown: any but the offline earnings panel
     // and the ruby shop.
@@ -85,10 +103,23 @@ class HomeController : public BaseController {
     Plane* SpawnAPlane(int monsterId, ParkingPlace* parkPlace, bool scaleUp);
     GiftBox* SpawnABox(int planeIndex, ParkingPlace* parkPlace);
 
+  protected:
+    void AfterFrame() override;
+
   private:
+    SaveObject ReadSavedBoard();
+    // Returns the key it was kept under.
+    std::string KeepDamagedBoard(bool decoded, const std::string& text);
+    void RestorePlanes(const std::vector<PlaneObject>& planes, float& delay);
+    void RestoreBoxes(const std::vector<BoxObject>& boxes);
+    bool IsAwaitingRelaunch(const Plane* plane) const;
     engine::Routine WaitThenShowLevelBonus(int newLevel);
     void OpenPanel(Panel* panel, bool buttonSound);
     static void ClosePanel(Panel* panel);
+
+    bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
+    std::optional<SaveObject> written;  // the board as last written to the store
+    std::vector<engine::Weak<Plane>> awaitingRelaunch;
 };
 
 }  // namespace game

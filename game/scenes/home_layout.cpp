@@ -265,9 +265,11 @@ void BuildBottomBar(Scene& s, HomeLayout& l) {
     b.career = AddRoundButton(s, bar, "career", "Icons/career", "Career", 144);
     b.exchange = AddRoundButton(s, bar, "exchange", "Icons/airline", "Exchange", 234);
     b.rubyShop = AddRoundButton(s, bar, "ruby-shop", "Icons/ruby", "Rubies", 324);
-    b.speed = AddWideButton(s, bar, "speed", "UI/button_blue", "Icons/speed", "x2", {470, 668}, {150, 72});
-    b.shop = AddWideButton(s, bar, "shop", "UI/button_pink", "Icons/shop", "Shop", {780, 668}, {170, 72});
-    b.buy = AddWideButton(s, bar, "buy", "UI/button", "Icons/plus", "Buy", {995, 664}, {240, 84});
+    // The middle of the bar is the advert banner's (engine::kBottomBannerArea): the buttons keep
+    // to either side of it, so that a banner never lies over one.
+    b.speed = AddWideButton(s, bar, "speed", "UI/button_blue", "Icons/speed", "x2", {419, 668}, {118, 72});
+    b.shop = AddWideButton(s, bar, "shop", "UI/button_pink", "Icons/shop", "Shop", {897, 668}, {170, 72});
+    b.buy = AddWideButton(s, bar, "buy", "UI/button", "Icons/plus", "Buy", {1120, 664}, {240, 84});
     // The price sits under the word on the buy button.
     engine::UIText* label = b.buy->gameObject()->FindChild("Label")->GetComponent<engine::UIText>();
     label->gameObject()->transform.localPosition = {22, -16, 0};

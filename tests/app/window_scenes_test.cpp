@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/game_session.hpp"
+#include "engine/runtime/ad_network.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/clock.hpp"
 #include "engine/runtime/device_clock.hpp"
@@ -190,6 +191,19 @@ TEST_F(HomeLayoutTest, ExposesEveryPieceAndNamesTheButtons) {
     EXPECT_EQ(place->parent(), layout.board);
     ASSERT_NE(place->FindChild("LvBackground"), nullptr);
     EXPECT_FALSE(place->FindChild("LvBackground")->activeSelf());
+}
+
+// The advert banner at the bottom never lies over a button, its caption or its label.
+TEST_F(HomeLayoutTest, TheBottomBarLeavesTheBannersPlaceFree) {
+    const engine::Rect banner = engine::kBottomBannerArea;
+    for (engine::UIButton* b : layout.buttons.All())
+        for (engine::UIRect* part : b->gameObject()->GetComponentsInChildren<engine::UIRect>(true)) {
+            const engine::Rect r = part->CanvasRect();
+            const bool apart = r.x + r.w <= banner.x || banner.x + banner.w <= r.x || r.y + r.h <= banner.y ||
+                               banner.y + banner.h <= r.y;
+            EXPECT_TRUE(apart) << part->gameObject()->name << " of " << b->gameObject()->name << " at " << r.x
+                               << "," << r.y << " " << r.w << "x" << r.h;
+        }
 }
 
 TEST_F(HomeLayoutTest, TheBattleLineSeparatesRoadFromBoardAndBin) {

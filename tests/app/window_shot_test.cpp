@@ -259,8 +259,8 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
     // Home, the board and four drags, every panel, the settings with its two switches, the two
-    // message dialogs, the toast.
-    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 3 + 2 + 1)
+    // message dialogs, the toast, the banner and the two full-screen adverts.
+    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 3 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -275,7 +275,9 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     }
 
     // Each panel, the settings dialog and the toast appear where they say, with something in them.
-    std::vector<std::string> shown = {"home-settings", "home-dialog-ok", "home-dialog-yes-no", "home-toast"};
+    std::vector<std::string> shown = {"home-settings",   "home-dialog-ok",      "home-dialog-yes-no",
+                                      "home-toast",      "home-advert-video", "home-advert-interstitial",
+                                      "home-banner"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
     for (const std::string& name : shown) {
         const Shot* s = tour.Find(name);
@@ -285,6 +287,13 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         const int dx = (r.x1 - r.x0) / 6, dy = (r.y1 - r.y0) / 6;
         EXPECT_GE(LookAt(s->image, {"inside", r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy}).colours, 20u)
             << name << " looks empty";
+    }
+
+    // An advert covers the whole screen, the bars and the board included.
+    for (const char* advert : {"home-advert-video", "home-advert-interstitial"}) {
+        if (const Shot* s = tour.Find(advert)) {
+            EXPECT_GT(Changed(home->image, s->image, {"screen", 0, 0, 1280, 720}), 0.6) << advert;
+        }
     }
 
     // A flipped switch looks different: a player can tell whether sound and music are on.

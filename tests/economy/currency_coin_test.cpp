@@ -135,6 +135,29 @@ TEST_F(CoinBalance, PendingCoinsAreSavedOnRequestAndNothingIsSentWithoutThem) {
     EXPECT_EQ(AfterRestart(), "1009");
 }
 
+// The frame-end pacing: income that stops arriving is saved once its second is over, not later.
+TEST_F(CoinBalance, WaitingCoinsAreSavedAtTheFirstFrameEndMoreThanASecondAfterTheLastSave) {
+    SetGameTime(2);
+    CurrencyController::AddCoin({5, 0}, false);  // saves
+    const unsigned saves = CurrencyController::SaveCount();
+    SetGameTime(2.5);
+    CurrencyController::AddCoin({6, 0}, false);
+    CurrencyController::SavePendingCoinIfDue();
+    SetGameTime(3.0);
+    CurrencyController::SavePendingCoinIfDue();  // a second exactly: still within the pace
+    EXPECT_EQ(Stored(), "1005");
+    EXPECT_EQ(CurrencyController::SaveCount(), saves);
+    SetGameTime(3.01);
+    CurrencyController::SavePendingCoinIfDue();
+    EXPECT_EQ(Stored(), "1011");
+    EXPECT_EQ(listener->heard.back(), "1,011");
+    EXPECT_EQ(CurrencyController::SaveCount(), saves + 1);
+    EXPECT_EQ(CurrencyController::lastUpdateCoin, 3.01) << "it paces the next additions as AddCoin would";
+    SetGameTime(9);
+    CurrencyController::SavePendingCoinIfDue();  // nothing waits: no save, no message
+    EXPECT_EQ(CurrencyController::SaveCount(), saves + 1);
+}
+
 TEST_F(CoinBalance, ARestartForgetsWhatWasNotSaved) {
     CurrencyController::AddCoin({9, 0}, false);
     EXPECT_EQ(AfterRestart(), "1000");

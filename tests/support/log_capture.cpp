@@ -2,6 +2,7 @@
 
 #include <spdlog/sinks/base_sink.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/runtime/log.hpp"

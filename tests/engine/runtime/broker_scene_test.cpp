@@ -115,9 +115,8 @@ TEST(SceneSwitchTest, SurvivorsComeAlongAndTheRestIsDestroyed) {
 struct LoadWatcher : Component {
     std::vector<std::string> heard;
     void OnEnable() override {
-        engine().sceneLoaded.Connect(this, [this](Scene& s) {
-            heard.push_back(s.name() + (s.Find("Built") ? " built" : " empty"));
-        });
+        engine().sceneLoaded.Connect(
+            this, [this](Scene& s) { heard.push_back(s.name() + (s.Find("Built") ? " built" : " empty")); });
     }
 };
 

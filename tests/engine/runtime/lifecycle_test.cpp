@@ -163,6 +163,22 @@ TEST_F(LifecycleTest, PauseResumeAndQuitReachEveryActiveComponent) {
     (void)b;
 }
 
+// The autosave listens here: the frame's destroys are done by then, so it sees the board as it is.
+TEST_F(LifecycleTest, TheAfterFrameSignalComesAfterTheFramesDestroys) {
+    Recorder* a = Make("a");
+    Recorder* b = Make("b");
+    Frames(1);
+    j.lines.clear();
+    engine.afterFrame().Connect(a, [&] { j.Add("a:after"); });
+    scene().Destroy(b->gameObject());
+    Frames(1);
+    EXPECT_EQ(Frameless(), (std::vector<std::string>{"a:Update", "b:OnDisable", "b:OnDestroy", "a:after"}));
+    j.lines.clear();
+    scene().Destroy(a->gameObject());
+    Frames(1);
+    EXPECT_EQ(Frameless(), (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
+}
+
 // A component that is one per run, as the game's players and controllers are.
 struct OnePerRun : Component {
     static inline OnePerRun* instance = nullptr;

@@ -75,6 +75,24 @@ TEST_P(PreferenceStoreContract, DeleteOneAndDeleteAll) {
     EXPECT_FALSE(store->HasKey("b"));
 }
 
+// What the autosave asks before it commits: only a real change since the last save counts.
+TEST_P(PreferenceStoreContract, KnowsWhetherAnythingAwaitsASave) {
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    store->SetInt("a", 1);  // the same value again
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    store->SetFloat("a", 1.0f);  // the same number as another type is a change
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    ASSERT_TRUE(store->Save());
+    store->DeleteKey("a");
+    EXPECT_TRUE(store->HasUnsavedChanges());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreContract,
     ::testing::Values(StoreMaker{"memory",

@@ -95,6 +95,20 @@ TEST_F(SaveFile, DeleteAllAndDeletesBeforeSaveAreCommittedTogether) {
     EXPECT_EQ(RawSqlText(File(), "SELECT group_concat(key) FROM prefs"), "c");
 }
 
+// A game killed before its first save must still start next time: the new file is a database from
+// the moment it has its name (an empty file would read as damage), and a half-made one left over
+// is cleared.
+TEST_F(SaveFile, ANewFileIsWholeBeforeTheFirstSaveAndALeftOverHalfMadeOneGoes) {
+    const auto made = std::filesystem::path(File()) += SqliteSaveFile::kMakingSuffix;
+    std::ofstream(made) << "half made";
+    auto file = Open();
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_GT(std::filesystem::file_size(File()), 0u);
+    file.reset();
+    EXPECT_TRUE(Open());
+}
+
 // Cells a player (or a broken tool) may have put there read as defaults, and the file still opens.
 TEST_F(SaveFile, StrangeCellsReadAsDefaults) {
     {

@@ -1,0 +1,103 @@
+// Ten minutes of play (tests/scenarios/long_play.scn), checked stretch by stretch: wherever the
+// player neither bought nor sold, the coins gained are exactly the laps paid, restarts included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/scenario_runner.hpp"
+#include "economy/big_part_number.hpp"
+#include "economy/big_whole_number.hpp"
+#include "economy/game_tools.hpp"
+#include "tests/support/run_game.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+// A lap's coins as the dump writes them ("20", "1,500K") back into a number.
+BigPartNumber ShownAmount(const std::string& text) {
+    std::string digits;
+    size_t i = 0;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i)
+        if (text[i] != ',') digits += text[i];
+    const std::string suffix = text.substr(i);
+    const auto& table = GameTools::thousandToChar;
+    const auto at = std::find(table.begin(), table.end(), suffix);
+    EXPECT_NE(at, table.end()) << "no suffix " << suffix;
+    return {std::stoi(digits), static_cast<int>(at - table.begin())};
+}
+
+BigWholeNumber Coins(const json& dump) {
+    BigWholeNumber::Groups groups{};
+    for (size_t i = 0; i < groups.size(); ++i) groups[i] = dump["coin_groups"][i].get<int>();
+    return BigWholeNumber(groups);
+}
+
+// The script's commands between one dump and the next: for each dump, whether the player spent or
+// sold anything since the last one.
+std::vector<bool> StretchesWithTrade(const std::string& script) {
+    std::vector<bool> trade;
+    bool traded = false;
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto words = app::SplitScriptLine(line);
+        if (words.empty()) continue;
+        if (words[0] == "dump") {
+            trade.push_back(traded);
+            traded = false;
+        } else if (words[0] == "click" || (words[0] == "drag-place" && words.back() == "bin")) {
+            traded = true;  // a purchase, a sale, a panel's reward
+        }
+    }
+    return trade;
+}
+
+TEST(LongPlayTest, TenMinutesFromAFreshStartEarnExactlyTheLapsPaidAndKeepEveryCoinAcrossRestarts) {
+    const std::string source = MERGELINGS_SOURCE_DIR;
+    std::ifstream in(source + "/tests/scenarios/long_play.scn");
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    const std::string dir = testing_support::TempFolder("long-play");
+    const std::string file = testing_support::WriteFile(dir, "long_play.scn", script);
+    const auto r =
+        testing_support::RunGame("/usr/bin/env", "MERGELINGS_DATA='" + source + "/tests/scenarios/data' '" +
+                                                     MERGELINGS_BINARY + "' --headless --script '" + file +
+                                                     "' --save-dir '" + dir + "/save' --fresh --seed 7");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<json> dumps;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);)
+        if (!line.empty() && line[0] == '{') dumps.push_back(json::parse(line));
+    const std::vector<bool> traded = StretchesWithTrade(script);
+    ASSERT_EQ(dumps.size(), traded.size());
+
+    int checked = 0, laps = 0;
+    double played = dumps.front()["time"].get<double>();
+    for (size_t i = 1; i < dumps.size(); ++i) {
+        const json& now = dumps[i];
+        // Game time starts again with every run of the game.
+        const double before = dumps[i - 1]["time"].get<double>(), after = now["time"].get<double>();
+        played += after >= before ? after - before : after;
+        laps += static_cast<int>(now["laps"].size());
+        if (traded[i]) continue;
+        BigWholeNumber expected = Coins(dumps[i - 1]);
+        for (const json& lap : now["laps"]) expected.Add(ShownAmount(lap["coins"].get<std::string>()));
+        EXPECT_TRUE(Coins(now) == expected)
+            << "the stretch before dump " << i << " at " << after << " s: " << Coins(now).ToString()
+            << " instead of " << expected.ToString();
+        ++checked;
+    }
+    EXPECT_GE(played, 590.0) << "ten minutes of play";
+    EXPECT_GE(checked, 10);
+    EXPECT_GE(laps, 200);
+}
+
+}  // namespace
