@@ -8,6 +8,7 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/tween.hpp"
+#include "framework/analytics.hpp"
 
 namespace {
 
@@ -56,6 +57,7 @@ void GameAds::Awake() {
         // one, which is where every subscriber finds the center.
         engine::Log().error("GameAds: another event center is registered already; announcing through it");
     }
+    Analytics::Start();
     Init();
 }
 

@@ -24,6 +24,7 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/ruby_shop.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_panels.hpp"
 
@@ -35,9 +36,13 @@ using Args = ScenarioRunner::Args;
 // The home screen's buttons `click` knows; each panel's exit button ("shop-close") besides.
 constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
                                             "exchange", "ruby-shop", "settings"};
+// Buttons inside the panels' contents.
+constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName};
 
 bool IsButtonName(const std::string& name) {
     if (std::find(std::begin(kBarButtons), std::end(kBarButtons), name) != std::end(kBarButtons)) return true;
+    if (std::find(std::begin(kPanelButtons), std::end(kPanelButtons), name) != std::end(kPanelButtons))
+        return true;
     for (const game::HomePanel& panel : game::HomePanels())
         if (game::Panel::ExitButtonName(panel.spec) == name) return true;
     return false;

@@ -16,6 +16,7 @@
 #include "game/resources/game_resources.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/scenes.hpp"
+#include "platform/analytics_file.hpp"
 #include "platform/house_advert_view.hpp"
 #include "platform/obscured_store_sqlite.hpp"
 #include "platform/trusted_clock_local.hpp"
@@ -51,7 +52,8 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
                                .trustedClock = *trusted_,
                                .engine = *engine_,
                                .cipher = cipher_,
-                               .adverts = GameAds::FrameworkAdverts()});
+                               .adverts = GameAds::FrameworkAdverts(),
+                               .analytics = analytics_.get()});
     game::HomeController::debugKeyEnabled = options_.headless || options_.dev || kDebugBuild;
     game::RegisterGameScenes(*engine_);
 }
@@ -95,6 +97,7 @@ void GameSession::OpenStores() {
         std::vector<std::string> names = engine::SqliteStoreFileNames();
         names.push_back(platform::LocalTrustedClock::kFileName);
         names.push_back(platform::LocalTrustedClock::kTempFileName);
+        names.push_back(platform::AnalyticsFile::kFileName);
         if (!engine::RemoveGameFiles(*lock_, names, &error))
             throw SessionError(kExitNoSaveFolder, "Cannot start the save folder afresh: " + error);
     }
@@ -104,6 +107,7 @@ void GameSession::OpenStores() {
     if (!clock->ReadFailure().empty())
         throw SessionError(kExitNoSaveFolder, "Cannot use the save folder: " + clock->ReadFailure() + ".");
     trusted_ = std::move(clock);
+    analytics_ = std::make_unique<platform::AnalyticsFile>(*deviceClock_, saveFolder_);
 
     auto store = engine::OpenSqlitePreferenceStore(saveFolder_, {platform::SqliteObscuredStore::kTable});
     if (!store)

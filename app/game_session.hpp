@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/runtime/analytics_backend.hpp"
 #include "engine/runtime/audio.hpp"
 #include "economy/services_scope.hpp"
 #include "engine/runtime/device_clock.hpp"
@@ -114,6 +115,7 @@ private:
     bool toldFailing_ = false;                           // what the player was told last
     std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::TrustedClock> trusted_;
+    std::unique_ptr<engine::AnalyticsBackend> analytics_;  // the usage events, in the save folder
     std::optional<PrefsCipherSettings> cipher_;
     GameConfig gameConfig_;
     AdNetworkSettings adNetworkSettings_;

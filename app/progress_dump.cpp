@@ -12,6 +12,7 @@
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
 #include "engine/storage/obscured_store.hpp"
+#include "framework/analytics.hpp"
 
 namespace app {
 namespace {
@@ -72,6 +73,14 @@ json Prices() {
     return prices;
 }
 
+// "analytics": the usage events recorded since the last dump, in order.
+void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
+    json list = json::array();
+    for (const Analytics::Logged& e : consume ? Analytics::TakeLoggedEvents() : Analytics::LoggedEvents())
+        list.push_back({{"name", e.name}, {"parameter", e.parameter}, {"value", e.value}});
+    j["analytics"] = list;
+}
+
 }  // namespace
 
 void AddProgressDumpMembers(ScenarioRunner& runner) {
@@ -87,6 +96,7 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
         j["progress"] = on ? Progress() : json(nullptr);
         j["prices"] = on ? Prices() : json(nullptr);
     });
+    runner.AddDumpMember(DumpAnalytics);
 }
 
 }  // namespace app

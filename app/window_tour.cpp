@@ -301,7 +301,7 @@ void WindowTour::PlanTour(engine::Engine& e) {
         {"press the settings button",
          [this](engine::Engine& en) { return Click(en, game::kButtonPrefix + std::string("settings")); },
          kOpenFrames, "settings", CurrentDialogCard});
-    for (const char* toggle : {"SoundToggle", "MusicToggle"}) {
+    for (const char* toggle : {"SoundToggle", "MusicToggle", "ShareToggle"}) {
         const std::string name = toggle;
         steps_.push_back({"flip the " + name, [this, name](engine::Engine& en) { return Click(en, name); },
                           kSwitchFrames, "settings-" + name,

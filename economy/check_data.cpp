@@ -1,28 +1,72 @@
 #include "economy/check_data.hpp"
 
+#include <algorithm>
 #include <filesystem>
-#include <system_error>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <system_error>
 
 #include "economy/config_error.hpp"
 #include "economy/config_loader.hpp"
 #include "economy/config_rows.hpp"
 #include "economy/config_visuals.hpp"
+#include "economy/csv_reader.hpp"
 #include "framework/game_config.hpp"
 
 namespace {
 
 constexpr const char* kConfigFile = "game_config.json";
 
-// The configuration record's problem, if any. A data folder must hold it; a bare tables folder
-// is checked for it only when it holds one too.
-std::optional<std::string> ConfigProblem(const std::filesystem::path& dir, bool dataFolder) {
+// The configuration record, or its problem. A data folder must hold it; a bare tables folder is
+// checked for it only when it holds one too (no record and no problem otherwise).
+struct ConfigCheck {
+    std::optional<GameConfigFile> config;
+    std::optional<std::string> problem;
+};
+
+ConfigCheck CheckConfig(const std::filesystem::path& dir, bool dataFolder) {
     const std::filesystem::path file = dir / kConfigFile;
     std::error_code ec;
-    if (!dataFolder && !std::filesystem::exists(file, ec)) return std::nullopt;
+    if (!dataFolder && !std::filesystem::exists(file, ec)) return {};
     std::string error;
-    if (LoadGameConfigFile(file, &error)) return std::nullopt;
-    return error;
+    ConfigCheck check;
+    check.config = LoadGameConfigFile(file, &error);
+    if (!check.config) check.problem = error;
+    return check;
+}
+
+// Where the constants' adrewardgem stands, for the message: its row and column in the table.
+ConfigError RewardCell(const std::filesystem::path& tablesDir) {
+    const std::filesystem::path file = tablesDir / kConstantFile;
+    ConfigError where{file.string(), 0, 0, ""};
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ConfigResult ignored;
+    const CsvDocument doc = ParseCsv(text.str(), file.string(), ignored);
+    if (doc.records.size() < 2) return where;
+    const auto& header = doc.records.front().cells;
+    const auto col = std::find(header.begin(), header.end(), "adrewardgem");
+    where.line = doc.records[1].line;
+    if (col != header.end()) where.column = static_cast<int>(col - header.begin()) + 1;
+    return where;
+}
+
+// The ruby shop shows the configuration's rewardedVideoAmount while a video credits the tables'
+// adrewardgem: the two must agree, or the panel promises what the player does not get.
+std::optional<std::string> RewardProblem(const ConfigTables& tables, const GameConfigFile& config,
+                                         const std::filesystem::path& dir, const std::filesystem::path& tablesDir) {
+    if (tables.constantConfig.dataArray.empty()) return std::nullopt;
+    const int credited = tables.constantConfig.dataArray.front().adrewardgem;
+    const int shown = config.config.rewardedVideoAmount;
+    if (credited == shown) return std::nullopt;
+    ConfigError e = RewardCell(tablesDir);
+    e.message = "adrewardgem is " + std::to_string(credited) + ", but " + (dir / kConfigFile).string() +
+                " has GameConfig.rewardedVideoAmount " + std::to_string(shown) +
+                ": the ruby shop would promise " + std::to_string(shown) + " rubies for a video and give " +
+                std::to_string(credited) + "; make them equal";
+    return e.ToString();
 }
 
 }  // namespace
@@ -37,7 +81,9 @@ int RunCheckData(const std::string& dataDir, std::ostream& out, std::ostream& er
         return 2;
     }
     const ConfigLoad load = LoadConfigTables(tablesDir.string(), DefaultAirlineColors().size());
-    const std::optional<std::string> config = ConfigProblem(dir, dataFolder);
+    const ConfigCheck check = CheckConfig(dir, dataFolder);
+    std::optional<std::string> config = check.problem;
+    if (load.result.Ok() && check.config) config = RewardProblem(load.tables, *check.config, dir, tablesDir);
     const size_t problems = load.result.errors.size() + (config ? 1 : 0);
     if (problems > 0) {
         for (const ConfigError& e : load.result.errors) err << e.ToString() << '\n';

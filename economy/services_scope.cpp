@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "economy/economy_services.hpp"
+#include "framework/analytics.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/framework_hooks.hpp"
@@ -26,12 +27,14 @@ ServicesScope::ServicesScope(const Services& services) {
     EconomyServices::SetTrustedClock(&services.trustedClock);
     // The framework's hooks into the layers above it.
     FrameworkHooks::adverts = services.adverts;
+    Analytics::SetBackend(services.analytics);
     // Last, since it begins the run: the economy reads its stores afresh from here on.
     EconomyServices::SetEngine(&services.engine);
 }
 
 ServicesScope::~ServicesScope() {
     EconomyServices::SetEngine(nullptr);
+    Analytics::SetBackend(nullptr);
     FrameworkHooks::adverts = {};
     EconomyServices::SetTrustedClock(nullptr);
     CUtils::SetDeviceClock(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "engine/runtime/analytics_backend.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
@@ -26,6 +27,8 @@ struct Services {
     std::optional<PrefsCipherSettings> cipher;
     // The advert service's interstitial, for the framework's paced one; empty: no adverts.
     FrameworkHooks::Adverts adverts;
+    // Where usage events go; none: nowhere.
+    engine::AnalyticsBackend* analytics = nullptr;
 };
 
 // The one way to install the services: the session does it for a run of the game and every test

@@ -5,6 +5,7 @@
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/button_music_toggle.hpp"
+#include "framework/button_share_toggle.hpp"
 #include "framework/button_sound_toggle.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr float kSwitchSize = 112;
 constexpr float kSwitchIconSize = 64;  // the icons' own size: drawn as painted
+constexpr float kSwitchGap = 230;      // between the switches' centres
+constexpr float kCaptionWidth = 240;   // the longest, "Share usage data", stays on the card
 
 // A round switch whose icon shows its state (`icons` + "_on" / "_off"), its caption underneath.
 template <class Toggle>
@@ -30,7 +33,8 @@ Toggle* AddToggle(engine::Scene& scene, engine::GameObject* parent, const std::s
     toggle->image = icon->AddComponent<engine::UIImage>();
     toggle->image->size = {kSwitchIconSize, kSwitchIconSize};
     toggle->image->sprite = toggle->on;
-    w::AddText(scene, parent, name + "Caption", caption, {at.x, at.y + 84}, {200, 40}, 28)->bold = true;
+    w::AddText(scene, parent, name + "Caption", caption, {at.x, at.y + 84}, {kCaptionWidth, 40}, 24)->bold =
+        true;
     return toggle;
 }
 
@@ -44,13 +48,15 @@ void SettingsDialog::OnCloseClick() {
 
 engine::GameObject* SettingsDialog::Build(engine::Scene& scene, engine::GameObject* parent) {
     namespace w = dialog_widgets;
-    engine::GameObject* root = w::MakeRoot(scene, parent, "SettingsDialog", {560, 420}, "Settings");
+    engine::GameObject* root = w::MakeRoot(scene, parent, "SettingsDialog", {760, 420}, "Settings");
     auto* dialog = root->AddComponent<SettingsDialog>();
     w::AddAnimations(*root, *dialog);
     dialog->soundToggle =
-        AddToggle<ButtonSoundToggle>(scene, root, "SoundToggle", "Sound", "Icons/sound", {-110, -40});
+        AddToggle<ButtonSoundToggle>(scene, root, "SoundToggle", "Sound", "Icons/sound", {-kSwitchGap, -40});
     dialog->musicToggle =
-        AddToggle<ButtonMusicToggle>(scene, root, "MusicToggle", "Music", "Icons/music", {110, -40});
+        AddToggle<ButtonMusicToggle>(scene, root, "MusicToggle", "Music", "Icons/music", {0, -40});
+    dialog->shareToggle = AddToggle<ButtonShareToggle>(scene, root, "ShareToggle", "Share usage data",
+                                                       "Icons/usage", {kSwitchGap, -40});
     w::AddButton(scene, root, "CloseButton", "Close", {0, 150}, {220, 72})
         ->onClick.Connect(dialog, &SettingsDialog::OnCloseClick);
     return root;

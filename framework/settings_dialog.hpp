@@ -5,9 +5,10 @@
 
 class ButtonSoundToggle;
 class ButtonMusicToggle;
+class ButtonShareToggle;
 
-// The framework's settings: the sound and music switches and a close button; the back key closes
-// it too.
+// The framework's settings: the sound and music switches, "Share usage data" and a close button;
+// the back key closes it too.
 class SettingsDialog : public Dialog {
   public:
     // The template of DialogType Settings.
@@ -15,6 +16,7 @@ class SettingsDialog : public Dialog {
 
     ButtonSoundToggle* soundToggle = nullptr;
     ButtonMusicToggle* musicToggle = nullptr;
+    ButtonShareToggle* shareToggle = nullptr;
 
     // The close button: click sound, then close.
     void OnCloseClick();

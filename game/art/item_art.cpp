@@ -178,6 +178,20 @@ Image MusicIcon(bool on) {
         ink);
 }
 
+// Three rising bars: the usage data the player shares, crossed out when they do not.
+Image UsageIcon(bool on) {
+    const Color body = Color::Hex(0x3ccf91), ink = InkFor(body);
+    return Icon(
+        [&](Painter& p) {
+            const Shape bars = Shape::RoundRect(8, 36, 12, 20, 3)
+                                   .Union(Shape::RoundRect(26, 24, 12, 32, 3))
+                                   .Union(Shape::RoundRect(44, 10, 12, 46, 3));
+            FillShaded(p, bars, body, ink, 3);
+            if (!on) Cross(p, {44, 44}, 9, ink);
+        },
+        ink);
+}
+
 Image GearIcon() {
     const Color body = Color::Hex(0x9aa8c7), ink = InkFor(body);
     return Icon(
@@ -196,7 +210,8 @@ Image GearIcon() {
 const std::vector<std::string_view>& IconNames() {
     static const std::vector<std::string_view> kNames = {
         "coin",      "ruby",     "video",     "shop",  "career", "speed",   "settings", "sound_on",
-        "sound_off", "music_on", "music_off", "close", "lock",   "airline", "star",     "plus"};
+        "sound_off", "music_on", "music_off", "close", "lock",   "airline", "star",     "plus",
+        "usage_on",  "usage_off"};
     return kNames;
 }
 
@@ -205,6 +220,7 @@ Image PaintIcon(std::string_view name) {
     if (name == "ruby") return PaintRuby(64);
     if (name == "sound_on" || name == "sound_off") return SpeakerIcon(name == "sound_on");
     if (name == "music_on" || name == "music_off") return MusicIcon(name == "music_on");
+    if (name == "usage_on" || name == "usage_off") return UsageIcon(name == "usage_on");
     if (name == "settings") return GearIcon();
     if (name == "video") {
         const Color body = Color::Hex(0xff5c8a), ink = InkFor(body);

@@ -23,9 +23,7 @@ constexpr float kEmptyIconSize = 96;
 
 engine::GameObject* Child(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                           engine::Vec2 at) {
-    engine::GameObject* o = scene.CreateObject(name, parent);
-    o->transform.localPosition = {at.x, at.y, 0};
-    return o;
+    return AddPanelChild(scene, parent, name, at);
 }
 
 // Until its feature fills the panel: an icon and a line of what is coming there.
@@ -51,6 +49,13 @@ bool FrameworkDialogShowing() {
 }
 
 }  // namespace
+
+engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                  engine::Vec2 at) {
+    engine::GameObject* o = scene.CreateObject(name, parent);
+    o->transform.localPosition = {at.x, at.y, 0};
+    return o;
+}
 
 std::string Panel::ExitButtonName(const PanelSpec& spec) {
     return spec.name + (spec.exit == PanelExit::Claim ? "-claim" : "-close");

@@ -37,6 +37,10 @@ struct PanelSpec {
     std::string emptyText;
 };
 
+// An empty object on a panel (or in its content) at a position of the canvas, from its parent's centre.
+engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                  engine::Vec2 at);
+
 // One panel of a scene: a root object with its own canvas, hidden until shown. It pops in and out
 // the way the framework's dialogs do; its exit button and the back key (for the top panel only,
 // and only while no framework dialog shows) run `onExit`, which closes it.

@@ -15,6 +15,7 @@
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
+#include "game/panels/ruby_shop.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
@@ -103,6 +104,7 @@ void BuildHomeScene(engine::Scene& s) {
     HookButtons(layout.buttons, home);
     HookBalances(layout);
     BuildHomePanels(s, home);
+    RubyShop::Build(s, *home->rubyShop);
 }
 
 }  // namespace game

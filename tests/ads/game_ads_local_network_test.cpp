@@ -2,8 +2,10 @@
 // the game's frames run: nothing waits for the network here, as nothing does in a real game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ads/game_ads.hpp"
 #include "ads/game_event_center.hpp"
@@ -36,10 +38,12 @@ class GameAdsOnLocalNetworkTest : protected testing_support::TestServices,
     ~GameAdsOnLocalNetworkTest() override { GameEventCenter::TakeTriggerLog(); }
 
     // One frame of the game, then the network's clock moves on; its reports arrive whenever its
-    // thread gets to them, during the next frames.
+    // thread gets to them, during the next frames. A short rest between frames, as a window's
+    // pacing gives: a headless frame is so quick that thousands would pass before the thread wakes.
     void Frame() {
         engine.Frame(1.0 / 60);
         network.Advance(engine.time());
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // Runs frames until `done` holds; false when it never did.
     template <class Done>

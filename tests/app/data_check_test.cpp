@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run_game.hpp"
@@ -51,6 +52,28 @@ TEST(DataCheckTest, BrokenTablesStopTheGameBeforeAnythingIsWritten) {
     EXPECT_EQ(withData.status, 2) << withData.err;
     EXPECT_NE(withData.err.find("tier.csv:2:"), std::string::npos) << withData.err;
     EXPECT_FALSE(std::filesystem::exists(dir + "/save2"));
+}
+
+TEST(DataCheckTest, ARubyShopThatPromisesOtherRubiesThanAVideoCreditsIsRefused) {
+    const std::string dir = TempFolder("reward-mismatch");
+    std::filesystem::copy(std::string(MERGELINGS_SOURCE_DIR) + "/data", dir + "/data",
+                          std::filesystem::copy_options::recursive);
+    const std::string file = dir + "/data/game_config.json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string json = text.str();
+    const std::string shipped = "\"rewardedVideoAmount\": 5";
+    ASSERT_NE(json.find(shipped), std::string::npos) << "the shipped configuration changed";
+    json.replace(json.find(shipped), shipped.size(), "\"rewardedVideoAmount\": 10");
+    WriteFile(dir + "/data", "game_config.json", json);
+
+    auto check = RunGame(MERGELINGS_BINARY, "--check-data '" + dir + "/data'");
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.err.find("constant.csv:2:4: adrewardgem is 5"), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("GameConfig.rewardedVideoAmount 10"), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("1 problem"), std::string::npos) << check.err;
 }
 
 }  // namespace

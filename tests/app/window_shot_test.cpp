@@ -258,9 +258,9 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, the board and four drags, every panel, the settings with its two switches, the two
+    // Home, the board and four drags, every panel, the settings with its three switches, the two
     // message dialogs, the toast, the banner and the two full-screen adverts.
-    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 3 + 2 + 1 + 3)
+    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 4 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -296,9 +296,11 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         }
     }
 
-    // A flipped switch looks different: a player can tell whether sound and music are on.
+    // A flipped switch looks different: a player can tell whether sound, music and the sharing of
+    // usage data are on.
     const char* before = "home-settings";
-    for (const char* flipped : {"home-settings-SoundToggle", "home-settings-MusicToggle"}) {
+    for (const char* flipped :
+         {"home-settings-SoundToggle", "home-settings-MusicToggle", "home-settings-ShareToggle"}) {
         const Shot *a = tour.Find(before), *b = tour.Find(flipped);
         if (!a || !b) break;
         EXPECT_GT(Changed(a->image, b->image, b->region), 0.015) << flipped << " looks the same flipped";

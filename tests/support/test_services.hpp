@@ -8,6 +8,7 @@
 #include <string>
 
 #include "economy/services_scope.hpp"
+#include "engine/runtime/analytics_backend.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/storage/obscured_store.hpp"
@@ -58,7 +59,8 @@ class TestServices {
                                 .trustedClock = trusted,
                                 .engine = engine,
                                 .cipher = std::nullopt,
-                                .adverts = adverts_});
+                                .adverts = adverts_,
+                                .analytics = analytics});
     }
     // What a restart of the game does to them: the stores keep what was written, everything the
     // run held in memory is forgotten.
@@ -79,6 +81,8 @@ class TestServices {
     std::unique_ptr<engine::ObscuredStore> obscured = engine::MakeMemoryObscuredStore();
     engine::ManualDeviceClock device;
     ManualTrustedClock trusted;
+    // Where usage events go, when set before InstallServices; none by default.
+    engine::AnalyticsBackend* analytics = nullptr;
 
   private:
     engine::Engine* engine_ = nullptr;

@@ -1,0 +1,53 @@
+#include "framework/analytics.hpp"
+
+#include <utility>
+
+#include "engine/runtime/log.hpp"
+#include "framework/c_player_prefs.hpp"
+
+namespace {
+constexpr size_t kLoggedKept = 256;
+}  // namespace
+
+Analytics::DependencyStatus Analytics::dependencyStatus = Analytics::DependencyStatus::UnavailableOther;
+
+void Analytics::SetBackend(engine::AnalyticsBackend* backend) {
+    backend_ = backend;
+    dependencyStatus = DependencyStatus::UnavailableOther;
+}
+
+Analytics::DependencyStatus Analytics::Start() {
+    std::string why = "no analytics back end";
+    dependencyStatus = backend_ && backend_->CheckDependencies(&why) ? DependencyStatus::Available
+                                                                     : DependencyStatus::UnavailableOther;
+    if (dependencyStatus != DependencyStatus::Available) {
+        engine::Log().error("Analytics cannot start (UnavailableOther): {}", why);
+        return dependencyStatus;
+    }
+    backend_->SetCollectionEnabled(IsSharing());
+    engine::Log().info("Set user properties.");
+    backend_->SetUserProperty(kSignUpMethodProperty, kSignUpMethod);
+    return dependencyStatus;
+}
+
+bool Analytics::IsSharing() {
+    return CPlayerPrefs::GetBool(kShareKey, true);
+}
+
+void Analytics::SetSharing(bool on) {
+    CPlayerPrefs::SetBool(kShareKey, on);
+    // A back end that could not start stays off whatever the choice.
+    if (backend_ && dependencyStatus == DependencyStatus::Available) backend_->SetCollectionEnabled(on);
+}
+
+void Analytics::LogEvent(const std::string& name, const std::string& parameter, int value) {
+    // Asked every time, so that no event slips through between the switch and the back end.
+    if (!backend_ || dependencyStatus != DependencyStatus::Available || !IsSharing()) return;
+    if (!backend_->LogEvent(name, parameter, value)) return;
+    if (logged_.size() >= kLoggedKept) logged_.erase(logged_.begin());
+    logged_.push_back({name, parameter, value});
+}
+
+std::vector<Analytics::Logged> Analytics::TakeLoggedEvents() {
+    return std::exchange(logged_, {});
+}
