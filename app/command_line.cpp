@@ -22,7 +22,8 @@ namespace app {
 namespace {
 
 const char* kUsage =
-    "usage: mergelings [--save-dir DIR] [--seed N] [--dev]        play in a window\n"
+    "usage: mergelings [--save-dir DIR] [--seed N] [--dev] [--renderer NAME]\n"
+    "                                                               play in a window\n"
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
     "       mergelings --check-data [DIR]                           check the data tables\n"
     "       mergelings --export-sprites DIR                         write every picture as PNG\n"
@@ -53,7 +54,7 @@ int ExportAllSprites(const std::string& dir) {
 struct Request {
     bool help = false, headless = false, fresh = false, dev = false, firstFrame = false;
     std::optional<std::string> checkData;  // the folder, or "" for the shipped data
-    std::optional<std::string> exportSprites, script, saveDir, dump, testShot;
+    std::optional<std::string> exportSprites, script, saveDir, dump, testShot, renderer;
     std::optional<std::uint32_t> seed;
 };
 
@@ -93,6 +94,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
             q.fresh = true;
         } else if (a == "--dev") {
             q.dev = true;
+        } else if (a == "--renderer") {
+            if (!value("a renderer's name (opengl, software, auto, ...)", q.renderer)) return std::nullopt;
         } else if (a == "--window-test-shot") {  // hidden: the window tests
             if (!value("a file", q.testShot)) return std::nullopt;
         } else if (a == "--window-first-frame") {  // hidden: the start-up benchmark
@@ -127,12 +130,13 @@ std::optional<std::string> Misplaced(const Request& q) {
     const bool tool = q.checkData || q.exportSprites;
     if (q.checkData && q.exportSprites) return "--check-data and --export-sprites are two runs";
     if (tool && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
-                 q.firstFrame))
+                 q.firstFrame || q.renderer))
         return std::string(q.checkData ? "--check-data" : "--export-sprites") + " takes no other options";
     if (q.headless) {
         if (!q.script) return "--headless needs --script FILE";
         if (q.testShot || q.firstFrame)
             return "the window's test options have no window to test with --headless";
+        if (q.renderer) return "--renderer chooses how the window draws: a --headless run has none";
         // The player's own save is never emptied by a flag.
         if (q.fresh && !q.saveDir) return "--fresh needs --save-dir DIR";
         return std::nullopt;
@@ -179,6 +183,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     w.seed = q->seed.value_or(0);
     w.dev = q->dev;
     w.testShot = q->testShot.value_or("");
+    w.renderer = q->renderer.value_or("");
     w.reportFirstFrame = q->firstFrame;
     return RunWindow(w);
 }

@@ -64,7 +64,9 @@ int RunWindow(const WindowOptions& options) {
     game::MakePicturesAhead(game::FirstScenePictures());
 
     std::string error;
-    window = platform::SdlWindow::Open({}, &error);
+    platform::SdlWindow::Options wo;
+    wo.renderer = options.renderer;
+    window = platform::SdlWindow::Open(wo, &error);
     if (!window) {
         std::cerr << "mergelings: " << error << "\n"
                   << "(without a display, play a scenario: mergelings --headless --script FILE)\n";

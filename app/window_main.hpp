@@ -8,6 +8,9 @@ struct WindowOptions {
     std::string saveDir;
     std::uint32_t seed = 0;
     bool dev = false;  // --dev: the developers' aids (the space key's free box) in a release build
+    // --renderer NAME: SDL's renderer to draw with ("opengl", "software", ...); empty or "auto": the
+    // one that serves the machine.
+    std::string renderer;
     // Hidden, for the window tests: press play, wait for the home screen, save it here as BMP, show
     // every panel and dialog and save each beside it (WindowTour), quit.
     std::string testShot;

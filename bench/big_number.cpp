@@ -3,9 +3,12 @@
 // (for GMP, its decimal conversion alone). Prints the time ratios GMP / ours after the table, from the
 // fastest of several interleaved repetitions, since the machine is shared.
 //
-// A part reaches GMP the way it reaches us, as (value, thousand): GMP adds value x 1000^thousand with
-// one multiply-add on a table of powers (Add_gmp). AddMpz_gmp is the harder reference: the part already
-// converted into a GMP integer outside the timing, a plain GMP addition.
+// The add's reference is a plain GMP addition of the same magnitudes (AddMpz_gmp): the part already a
+// GMP integer, made outside the timing. AddMultiply_gmp, kept for information, takes the part the way
+// it reaches us, as (value, thousand), and adds value x 1000^thousand with one multiply-add on a table
+// of powers.
+//
+// Each goal is also printed as a line "goal NAME VALUE OP TARGET met|MISSED" for bench/run-all.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
@@ -111,7 +114,7 @@ void Add_ours(benchmark::State& state) {
     benchmark::DoNotOptimize(balances.data());
 }
 
-void Add_gmp(benchmark::State& state) {
+void AddMultiply_gmp(benchmark::State& state) {
     GmpWorkload g;
     size_t i = 0;
     for (auto _ : state) {
@@ -197,7 +200,7 @@ void Repeated(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(Add_ours)->Apply(Repeated);
-BENCHMARK(Add_gmp)->Apply(Repeated);
+BENCHMARK(AddMultiply_gmp)->Apply(Repeated);
 BENCHMARK(AddMpz_gmp)->Apply(Repeated);
 BENCHMARK(Compare_ours)->Apply(Repeated);
 BENCHMARK(Compare_gmp)->Apply(Repeated);
@@ -224,8 +227,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const char* gmp;
             double atLeast;  // GMP time / our time; 0: no target
         };
-        const Target targets[] = {{"Add", "Add", 2.0},
-                                  {"Add", "AddMpz", 0.0},
+        const Target targets[] = {{"Add", "AddMpz", 2.0},
+                                  {"Add", "AddMultiply", 0.0},
                                   {"Compare", "Compare", 1.0},
                                   {"Multiply", "Multiply", 0.0},
                                   {"ToString", "ToString", 2.0}};
@@ -238,6 +241,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string label = std::string(t.ours) + " vs " + t.gmp + "_gmp";
             if (t.atLeast > 0) {
                 std::printf("  %-24s %6.2fx  (target at least %.0fx: %s)\n", label.c_str(), ratio, t.atLeast,
+                            ratio >= t.atLeast ? "met" : "MISSED");
+                std::printf("goal big_number.%s_gmp_over_ours %.2f >= %.1f %s\n", t.gmp, ratio, t.atLeast,
                             ratio >= t.atLeast ? "met" : "MISSED");
             } else {
                 std::printf("  %-24s %6.2fx  (no target)\n", label.c_str(), ratio);

@@ -1,162 +1,159 @@
-// CPU time of one frame of the home screen with a full board (15 monsters, 6 of them flying) at
-// 1280 x 720, against a bare SDL2 loop that draws as many textured sprites and texts of the same
-// total size. Target: at most 1.3 times the bare loop.
+// Wall time and CPU of one frame of the home screen in its window (a full board of 15 places, 6
+// monsters flying laps, the boss replacing, every panel in the scene and hidden) against a bare
+// SDL2 loop that makes the very same drawing calls: the frame's own pictures at the same places and
+// sizes, with the same colours and blending, recorded from the game's frames just before and
+// replayed with nothing of the game around it. Both sides pump events and present. Rounds of the
+// two alternate, on the OpenGL renderer and on SDL's software renderer, in one run; each side's
+// figure is the median of its rounds. Goal: at most 1.2 times the bare loop, wall time and CPU, on
+// both renderers.
 //
 // Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_frame
-#include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_session.hpp"
-#include "economy/game_configs.hpp"
-#include "economy/utils.hpp"
-#include "framework/c_player_prefs.hpp"
-#include "game/board/parking_manager.hpp"
-#include "game/board/parking_place.hpp"
-#include "game/board/plane.hpp"
-#include "game/scenes/home_controller.hpp"
+#include "bench/full_board.hpp"
+#include "bench/goal.hpp"
+#include "engine/runtime/audio.hpp"
+#include "engine/runtime/device_clock.hpp"
+#include "engine/runtime/engine.hpp"
 #include "game/scenes/home_layout.hpp"
-#include "platform/bare_scene_sdl.hpp"
+#include "platform/draw_list_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_sdl.hpp"
 
 namespace {
 
-// The whole process (the software rasteriser of a virtual display draws on threads of its own),
-// and the game's own thread alone.
-struct Cpu {
-    double process = 0, thread = 0;
-    static Cpu Now() {
-        timespec p{}, t{};
+constexpr int kFrames = 240;  // a round
+constexpr int kRounds = 5;
+
+// Wall and CPU seconds; CPU of the whole process, since a rasteriser may draw on threads of its own.
+struct Times {
+    double wall = 0, cpu = 0;
+    static Times Now() {
+        timespec p{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return {double(p.tv_sec) + p.tv_nsec * 1e-9, double(t.tv_sec) + t.tv_nsec * 1e-9};
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        return {wall, double(p.tv_sec) + p.tv_nsec * 1e-9};
     }
-    Cpu PerFrameSince(const Cpu& start, long frames) const {
-        return {(process - start.process) / double(frames), (thread - start.thread) / double(frames)};
+    Times PerFrameSince(const Times& start, int frames) const {
+        return {(wall - start.wall) / frames, (cpu - start.cpu) / frames};
     }
 };
 
-struct Run {
-    std::unique_ptr<platform::SdlWindow> window;
-    platform::RenderStats home;  // what one home frame drew
-    Cpu homeCpu;                 // CPU seconds per frame
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Result {
+    std::string renderer;
+    double homeWall = 0, homeCpu = 0, bareWall = 0, bareCpu = 0;
+    size_t calls = 0;
+    platform::RenderStats stats;
 };
-Run& Shared() {
-    static Run r;
-    return r;
-}
 
-// The monster that stands for a tier.
-int Face(int tier) {
-    auto& by = GameConfigs::intance->tierToMonsterData;
-    auto it = by.find(tier);
-    return it == by.end() || it->second.empty() ? 0 : it->second[0].id;
-}
-
-// Fifteen places, as the board lays them out, with a monster of a rising tier on each; the first
-// six are sent flying laps. All of it through the game's own board and monsters.
-void FillBoard(engine::Scene& s) {
-    game::HomeController* home = game::HomeController::instance;
-    game::ParkingManager* board = home->parkingManager;
-    while (!board->GetPlace(14)) board->SpawnNewPlace();
-    board->UpdatePlacePosition();
-    for (int i = 0; i < 15; ++i) {
-        game::ParkingPlace* place = board->GetPlace(i);
-        if (!place->IsEmpty()) continue;
-        game::Plane* monster = home->SpawnAPlane(Face(1 + i), place, false);
-        if (monster && i < 6) monster->StartFlyInSecond(0.4f * i);  // six slots: see BM_HomeFrame
+bool Measure(const std::string& rendererName, Result& out) {
+    std::string error;
+    platform::SdlWindow::Options wo;
+    wo.vsync = false;  // as fast as it goes: we measure work, not the screen's rate
+    wo.renderer = rendererName;
+    auto window = platform::SdlWindow::Open(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "bench_window_frame: %s (run it under xvfb-run)\n", error.c_str());
+        return false;
     }
-    for (auto* name : {"CoinsText", "RubiesText"})
-        if (auto* t = s.Find(name)) t->GetComponent<engine::UIText>()->text = "12,345K";
-}
-
-void BM_HomeFrame(benchmark::State& state) {
-    Run& run = Shared();
-    const auto save =
-        std::filesystem::temp_directory_path() / ("mergelings-bench-" + std::to_string(::getpid()));
+    out.renderer = window->rendererName();
+    if (out.renderer != rendererName) {
+        std::fprintf(stderr, "bench_window_frame: asked for '%s', drawing with '%s'\n", rendererName.c_str(),
+                     out.renderer.c_str());
+        return false;
+    }
+    const auto save = std::filesystem::temp_directory_path() /
+                      ("mergelings-bench-window-" + std::to_string(::getpid()));
     {
-        app::SessionOptions o;
-        o.saveDir = save.string();
-        o.seed = 7;
-        o.headless = true;  // straight to the home screen
-        auto renderer = std::make_unique<platform::SdlRenderer>(run.window->renderer());
+        auto renderer = std::make_unique<platform::SdlRenderer>(window->renderer());
         renderer->SetInlineIcons(game::InlineIconPaths());
-        platform::SdlRenderer* r = renderer.get();
+        renderer->SetClearColor(engine::Color::Rgba8(96, 170, 92));
+        platform::SdlRenderer* draw = renderer.get();
         engine::SystemDeviceClock clock;
-        app::GameSession session(o, std::move(renderer), std::make_unique<engine::HeadlessAudio>(), &clock);
-        // Six battle slots for the six flyers, stored as the home scene reads them: with the cipher on.
-        CPlayerPrefs::useRijndael(true);
-        Quorlan::Utils::SetNumOfSlot(6);
-        session.Start();
-        session.Frame(1.0 / 60);
-        FillBoard(*session.engine().scene());
-        // A few seconds in: every flyer is out on the road and every texture is made.
-        for (int i = 0; i < 240; ++i) {
-            session.Frame(1.0 / 60);
-            run.window->Present();
+        bench::FullBoard board(save, std::move(renderer), &clock);
+        app::GameSession& session = board.session();
+        engine::Engine& e = session.engine();
+        auto homeFrame = [&] {
+            window->PumpEvents(e.input());
+            board.Frame();
+            window->Present();
+        };
+        for (int i = 0; i < kFrames; ++i) homeFrame();  // every texture made, the flyers out
+
+        std::vector<platform::SdlDrawList> recorded(kFrames / 2);
+        std::vector<double> homeWall, homeCpu, bareWall, bareCpu;
+        for (int round = 0; round < kRounds; ++round) {
+            Times start = Times::Now();
+            for (int i = 0; i < kFrames; ++i) homeFrame();
+            const Times home = Times::Now().PerFrameSince(start, kFrames);
+            homeWall.push_back(home.wall);
+            homeCpu.push_back(home.cpu);
+            out.stats = draw->stats();
+
+            // The frames just drawn, again, so that every texture they use is still there.
+            for (auto& list : recorded) {
+                draw->RecordInto(&list);
+                homeFrame();
+            }
+            draw->RecordInto(nullptr);
+            start = Times::Now();
+            for (int i = 0; i < kFrames; ++i) {
+                SDL_Event ev;
+                while (SDL_PollEvent(&ev)) {
+                }
+                recorded[i % recorded.size()].Replay(window->renderer());
+                SDL_RenderPresent(window->renderer());
+            }
+            const Times bare = Times::Now().PerFrameSince(start, kFrames);
+            bareWall.push_back(bare.wall);
+            bareCpu.push_back(bare.cpu);
         }
-        long frames = 0;
-        const Cpu start = Cpu::Now();
-        for (auto _ : state) {
-            run.window->PumpEvents(session.engine().input());
-            session.Frame(1.0 / 60);
-            run.window->Present();
-            ++frames;
-        }
-        run.homeCpu = Cpu::Now().PerFrameSince(start, frames);
-        run.home = r->stats();
-        state.counters["sprites"] = run.home.sprites;
-        state.counters["images"] = run.home.images + run.home.boxes + run.home.icons;
-        state.counters["texts"] = run.home.texts;
-        state.counters["cpu_ms"] = run.homeCpu.process * 1e3;
-        state.counters["thread_ms"] = run.homeCpu.thread * 1e3;
+        out.calls = recorded.back().calls().size();
+        out.homeWall = Median(homeWall), out.homeCpu = Median(homeCpu);
+        out.bareWall = Median(bareWall), out.bareCpu = Median(bareCpu);
     }
     std::filesystem::remove_all(save);
+    return true;
 }
-BENCHMARK(BM_HomeFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
-
-void BM_BareSdlLoop(benchmark::State& state) {
-    Run& run = Shared();
-    const int textured = run.home.sprites + run.home.images + run.home.boxes + run.home.icons;
-    const double textArea = run.home.texts * 120.0 * 30;
-    const double side = std::sqrt(std::max(1.0, run.home.area - textArea) / std::max(1, textured));
-    platform::BareScene bare(run.window->renderer(), textured, static_cast<float>(side), run.home.texts);
-    for (int i = 0; i < 60; ++i) bare.Frame();
-    long frames = 0;
-    const Cpu start = Cpu::Now();
-    for (auto _ : state) {
-        bare.Frame();
-        ++frames;
-    }
-    const Cpu cpu = Cpu::Now().PerFrameSince(start, frames);
-    state.counters["sprites"] = textured;
-    state.counters["texts"] = run.home.texts;
-    state.counters["cpu_ms"] = cpu.process * 1e3;
-    state.counters["thread_ms"] = cpu.thread * 1e3;
-    state.counters["home_vs_bare"] = run.homeCpu.process / cpu.process;  // target <= 1.3
-    state.counters["thread_home_vs_bare"] = run.homeCpu.thread / cpu.thread;
-}
-BENCHMARK(BM_BareSdlLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::string error;
-    platform::SdlWindow::Options o;
-    o.vsync = false;  // as fast as it goes: we measure work, not the screen's rate
-    Shared().window = platform::SdlWindow::Open(o, &error);
-    if (!Shared().window) {
-        std::cerr << "bench_window_frame: " << error << " (run it under xvfb-run)\n";
-        return 1;
+int main() {
+    std::vector<Result> results;
+    for (const char* name : {"opengl", "software"}) {
+        Result r;
+        if (!Measure(name, r)) return 1;
+        results.push_back(r);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Shared().window.reset();
+    std::printf("%-9s %12s %12s %12s %12s %8s %8s %6s\n", "renderer", "home wall", "bare wall", "home cpu",
+                "bare cpu", "wall x", "cpu x", "calls");
+    for (const Result& r : results)
+        std::printf("%-9s %9.3f ms %9.3f ms %9.3f ms %9.3f ms %8.2f %8.2f %6zu\n", r.renderer.c_str(),
+                    r.homeWall * 1e3, r.bareWall * 1e3, r.homeCpu * 1e3, r.bareCpu * 1e3,
+                    r.homeWall / r.bareWall, r.homeCpu / r.bareCpu, r.calls);
+    const platform::RenderStats& s = results.back().stats;
+    std::printf("one home frame: %d sprites, %d pictures, %d boxes, %d texts, %d icons\n", s.sprites, s.images,
+                s.boxes, s.texts, s.icons);
+    for (const Result& r : results) {
+        bench::PrintGoal("window_frame." + r.renderer + ".wall_home_over_bare", r.homeWall / r.bareWall, "<=", 1.2);
+        bench::PrintGoal("window_frame." + r.renderer + ".cpu_home_over_bare", r.homeCpu / r.bareCpu, "<=", 1.2);
+    }
     return 0;
 }

@@ -1,6 +1,8 @@
-// Time from process start to the first presented frame of the game (tables loaded, the first scene
-// drawn), against a bare SDL2 program that opens the same window and presents one frame, both
-// started and timed the same way. Target: at most 1.5 times the bare program.
+// Time from process start to the first presented frame of the game, started as a player starts it
+// (tables loaded, the save opened, the machine's own audio output, the first scene drawn), against a
+// bare SDL2 program that opens the same audio output and the same window and presents one frame,
+// both started and timed the same way, their runs taking turns. Goal: at most 1.5 times the bare
+// program.
 //
 // Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_startup
 #include <benchmark/benchmark.h>
@@ -9,10 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench/goal.hpp"
 
 extern char** environ;
 
@@ -89,12 +94,53 @@ void BM_GameFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+double bareMs = 0;
+
 void BM_BareSdlFirstFrame(benchmark::State& state) {
-    const double bareMs = MeasureFirstFrames(state, {Bare().string()});
-    if (bareMs > 0) state.counters["game_vs_bare"] = gameMs / bareMs;  // target <= 1.5
+    bareMs = MeasureFirstFrames(state, {Bare().string()});
+    if (bareMs > 0) state.counters["game_vs_bare"] = gameMs / bareMs;  // goal <= 1.5
 }
 BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Rounds of the two take turns, so that the machine's ups and downs fall on both.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char repeat[] = "--benchmark_repetitions=3";
+    args.insert(args.begin() + 1, {interleave, repeat});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Each run's own time to its first frame; the goal compares the medians of the two.
+    class Ratios : public benchmark::ConsoleReporter {
+      public:
+        void ReportRuns(const std::vector<Run>& runs) override {
+            for (const Run& r : runs) {
+                if (r.run_type != Run::RT_Iteration) continue;
+                const std::string& name = r.run_name.function_name;
+                const auto it = r.counters.find("first_frame_ms");
+                if (it == r.counters.end()) continue;
+                (name == "BM_GameFirstFrame" ? game_ : bare_).push_back(it->second.value);
+            }
+            ConsoleReporter::ReportRuns(runs);
+        }
+        double Ratio() const {
+            auto median = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                return v.empty() ? 0 : v[v.size() / 2];
+            };
+            const double b = median(bare_);
+            return b > 0 ? median(game_) / b : 0;
+        }
+      private:
+        std::vector<double> game_, bare_;
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double ratio = reporter.Ratio();
+    if (ratio > 0) bench::PrintGoal("window_startup.game_over_bare", ratio, "<=", 1.5);
+    return 0;
+}

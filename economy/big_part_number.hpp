@@ -8,7 +8,8 @@
 class BigPartNumber {
   public:
     BigPartNumber() = default;
-    BigPartNumber(int32_t value, int32_t thousand) : value(value), thousand(thousand) {}
+    BigPartNumber(int32_t value, int32_t thousand)
+        : value(value), thousand(thousand), groups_(GroupsOf(value, thousand)) {}
 
     // Scales by a factor with the game's float rounding: results keep at most six digits, and a small
     // result with a real fraction moves one group down to keep three more digits.
@@ -24,4 +25,21 @@ class BigPartNumber {
 
     int32_t value = 0;
     int32_t thousand = 0;
+
+  private:
+    friend class BigWholeNumber;
+    // The value as the two groups it lands on, split once when the part is made, so that adding it
+    // (every lap of every monster) or comparing with it divides by nothing. `fits` says whether it
+    // takes the short way: one to six digits, at a thousand whose three groups lie within a whole
+    // number.
+    struct Groups {
+        int16_t low = 0, high = 0;
+        bool fits = false;
+        bool operator==(const Groups&) const = default;
+    };
+    static Groups GroupsOf(int32_t value, int32_t thousand) {
+        if (value < 1 || value > 999999 || thousand < 0 || thousand > 12) return {};
+        return {static_cast<int16_t>(value % 1000), static_cast<int16_t>(value / 1000), true};
+    }
+    Groups groups_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -64,16 +65,15 @@ class BigWholeNumber {
 // The usual case, a price or a lap reward of up to six digits, with few branches: it touches three
 // groups from its thousand on, and carries beyond them only rarely.
 inline void BigWholeNumber::Add(const BigPartNumber& num) {
-    const auto v = static_cast<uint32_t>(num.value);
-    const int32_t t = num.thousand;
-    if (v - 1u >= 999999u || static_cast<uint32_t>(t) > maxValueLength - 3u) [[unlikely]]
+    const BigPartNumber::Groups p = num.groups_;
+    if (!p.fits) [[unlikely]]
         return AddAnyPart(num);
-    const uint32_t high = v / 1000u;
+    const int32_t t = num.thousand;
     int32_t* g = &values[t];
-    const int32_t s0 = g[0] + static_cast<int32_t>(v - high * 1000u);
+    const int32_t s0 = g[0] + p.low;
     const int32_t c0 = s0 >= kGroup ? 1 : 0;
     g[0] = s0 - c0 * kGroup;
-    const int32_t s1 = g[1] + static_cast<int32_t>(high) + c0;
+    const int32_t s1 = g[1] + p.high + c0;
     const int32_t c1 = s1 >= kGroup ? 1 : 0;
     g[1] = s1 - c1 * kGroup;
     const int32_t s2 = g[2] + c1;
@@ -82,23 +82,24 @@ inline void BigWholeNumber::Add(const BigPartNumber& num) {
         return CarryFrom(t + 2);
     // Nothing left the three groups, so one of them is non-zero.
     const int32_t top = s2 != 0 ? 3 : (g[1] != 0 ? 2 : 1);
-    if (len < t + top) len = t + top;
+    len = std::max(len, t + top);
 }
 
 // Up to six digits a part has at most two groups: (len, top group, next group) against the part's
 // (groups, high, low) as one key. With len 1 the next group is group 0 again; it never decides, since a
 // part that ties on len and top then has a low group of 0.
 inline bool BigWholeNumber::IsBiggerOrEqualTo(const BigPartNumber& num) const {
-    const auto v = static_cast<uint32_t>(num.value);
-    const int32_t t = num.thousand;
-    if (v - 1u >= 999999u || static_cast<uint32_t>(t) >= static_cast<uint32_t>(maxValueLength)) [[unlikely]]
+    const BigPartNumber::Groups p = num.groups_;
+    if (!p.fits) [[unlikely]]
         return IsBiggerOrEqualToAnyPart(num);
     const auto key = [](uint32_t groupsInUse, uint32_t top, uint32_t next) {
         return groupsInUse << 20 | top << 10 | next;
     };
     const uint32_t mine = key(static_cast<uint32_t>(len), static_cast<uint32_t>(values[len - 1]),
                               static_cast<uint32_t>(values[len >= 2 ? len - 2 : 0]));
-    const auto groups = static_cast<uint32_t>(t) + 1u;
-    const uint32_t theirs = v < 1000u ? key(groups, v, 0) : key(groups + 1u, v / 1000u, v % 1000u);
+    const auto groups = static_cast<uint32_t>(num.thousand) + 1u;
+    const uint32_t theirs =
+        p.high == 0 ? key(groups, static_cast<uint32_t>(p.low), 0)
+                    : key(groups + 1u, static_cast<uint32_t>(p.high), static_cast<uint32_t>(p.low));
     return mine >= theirs;
 }

@@ -82,6 +82,11 @@ const SqliteObscuredStore::Verified* SqliteObscuredStore::Read(const std::string
 }
 
 void SqliteObscuredStore::Write(const std::string& key, char type, std::string text) {
+    // The same value again (the coin groups that did not change) is already stored as it would be,
+    // unless its row went meanwhile.
+    if (auto it = checked_.find(key); it != checked_.end() && it->second && it->second->type == type &&
+                                      it->second->text == text && table_.Contains(key))
+        return;
     std::string stored;
     stored.reserve(text.size() + 48);
     stored.push_back(type);

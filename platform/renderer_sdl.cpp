@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
+#include "platform/draw_list_sdl.hpp"
 #include "platform/text_sdl.hpp"
 #include "platform/textures_sdl.hpp"
 
@@ -55,9 +57,8 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-void Tint(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a));
+SDL_Color Bytes(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
 struct LaidOutText {
@@ -86,18 +87,83 @@ struct SdlRenderer::Impl {
           textures(r),
           texts(r, fonts) {}
 
+    // Where a world sprite lands on the output, and how; nothing when it draws nothing.
+    struct Placed {
+        SDL_Texture* texture;
+        SDL_FRect dst;
+        SDL_FPoint centre;
+        double angle;
+        int flip;
+    };
+
     void Frame(engine::Engine& e);
-    void DrawWorld(engine::Scene& scene, const engine::Camera& cam);
-    void DrawSprite(const engine::SpriteRenderer& sr, const engine::Camera& cam);
+    void ClearScreen(const SDL_Rect& screen);
+    void CollectSprites(engine::Scene& scene);
+    std::optional<Placed> Place(const engine::SpriteRenderer& sr, const engine::Camera& cam);
+    void DrawWorld(const engine::Camera& cam);
     void DrawCanvases(engine::Scene& scene);
     void DrawUi(engine::GameObject* o, UiStyle style);
     void DrawImage(const engine::UIImage& img, const UiStyle& style);
     void DrawBox(SDL_FRect r, float radius, Color c);
     void DrawNine(SDL_Texture* t, int sw, int sh, float sourceBorder, SDL_FRect d, float border, Color c);
     void DrawText(const engine::UIText& t, const UiStyle& style);
-    void DrawTexture(SDL_Texture* t, SDL_FRect dst, Color c) {
-        Tint(t, c);
-        SDL_RenderCopyF(renderer, t, nullptr, &dst);
+    void DrawTexture(SDL_Texture* t, SDL_FRect dst, Color c) { Copy(t, nullptr, dst, Bytes(c)); }
+
+    // Every drawing call goes through these, and into the list when one is kept.
+    SDL_BlendMode BlendFor(SDL_Texture* t, SDL_Color c) const {
+        // An opaque picture at full alpha covers what is under it: blending would change nothing.
+        return shortcuts.opaqueUnblended && c.a == 255 && textures.IsOpaque(t) ? SDL_BLENDMODE_NONE
+                                                                                 : SDL_BLENDMODE_BLEND;
+    }
+    void UseTexture(SDL_Texture* t, SDL_Color c, SDL_BlendMode blend) {
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_SetTextureBlendMode(t, blend);
+    }
+    void Clear(SDL_Color c) {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+        if (record) record->Add({.kind = SdlDrawList::Call::Kind::Clear, .color = c});
+    }
+    void Fill(const SDL_FRect& r, SDL_Color c, SDL_BlendMode blend) {
+        SDL_SetRenderDrawBlendMode(renderer, blend);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &r);
+        if (record) record->Add({.kind = SdlDrawList::Call::Kind::Fill, .color = c, .blend = blend, .dest = r});
+    }
+    void Clip(const SDL_Rect* r) {
+        SDL_RenderSetClipRect(renderer, r);
+        if (record)
+            record->Add({.kind = SdlDrawList::Call::Kind::Clip, .hasSource = r != nullptr, .source = r ? *r : SDL_Rect{}});
+    }
+    void Copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color c) {
+        const SDL_BlendMode blend = BlendFor(t, c);
+        UseTexture(t, c, blend);
+        SDL_RenderCopyF(renderer, t, src, &dst);
+        if (record)
+            record->Add({.kind = SdlDrawList::Call::Kind::Copy, .texture = t, .color = c, .blend = blend,
+                         .hasSource = src != nullptr, .source = src ? *src : SDL_Rect{}, .dest = dst});
+    }
+    void CopyEx(SDL_Texture* t, const SDL_FRect& dst, SDL_Color c, double angle, const SDL_FPoint& centre,
+                int flip) {
+        const SDL_BlendMode blend = BlendFor(t, c);
+        UseTexture(t, c, blend);
+        SDL_RenderCopyExF(renderer, t, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        if (record)
+            record->Add({.kind = SdlDrawList::Call::Kind::CopyEx, .texture = t, .color = c, .blend = blend,
+                         .dest = dst, .angle = angle, .centre = centre,
+                         .flip = static_cast<SDL_RendererFlip>(flip)});
+    }
+    // Pieces of one texture in one call; the colour is the vertices', the texture's is left white.
+    void Geometry(SDL_Texture* t, SDL_Color c, const SDL_Vertex* v, int vertices, const int* indices,
+                  int count) {
+        const SDL_BlendMode blend = BlendFor(t, c);
+        UseTexture(t, {255, 255, 255, 255}, blend);
+        SDL_RenderGeometry(renderer, t, v, vertices, indices, count);
+        if (record)
+            record->AddGeometry({.kind = SdlDrawList::Call::Kind::Geometry, .texture = t,
+                                 .color = {255, 255, 255, 255}, .blend = blend},
+                                v, vertices, indices, count);
     }
     void Count(int& counter, const SDL_FRect& dst) {
         ++counter;
@@ -119,6 +185,9 @@ struct SdlRenderer::Impl {
     Color clear = Color::Rgba8(40, 44, 52);
     Letterbox box;
     RenderStats stats;
+    SdlRenderer::Shortcuts shortcuts;
+    bool batchable = false;  // the renderer draws pieces in one call faster than one by one
+    SdlDrawList* record = nullptr;
     engine::Engine* engine = nullptr;
     std::vector<engine::SpriteRenderer*> sprites;
     std::vector<std::pair<int, engine::GameObject*>> canvases;
@@ -134,23 +203,18 @@ void SdlRenderer::Impl::Frame(engine::Engine& e) {
     const engine::Camera& cam = e.camera();
     box = Letterbox::Fit(outW, outH, cam.screenSize);
 
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (record) record->Clear();
+    sprites.clear();
+    if (engine::Scene* scene = e.scene()) CollectSprites(*scene);
     const SDL_Rect screen{static_cast<int>(box.offsetX), static_cast<int>(box.offsetY),
                           static_cast<int>(std::lround(cam.screenSize.x * box.scale)),
                           static_cast<int>(std::lround(cam.screenSize.y * box.scale))};
-    SDL_RenderSetClipRect(renderer, &screen);
-    SDL_SetRenderDrawColor(renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_RenderFillRect(renderer, &screen);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-
+    ClearScreen(screen);
     if (engine::Scene* scene = e.scene()) {
-        DrawWorld(*scene, cam);
+        DrawWorld(cam);
         DrawCanvases(*scene);
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
+    Clip(nullptr);
 
     texts.EndFrame();
     if (frame % 300 == 0) {
@@ -159,8 +223,41 @@ void SdlRenderer::Impl::Frame(engine::Engine& e) {
     }
 }
 
-void SdlRenderer::Impl::DrawWorld(engine::Scene& scene, const engine::Camera& cam) {
-    sprites.clear();
+void SdlRenderer::Impl::ClearScreen(const SDL_Rect& screen) {
+    const SDL_FRect inside{float(screen.x), float(screen.y), float(screen.w), float(screen.h)};
+    const SDL_Color black{0, 0, 0, 255}, behind{Byte(clear.r), Byte(clear.g), Byte(clear.b), 255};
+    if (!shortcuts.clearOnce) {
+        Clip(nullptr);
+        Clear(black);
+        Clip(&screen);
+        Fill(inside, behind, SDL_BLENDMODE_NONE);
+        return;
+    }
+    // What the first sprite covers needs no clearing: the background, opaque over the whole screen.
+    bool covered = false;
+    for (auto* sr : sprites) {
+        if (!sr->gameObject()->activeInHierarchy()) continue;
+        const auto placed = Place(*sr, engine->camera());
+        if (!placed) continue;
+        const SDL_FRect& d = placed->dst;
+        covered = placed->angle == 0 && sr->color.a >= 1 && textures.IsOpaque(placed->texture) &&
+                  d.x <= inside.x && d.y <= inside.y && d.x + d.w >= inside.x + inside.w &&
+                  d.y + d.h >= inside.y + inside.h;
+        break;
+    }
+    const bool bars = screen.x > 0 || screen.y > 0 || screen.w < outW || screen.h < outH;
+    Clip(nullptr);
+    if (bars) {
+        Clear(black);
+        Clip(&screen);
+        if (!covered) Fill(inside, behind, SDL_BLENDMODE_NONE);
+    } else {
+        if (!covered) Clear(behind);
+        Clip(&screen);
+    }
+}
+
+void SdlRenderer::Impl::CollectSprites(engine::Scene& scene) {
     for (const auto& o : scene.objects()) {
         if (o->destroyed()) continue;
         for (const auto& c : o->components()) {
@@ -171,18 +268,30 @@ void SdlRenderer::Impl::DrawWorld(engine::Scene& scene, const engine::Camera& ca
     // Creation order breaks ties: objects are listed, and their components kept, in that order.
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const auto* x, const auto* y) { return x->sortingOrder < y->sortingOrder; });
-    for (auto* sr : sprites)
-        if (sr->gameObject()->activeInHierarchy()) DrawSprite(*sr, cam);
 }
 
-void SdlRenderer::Impl::DrawSprite(const engine::SpriteRenderer& sr, const engine::Camera& cam) {
-    if (sr.color.a <= 0) return;
+void SdlRenderer::Impl::DrawWorld(const engine::Camera& cam) {
+    for (auto* sr : sprites) {
+        if (!sr->gameObject()->activeInHierarchy()) continue;
+        const auto p = Place(*sr, cam);
+        if (!p) continue;
+        if (p->angle == 0 && p->flip == 0)
+            Copy(p->texture, nullptr, p->dst, Bytes(sr->color));
+        else
+            CopyEx(p->texture, p->dst, Bytes(sr->color), p->angle, p->centre, p->flip);
+        Count(stats.sprites, p->dst);
+    }
+}
+
+std::optional<SdlRenderer::Impl::Placed> SdlRenderer::Impl::Place(const engine::SpriteRenderer& sr,
+                                                                   const engine::Camera& cam) {
+    if (sr.color.a <= 0) return std::nullopt;
     const engine::Transform& t = sr.transform();
     const engine::Vec3 scale = t.lossyScale();
     const Vec2 size = sr.sprite->worldSize();
     const float ppu = cam.pixelsPerUnit() * box.scale;
     const float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
-    if (w < 0.5f || h < 0.5f) return;
+    if (w < 0.5f || h < 0.5f) return std::nullopt;
     const Vec2 at = box.ToOutput(cam.WorldToScreen(t.position()));
     const bool flipX = sr.flipX != (scale.x < 0), flipY = scale.y < 0;
     const Vec2 pivot = sr.sprite->pivot;
@@ -190,17 +299,11 @@ void SdlRenderer::Impl::DrawSprite(const engine::SpriteRenderer& sr, const engin
     SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
     // Off screen, even when turned: its reach from the pivot is at most the diagonal.
     const float reach = w + h;
-    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > outW || at.y - reach > outH) return;
+    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > outW || at.y - reach > outH) return std::nullopt;
     SDL_Texture* tex = textures.For(sr.sprite);
-    if (!tex) return;
-    Tint(tex, sr.color);
+    if (!tex) return std::nullopt;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    const double angle = -t.rotation();
-    if (angle == 0 && flip == 0)
-        SDL_RenderCopyF(renderer, tex, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
-    Count(stats.sprites, dst);
+    return Placed{tex, dst, centre, -t.rotation(), flip};
 }
 
 void SdlRenderer::Impl::DrawCanvases(engine::Scene& scene) {
@@ -275,7 +378,7 @@ void SdlRenderer::Impl::DrawNine(SDL_Texture* t, int sw, int sh, float sourceBor
         DrawTexture(t, {x0, y0, x3 - x0, y3 - y0}, c);
         return;
     }
-    Tint(t, c);
+    const SDL_Color tint = Bytes(c);
     const float xs[4] = {x0, x0 + border, x3 - border, x3}, ys[4] = {y0, y0 + border, y3 - border, y3};
     // Source columns and rows: the two edges, and the middle that stretches (at least two pixels
     // from the centre, when the edges meet, as on a disc).
@@ -291,19 +394,40 @@ void SdlRenderer::Impl::DrawNine(SDL_Texture* t, int sw, int sh, float sourceBor
     int cols[3][2], rows[3][2];
     spans(sw, sourceBorder, cols);
     spans(sh, sourceBorder, rows);
+    if (!(shortcuts.batchPieces && batchable)) {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                if (dst.w <= 0 || dst.h <= 0) continue;
+                const SDL_Rect src{cols[i][0], rows[j][0], cols[i][1], rows[j][1]};
+                Copy(t, &src, dst, tint);
+            }
+        return;
+    }
+    // The nine pieces as one call: two triangles each, corners and texture points as a copy
+    // of each piece would place them.
+    SDL_Vertex v[9 * 4];
+    int index[9 * 6];
+    int nv = 0, ni = 0;
+    const float tw = static_cast<float>(sw), th = static_cast<float>(sh);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            const SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (dst.w <= 0 || dst.h <= 0) continue;
-            const SDL_Rect src{cols[i][0], rows[j][0], cols[i][1], rows[j][1]};
-            SDL_RenderCopyF(renderer, t, &src, &dst);
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            const float u0 = cols[i][0] / tw, u1 = (cols[i][0] + cols[i][1]) / tw;
+            const float v0 = rows[j][0] / th, v1 = (rows[j][0] + rows[j][1]) / th;
+            v[nv + 0] = {{xs[i], ys[j]}, tint, {u0, v0}};
+            v[nv + 1] = {{xs[i + 1], ys[j]}, tint, {u1, v0}};
+            v[nv + 2] = {{xs[i], ys[j + 1]}, tint, {u0, v1}};
+            v[nv + 3] = {{xs[i + 1], ys[j + 1]}, tint, {u1, v1}};
+            for (int k : {0, 1, 2, 1, 3, 2}) index[ni++] = nv + k;
+            nv += 4;
         }
+    if (nv > 0) Geometry(t, tint, v, nv, index, ni);
 }
 
 void SdlRenderer::Impl::DrawBox(SDL_FRect r, float radius, Color c) {
     if (radius < 1) {
-        SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        SDL_RenderFillRectF(renderer, &r);
+        Fill(r, Bytes(c), SDL_BLENDMODE_BLEND);
         return;
     }
     if (SDL_Texture* disc = textures.Disc())
@@ -376,10 +500,21 @@ void SdlRenderer::Impl::DrawText(const engine::UIText& t, const UiStyle& style) 
     }
 }
 
+namespace {
+
+// The software renderer cuts pieces up again and draws them one by one: one call gains nothing.
+bool DrawsPiecesInOneCall(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::vector<std::string> fontFiles)
     : impl_(std::make_unique<Impl>(renderer, fontFiles)) {
     // Smooth scaling for every texture made from here on.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl_->batchable = DrawsPiecesInOneCall(renderer);
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -391,6 +526,7 @@ void SdlRenderer::Render(engine::Engine& engine) {
 void SdlRenderer::SetTarget(SDL_Renderer* renderer) {
     if (impl_->renderer) return;
     impl_->renderer = renderer;
+    impl_->batchable = DrawsPiecesInOneCall(renderer);
     impl_->textures.SetRenderer(renderer);
     impl_->texts.SetRenderer(renderer);
 }
@@ -405,6 +541,12 @@ void SdlRenderer::SetClearColor(engine::Color color) {
 }
 const RenderStats& SdlRenderer::stats() const {
     return impl_->stats;
+}
+void SdlRenderer::SetShortcuts(Shortcuts shortcuts) {
+    impl_->shortcuts = shortcuts;
+}
+void SdlRenderer::RecordInto(SdlDrawList* list) {
+    impl_->record = list;
 }
 Letterbox SdlRenderer::letterbox() const {
     return impl_->box;

@@ -10,6 +10,8 @@ struct SDL_Renderer;
 
 namespace platform {
 
+class SdlDrawList;
+
 // How the logical 1280 x 720 screen sits in the real output: scaled evenly to fit, centred, with
 // bars on the sides that do not match.
 struct Letterbox {
@@ -60,6 +62,17 @@ class SdlRenderer final : public engine::RenderBackend {
     void SetClearColor(engine::Color color);
     const RenderStats& stats() const;
     Letterbox letterbox() const;
+
+    // Ways of drawing the very same picture with less work, all on; off, a frame is drawn the
+    // plain way, to check that they change no pixel.
+    struct Shortcuts {
+        bool clearOnce = true;        // one clear, none under an opaque background
+        bool opaqueUnblended = true;  // opaque pictures at full alpha replace what is under them
+        bool batchPieces = true;      // a nine-slice's pieces in one call (where that is faster)
+    };
+    void SetShortcuts(Shortcuts shortcuts);
+    // From the next frame on, every drawing call of the frame goes into `list` (null: none).
+    void RecordInto(SdlDrawList* list);
     bool fontsReady() const;
 
   private:

@@ -12,10 +12,16 @@ namespace platform {
 
 SdlTextures::~SdlTextures() {
     for (auto& [key, e] : entries_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        if (e.grey) SDL_DestroyTexture(e.grey);
+        Destroy(e.texture);
+        Destroy(e.grey);
     }
-    if (disc_) SDL_DestroyTexture(disc_);
+    Destroy(disc_);
+}
+
+void SdlTextures::Destroy(SDL_Texture* texture) {
+    if (!texture) return;
+    opaque_.erase(texture);
+    SDL_DestroyTexture(texture);
 }
 
 std::optional<engine::Image> SdlTextures::Prepare(const engine::Image& image, bool grey) {
@@ -69,6 +75,9 @@ SDL_Texture* SdlTextures::Upload(const engine::Image& image) {
     }
     SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    if (opaque) opaque_.insert(t);
     return t;
 }
 
@@ -77,8 +86,8 @@ SDL_Texture* SdlTextures::For(const std::shared_ptr<const engine::Sprite>& sprit
     Entry& e = entries_[sprite.get()];
     if (e.sprite.expired() && (e.texture || e.grey)) {
         // The address belongs to a new sprite now.
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        if (e.grey) SDL_DestroyTexture(e.grey);
+        Destroy(e.texture);
+        Destroy(e.grey);
         e = Entry{};
     }
     e.sprite = sprite;
@@ -109,8 +118,8 @@ SDL_Texture* SdlTextures::Disc() {
 void SdlTextures::Sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.sprite.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            if (it->second.grey) SDL_DestroyTexture(it->second.grey);
+            Destroy(it->second.texture);
+            Destroy(it->second.grey);
             it = entries_.erase(it);
         } else {
             ++it;

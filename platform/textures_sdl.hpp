@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/paint/image.hpp"
 #include "engine/runtime/render.hpp"
@@ -23,6 +24,8 @@ class SdlTextures {
     SdlTextures& operator=(const SdlTextures&) = delete;
 
     SDL_Texture* For(const std::shared_ptr<const engine::Sprite>& sprite, bool grey = false);
+    // Whether every pixel of a texture made here is opaque: it may be drawn without blending.
+    bool IsOpaque(const SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
     // A white disc, smooth at its edge: the corners of rounded boxes.
     SDL_Texture* Disc();
     static constexpr int kDiscRadius = 64;
@@ -37,6 +40,7 @@ class SdlTextures {
 
   private:
     SDL_Texture* Upload(const engine::Image& image);
+    void Destroy(SDL_Texture* texture);
     struct Entry {
         std::weak_ptr<const engine::Sprite> sprite;
         SDL_Texture* texture = nullptr;
@@ -45,6 +49,7 @@ class SdlTextures {
     SDL_Renderer* renderer_;
     std::unordered_map<const engine::Sprite*, Entry> entries_;
     SDL_Texture* disc_ = nullptr;
+    std::unordered_set<const SDL_Texture*> opaque_;
 };
 
 }  // namespace platform

@@ -38,16 +38,68 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
         return fail("cannot open the window");
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    const Uint32 kind = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, kind | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!w->renderer_) {
-        engine::Log().info("No accelerated drawing ({}); drawing in software", SDL_GetError());
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    w->renderer_ = CreateRenderer(w->window_, options);
     if (!w->renderer_) return fail("cannot draw in the window");
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) engine::Log().debug("Drawing with '{}'", info.name);
+    engine::Log().debug("Drawing with '{}'", w->rendererName());
     return w;
+}
+
+namespace {
+
+const char* RendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return r && SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "";
+}
+
+// The graphics driver behind an OpenGL renderer, as OpenGL names it ("llvmpipe (LLVM 15.0.6, 256
+// bits)", or a graphics card's name).
+std::string GlDevice(SDL_Renderer* r) {
+    if (std::strncmp(RendererName(r), "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+bool DrawsOnTheProcessor(const std::string& glDevice) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (glDevice.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& options) {
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const std::string& asked = options.software ? std::string("software") : options.renderer;
+    if (!asked.empty() && asked != "auto") {
+        // One by name; when it cannot draw here, the machine's choice.
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) != 0 || asked != info.name) continue;
+            const Uint32 kind = asked == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+            if (SDL_Renderer* r = SDL_CreateRenderer(window, i, kind | vsync)) return r;
+        }
+        engine::Log().warn("Cannot draw with the renderer '{}' ({}); choosing one", asked, SDL_GetError());
+    }
+    // A graphics card draws fastest. Without its driver, OpenGL draws on the processor, and SDL's
+    // own software renderer draws the same frame for a fraction of the processor time.
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (r) {
+        const std::string device = GlDevice(r);
+        if (!DrawsOnTheProcessor(device)) return r;
+        engine::Log().info("OpenGL draws on the processor here ({}); drawing with SDL's software renderer",
+                           device);
+        SDL_DestroyRenderer(r);
+    } else {
+        engine::Log().info("No accelerated drawing ({}); drawing in software", SDL_GetError());
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+std::string SdlWindow::rendererName() const {
+    return RendererName(renderer_);
 }
 
 SdlWindow::~SdlWindow() {

@@ -21,6 +21,9 @@ struct WindowEvents {
     std::optional<bool> pause;  // true: to the background; false: back
 };
 
+// Whether OpenGL, by the name it gives its device, draws on the processor (no graphics driver).
+bool DrawsOnTheProcessor(const std::string& glDevice);
+
 // The game's window: resizable, 1280 x 720 logical pixels letterboxed into whatever size it has,
 // drawn at the screen's real pixel density. F11 toggles full screen. Mouse and touch reach the
 // game as one pointer in logical pixels; Space and Escape (or a phone's back key) as keys.
@@ -31,6 +34,9 @@ class SdlWindow {
         int width = 1280, height = 720;
         bool vsync = true;
         bool software = false;  // draw without the graphics card (tests)
+        // SDL's renderer by name ("opengl", "software", ...); "auto" or empty: the one that
+        // serves this machine (see ChooseRenderer).
+        std::string renderer;
     };
     // Null (and `error` says why) when there is no display to open a window on.
     static std::unique_ptr<SdlWindow> Open(const Options& options, std::string* error);
@@ -39,6 +45,8 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The name of the renderer drawing ("opengl", "software", ...).
+    std::string rendererName() const;
     WindowEvents PumpEvents(engine::Input& input);
     // Passes one event on: pointer and keys to `input`, window matters to `out`.
     void HandleEvent(const SDL_Event& event, engine::Input& input, WindowEvents& out);
@@ -80,6 +88,7 @@ class SdlWindow {
 
   private:
     SdlWindow() = default;
+    static SDL_Renderer* CreateRenderer(SDL_Window* window, const Options& options);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::int64_t finger_ = -1;  // the finger that is the pointer, while one is down

@@ -10,22 +10,31 @@
 namespace engine {
 
 void Animator::AddState(const std::string& name, Clip clip) {
-    if (!states_.count(name)) order_.push_back(name);
-    states_[name] = std::move(clip);
-    if (current_.empty()) current_ = name;  // the first state is where it starts
+    const int at = Find(name);
+    if (at >= 0) {
+        states_[at].clip = std::move(clip);
+        return;
+    }
+    index_[name] = static_cast<int>(states_.size());
+    states_.push_back({name, std::move(clip), {}});
+    waysStale_ = true;
+    if (current_ < 0) current_ = static_cast<int>(states_.size()) - 1;  // the first state is where it starts
 }
 
 void Animator::AddTriggerTransition(const std::string& from, const std::string& trigger, const std::string& to) {
     transitions_.push_back({from, to, trigger, "", false, Transition::Kind::Trigger});
+    waysStale_ = true;
 }
 
 void Animator::AddBoolTransition(const std::string& from, const std::string& param, bool value,
                                  const std::string& to) {
     transitions_.push_back({from, to, "", param, value, Transition::Kind::Bool});
+    waysStale_ = true;
 }
 
 void Animator::AddExitTransition(const std::string& from, const std::string& to) {
     transitions_.push_back({from, to, "", "", false, Transition::Kind::Exit});
+    waysStale_ = true;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -44,47 +53,69 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::Play(const std::string& state) {
-    if (states_.count(state)) Enter(state);
+    const int at = Find(state);
+    if (at >= 0) Enter(at);
+}
+
+const std::string& Animator::CurrentStateName() const {
+    static const std::string none;
+    return current_ >= 0 ? states_[current_].name : none;
 }
 
 float Animator::ClipLength(const std::string& state) const {
-    auto it = states_.find(state);
-    return it == states_.end() ? 0 : it->second.length;
+    const int at = Find(state);
+    return at < 0 ? 0 : states_[at].clip.length;
+}
+
+int Animator::Find(const std::string& name) const {
+    auto it = index_.find(name);
+    return it == index_.end() ? -1 : it->second;
 }
 
 void Animator::Start() { Sample(); }
 
-void Animator::Enter(const std::string& state) {
+void Animator::Enter(int state) {
     current_ = state;
     time_ = 0;
     Sample();
 }
 
 void Animator::Sample() {
-    auto it = states_.find(current_);
-    if (it == states_.end() || !it->second.sample) return;
-    const Clip& clip = it->second;
+    if (current_ < 0) return;
+    const Clip& clip = states_[current_].clip;
+    if (!clip.sample) return;
     float t = time_;
     if (clip.length > 0) t = clip.loop ? std::fmod(time_, clip.length) : std::min(time_, clip.length);
     clip.sample(*gameObject(), t);
 }
 
+void Animator::RouteWays() {
+    waysStale_ = false;
+    for (State& s : states_) {
+        s.ways.clear();
+        for (size_t i = 0; i < transitions_.size(); ++i) {
+            const Transition& tr = transitions_[i];
+            // A way from any state never leads back into the state it leaves.
+            if (tr.from.empty() ? tr.to != s.name : tr.from == s.name) s.ways.push_back(i);
+        }
+    }
+}
+
 void Animator::Evaluate() {
+    if (waysStale_) RouteWays();
     // A few hops at most per call, so that a loop of exits cannot spin.
-    for (int hop = 0; hop < 8; ++hop) {
+    for (int hop = 0; hop < 8 && current_ >= 0; ++hop) {
         const Transition* fire = nullptr;
-        for (const auto& tr : transitions_) {
-            if (!tr.from.empty() && tr.from != current_) continue;
-            if (tr.to == current_ && tr.from.empty()) continue;
+        const State& now = states_[current_];
+        for (size_t i : now.ways) {
+            const Transition& tr = transitions_[i];
             bool ok = false;
             switch (tr.kind) {
                 case Transition::Kind::Trigger: ok = triggers_.count(tr.trigger) > 0; break;
                 case Transition::Kind::Bool: ok = GetBool(tr.param) == tr.value; break;
-                case Transition::Kind::Exit: {
-                    auto it = states_.find(current_);
-                    ok = it != states_.end() && !it->second.loop && time_ >= it->second.length;
+                case Transition::Kind::Exit:
+                    ok = !now.clip.loop && time_ >= now.clip.length;
                     break;
-                }
             }
             if (ok) {
                 fire = &tr;
@@ -93,7 +124,16 @@ void Animator::Evaluate() {
         }
         if (!fire) return;
         if (fire->kind == Transition::Kind::Trigger) triggers_.erase(fire->trigger);
-        Enter(fire->to);
+        int to = Find(fire->to);
+        if (to < 0) {
+            // A way into a state that was never added: the animator stands in it all the same,
+            // as a still state of that name.
+            const std::string name = fire->to;
+            AddState(name);
+            RouteWays();
+            to = Find(name);
+        }
+        Enter(to);
     }
 }
 

@@ -32,30 +32,41 @@ public:
     bool GetBool(const std::string& name) const;
     void Play(const std::string& state);
 
-    const std::string& CurrentStateName() const { return current_; }
+    const std::string& CurrentStateName() const;
     float StateTime() const { return time_; }
     float ClipLength(const std::string& state) const;
-    bool HasState(const std::string& state) const { return states_.count(state) > 0; }
+    bool HasState(const std::string& state) const { return index_.count(state) > 0; }
 
     void Start() override;
     void Update() override;
 
 private:
+    struct State {
+        std::string name;
+        Clip clip;
+        // The transitions that may leave it (its own and those from any state), in the order
+        // they were added; worked out again after an addition.
+        std::vector<size_t> ways;
+    };
     struct Transition {
         std::string from, to, trigger, param;
         bool value = false;
         enum class Kind { Trigger, Bool, Exit } kind;
     };
     void Evaluate();
-    void Enter(const std::string& state);
+    void Enter(int state);
     void Sample();
+    int Find(const std::string& name) const;
+    void RouteWays();
 
-    std::map<std::string, Clip> states_;
-    std::vector<std::string> order_;
+    // The current state is kept by its place, so that a frame looks nothing up by name.
+    std::vector<State> states_;
+    std::map<std::string, int> index_;
     std::vector<Transition> transitions_;
+    bool waysStale_ = false;
     std::set<std::string> triggers_;
     std::map<std::string, bool> bools_;
-    std::string current_;
+    int current_ = -1;
     float time_ = 0;
 };
 

@@ -11,10 +11,19 @@ std::int64_t SystemDeviceClock::NowUnixMillis() const {
 }
 
 int SystemDeviceClock::LocalUtcOffsetSeconds() const {
-    std::time_t t = static_cast<std::time_t>(NowUnixMillis() / 1000);
+    // Asked every physics step (the speed boost's end); looked up at most once a minute, since an
+    // offset only changes at the turn of a minute (summer time) or when the device's zone is set.
+    const std::int64_t now = NowUnixMillis();
+    const std::int64_t minute = now / 60000 - (now % 60000 < 0 ? 1 : 0);
+    std::int64_t seen = offsetMinute_.load(std::memory_order_acquire);
+    if (seen == minute) return offset_.load(std::memory_order_relaxed);
+    std::time_t t = static_cast<std::time_t>(now / 1000);
     std::tm local{};
     localtime_r(&t, &local);
-    return static_cast<int>(local.tm_gmtoff);
+    const int offset = static_cast<int>(local.tm_gmtoff);
+    offset_.store(offset, std::memory_order_relaxed);
+    offsetMinute_.store(minute, std::memory_order_release);
+    return offset;
 }
 
 }  // namespace engine

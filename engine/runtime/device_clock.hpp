@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -23,6 +25,9 @@ public:
 
 private:
     std::int64_t shiftMillis_ = 0;
+    // The offset as last looked up, and the minute of device time it was looked up in.
+    mutable std::atomic<std::int64_t> offsetMinute_{std::numeric_limits<std::int64_t>::min()};
+    mutable std::atomic<int> offset_{0};
 };
 
 // A clock that stands still until told to move; for unit tests.

@@ -39,27 +39,40 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {p.x / safe(localScale.x), p.y / safe(localScale.y), p.z / safe(localScale.z)};
 }
 
-Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
-
 void Transform::SetPosition(Vec3 world) {
     localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
 }
-
-Vec3 Transform::lossyScale() const { return parent() ? parent()->lossyScale().Scaled(localScale) : localScale; }
-
-float Transform::rotation() const { return parent() ? parent()->rotation() + localRotation : localRotation; }
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation = worldDegrees - (parent() ? parent()->rotation() : 0.0f);
 }
 
+void Transform::Moved() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (GameObject* child : owner_->children()) child->transform.Moved();
+}
+
+void Transform::Refresh() const {
+    // Worked out exactly as the values were before they were kept, to the last bit.
+    if (const Transform* p = parent()) {
+        worldScale_ = p->lossyScale().Scaled(localScale);
+        worldRotation_ = p->rotation() + localRotation;
+        worldPosition_ = p->TransformPoint(localPosition);
+    } else {
+        worldScale_ = localScale;
+        worldRotation_ = localRotation;
+        worldPosition_ = localPosition;
+    }
+    dirty_ = false;
+}
+
 // ---- GameObject ------------------------------------------------------------------------------
 
-GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene), id_(g_nextObjectId++) {}
+GameObject::GameObject(Scene* scene, std::string n)
+    : name(std::move(n)), scene_(scene), engine_(&scene->engine()), id_(g_nextObjectId++) {}
 
 GameObject::~GameObject() = default;
-
-Engine& GameObject::engine() const { return scene_->engine(); }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -104,6 +117,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    transform.Moved();
     if (worldPositionStays) transform.SetPosition(world);
     const bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
@@ -123,11 +137,8 @@ Component::~Component() {
     // Whatever still holds our lifeline (a signal connection, a weak handle) must never reach
     // freed memory, however the component went.
     life_->alive = false;
+    destroyed_ = true;
 }
-
-Transform& Component::transform() const { return object_->transform; }
-Scene* Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->engine(); }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed() && object_->activeInHierarchy();

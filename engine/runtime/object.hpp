@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,19 +26,71 @@ struct TaskHandle {
     bool operator==(const TaskHandle&) const = default;
 };
 
-// Position, scale and rotation of an object relative to its parent.
+class Transform;
+
+// A local value of a transform that tells it when it changes, so that the world values are worked
+// out once and kept until something moves. Reads and assigns as the plain value.
+template <class T>
+class TransformLocal {
+public:
+    TransformLocal(Transform* owner, T value) : value_(value), owner_(owner) {}
+    TransformLocal(const TransformLocal&) = delete;
+    TransformLocal& operator=(const T& value);
+    TransformLocal& operator=(const TransformLocal& other) { return *this = other.value_; }
+
+    operator const T&() const { return value_; }  // NOLINT: reads as the value
+    const T& get() const { return value_; }
+
+protected:
+    T value_;
+    Transform* owner_;
+};
+
+// A local position or scale; x, y and z read as those of the vector.
+class LocalVec3 : public TransformLocal<Vec3> {
+public:
+    LocalVec3(Transform* owner, Vec3 value) : TransformLocal(owner, value) {}
+    using TransformLocal::operator=;
+    LocalVec3& operator=(const LocalVec3& other) {
+        TransformLocal::operator=(other.get());
+        return *this;
+    }
+    friend bool operator==(const LocalVec3& a, const Vec3& b) { return a.get() == b; }
+    Vec3 Scaled(Vec3 o) const { return value_.Scaled(o); }
+    Vec2 xy() const { return value_.xy(); }
+    float Length() const { return value_.Length(); }
+
+    const float& x = value_.x;
+    const float& y = value_.y;
+    const float& z = value_.z;
+};
+
+// Position, scale and rotation of an object relative to its parent. The world position, scale and
+// rotation are kept from the last time they were asked for, until this transform or one above it
+// changes.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
-    Vec3 localPosition{};
-    Vec3 localScale = Vec3::One();
-    float localRotation = 0;  // degrees about z, counter-clockwise
+    LocalVec3 localPosition{this, {}};
+    LocalVec3 localScale{this, Vec3::One()};
+    TransformLocal<float> localRotation{this, 0.0f};  // degrees about z, counter-clockwise
 
-    Vec3 position() const;  // world position
+    Vec3 position() const {  // world position
+        if (dirty_) Refresh();
+        return worldPosition_;
+    }
     void SetPosition(Vec3 world);
-    Vec3 lossyScale() const;
-    float rotation() const;  // world rotation in degrees
+    Vec3 lossyScale() const {
+        if (dirty_) Refresh();
+        return worldScale_;
+    }
+    float rotation() const {  // world rotation in degrees
+        if (dirty_) Refresh();
+        return worldRotation_;
+    }
     void SetRotation(float worldDegrees);
     // Maps a point given in this transform's local space to world space.
     Vec3 TransformPoint(Vec3 local) const;
@@ -46,9 +99,29 @@ public:
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const;
 
+    // This transform, and so every one below it, moved (a local value changed, or its parent).
+    void Moved();
+
 private:
+    void Refresh() const;
+
     GameObject* owner_;
+    // The world values as last worked out; stale while dirty. Whatever is below a dirty transform
+    // is dirty too, so a move stops marking where it finds one.
+    mutable bool dirty_ = true;
+    mutable Vec3 worldPosition_;
+    mutable Vec3 worldScale_;
+    mutable float worldRotation_ = 0;
 };
+
+template <class T>
+TransformLocal<T>& TransformLocal<T>::operator=(const T& value) {
+    if (!(value_ == value)) {
+        value_ = value;
+        owner_->Moved();
+    }
+    return *this;
+}
 
 // A scene object: name, tag, active flag, parent and children, a transform, and its components.
 class GameObject {
@@ -74,7 +147,7 @@ public:
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
-    bool destroyed() const { return !life_->alive; }
+    bool destroyed() const { return destroyed_; }
 
     // worldPositionStays keeps the world position; otherwise the local position is kept.
     void SetParent(GameObject* parent, bool worldPositionStays = false);
@@ -83,7 +156,7 @@ public:
     GameObject* FindChild(const std::string& childName) const;  // direct or deeper, first match
 
     Scene* scene() const { return scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     unsigned id() const { return id_; }
     Weak<GameObject> weak() { return Weak<GameObject>(this, life_); }
     const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
@@ -96,8 +169,10 @@ private:
     void PropagateActive(bool nowActive);
 
     Scene* scene_;
+    Engine* engine_;  // the scene's, kept at hand: components reach their services through it
     unsigned id_;
     bool activeSelf_ = true;
+    bool destroyed_ = false;  // as the lifeline says, at hand
     bool survivesSceneChange_ = false;
     bool tornDown_ = false;
     GameObject* parent_ = nullptr;
@@ -131,9 +206,9 @@ public:
     virtual void OnApplicationQuit() {}
 
     GameObject* gameObject() const { return object_; }
-    Transform& transform() const;
-    Scene* scene() const;
-    Engine& engine() const;
+    Transform& transform() const { return object_->transform; }
+    Scene* scene() const { return object_->scene(); }
+    Engine& engine() const { return object_->engine(); }
     template <class T>
     T* GetComponent() const {
         return object_->GetComponent<T>();
@@ -144,13 +219,16 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
     bool isActiveAndEnabled() const;
+    // Awake, enabled and on an active object: what gets the per-frame calls (and what the physics
+    // steps over). Unlike isActiveAndEnabled, false before the component has woken.
+    bool running() const { return enabledCalled_ && !destroyed(); }
 
     // Routines: start a coroutine bound to this component. Runs at once up to its first wait.
     TaskHandle StartRoutine(Routine routine);
     void StopRoutine(TaskHandle handle);
     void StopAllRoutines();
 
-    bool destroyed() const { return !life_->alive; }
+    bool destroyed() const { return destroyed_; }
     template <class T>
     Weak<T> weak(T* self) {
         return Weak<T>(self, life_);
@@ -162,12 +240,38 @@ private:
     friend class Scene;
     friend class Engine;
     GameObject* object_ = nullptr;
+    // Whether the component's class has an Update or FixedUpdate of its own (told when it is
+    // added): a frame visits only those that do.
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable seen without a matching OnDisable
     bool started_ = false;
+    bool destroyed_ = false;  // as the lifeline says, at hand
     std::shared_ptr<Lifeline> life_ = std::make_shared<Lifeline>();
 };
+
+namespace hooks {
+
+// Whether T (or a class between it and Component) declares the hook. An override we cannot see
+// from here (not public) counts as one.
+template <class T>
+constexpr bool HasUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool HasFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+
+}  // namespace hooks
 
 template <class T>
 Weak<T> WeakOf(T* component) {
@@ -180,6 +284,8 @@ T* GameObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     raw->object_ = this;
+    raw->hasUpdate_ = hooks::HasUpdate<T>();
+    raw->hasFixedUpdate_ = hooks::HasFixedUpdate<T>();
     components_.push_back(std::move(owned));
     AttachComponent(raw);
     return raw;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/handle.hpp"
@@ -37,10 +38,7 @@ bool CircleBox(const Shape2& c, const Shape2& b) {
     return dx * dx + dy * dy < c.r * c.r;
 }
 
-}  // namespace
-
-bool Collider2D::Overlaps(const Collider2D& other) const {
-    Shape2 a = WorldShape(*this), b = WorldShape(other);
+bool ShapesOverlap(const Shape2& a, const Shape2& b) {
     if (a.circle && b.circle) {
         float dx = a.c.x - b.c.x, dy = a.c.y - b.c.y, r = a.r + b.r;
         return dx * dx + dy * dy < r * r;
@@ -48,6 +46,12 @@ bool Collider2D::Overlaps(const Collider2D& other) const {
     if (!a.circle && !b.circle)
         return std::fabs(a.c.x - b.c.x) < a.half.x + b.half.x && std::fabs(a.c.y - b.c.y) < a.half.y + b.half.y;
     return a.circle ? CircleBox(a, b) : CircleBox(b, a);
+}
+
+}  // namespace
+
+bool Collider2D::Overlaps(const Collider2D& other) const {
+    return ShapesOverlap(WorldShape(*this), WorldShape(other));
 }
 
 bool Collider2D::ContainsPoint(Vec2 p) const {
@@ -76,25 +80,79 @@ void Physics::Register(Collider2D* c) {
 
 void Physics::Unregister(Collider2D* c) { std::erase(colliders_, c); }
 
-void Physics::Step() {
-    std::vector<Collider2D*> live;
-    live.reserve(colliders_.size());
-    for (Collider2D* c : colliders_)
-        if (c->isActiveAndEnabled()) live.push_back(c);
+Physics::Physics() = default;
+Physics::~Physics() = default;
 
-    std::unordered_set<std::uint64_t> now;
-    std::vector<std::pair<Weak<Collider2D>, Weak<Collider2D>>> entered;
-    for (size_t i = 0; i < live.size(); ++i)
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            Collider2D *a = live[i], *b = live[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (a->gameObject() == b->gameObject() || !a->Overlaps(*b)) continue;
-            auto lo = std::min(a->serial(), b->serial()), hi = std::max(a->serial(), b->serial());
-            std::uint64_t key = (std::uint64_t(lo) << 32) | hi;
-            now.insert(key);
-            if (!touching_.count(key)) entered.emplace_back(WeakOf(a), WeakOf(b));
+struct Physics::Body {
+    Collider2D* c;
+    Shape2 shape;
+    float left, right;  // its span across x
+    bool trigger;
+};
+
+void Physics::Step() {
+    // Each collider's world shape once a step; then, sorted by their left edges, only the pairs
+    // whose spans across x meet are tested, and of those only the ones with a trigger: colliders far
+    // apart (the board and the road) and hit areas among themselves cost nothing per pair.
+    bodies_.clear();
+    for (Collider2D* c : colliders_) {
+        if (!c->running()) continue;
+        const Shape2 s = WorldShape(*c);
+        const float reach = s.circle ? s.r : s.half.x;
+        const Body b{c, s, s.c.x - reach, s.c.x + reach, c->isTrigger};
+        if (b.left <= b.right) bodies_.push_back(b);  // an undefined place touches nothing
+    }
+    // The order of the last step is nearly right (things move a little between steps): sorting it
+    // by insertion costs a pass over it.
+    if (byLeft_.size() != bodies_.size()) {
+        byLeft_.resize(bodies_.size());
+        for (size_t i = 0; i < byLeft_.size(); ++i) byLeft_[i] = i;
+    }
+    for (size_t i = 1; i < byLeft_.size(); ++i) {
+        const size_t moving = byLeft_[i];
+        size_t j = i;
+        for (; j > 0 && bodies_[byLeft_[j - 1]].left > bodies_[moving].left; --j) byLeft_[j] = byLeft_[j - 1];
+        byLeft_[j] = moving;
+    }
+    // The places in that order that hold a trigger: what a hit area needs to look at.
+    triggersAt_.clear();
+    for (size_t k = 0; k < byLeft_.size(); ++k)
+        if (bodies_[byLeft_[k]].trigger) triggersAt_.push_back(k);
+
+    now_.clear();
+    begun_.clear();
+    auto consider = [this](size_t k, size_t m) {
+        const Body& a = bodies_[byLeft_[k]];
+        const Body& b = bodies_[byLeft_[m]];
+        if (a.c->gameObject() == b.c->gameObject() || !ShapesOverlap(a.shape, b.shape)) return;
+        auto lo = std::min(a.c->serial(), b.c->serial()), hi = std::max(a.c->serial(), b.c->serial());
+        std::uint64_t key = (std::uint64_t(lo) << 32) | hi;
+        now_.push_back(key);
+        if (!std::binary_search(touching_.begin(), touching_.end(), key))
+            begun_.push_back(std::minmax(byLeft_[k], byLeft_[m]));
+    };
+    size_t nextTrigger = 0;  // the first of triggersAt_ after k
+    for (size_t k = 0; k < byLeft_.size(); ++k) {
+        while (nextTrigger < triggersAt_.size() && triggersAt_[nextTrigger] <= k) ++nextTrigger;
+        const Body& a = bodies_[byLeft_[k]];
+        if (a.trigger) {
+            for (size_t m = k + 1; m < byLeft_.size() && bodies_[byLeft_[m]].left <= a.right; ++m)
+                consider(k, m);
+        } else {
+            for (size_t t = nextTrigger; t < triggersAt_.size(); ++t) {
+                const size_t m = triggersAt_[t];
+                if (bodies_[byLeft_[m]].left > a.right) break;
+                consider(k, m);
+            }
         }
-    touching_ = std::move(now);
+    }
+    std::sort(now_.begin(), now_.end());
+    touching_.swap(now_);
+    // Reported in the order of the colliders' registration, however they lie along x.
+    std::sort(begun_.begin(), begun_.end());
+    std::vector<std::pair<Weak<Collider2D>, Weak<Collider2D>>> entered;
+    entered.reserve(begun_.size());
+    for (auto [i, j] : begun_) entered.emplace_back(WeakOf(bodies_[i].c), WeakOf(bodies_[j].c));
 
     // Delivered after the sweep, so handlers may move, add or destroy colliders freely.
     auto tell = [](Collider2D* self, Collider2D* other) {

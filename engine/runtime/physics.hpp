@@ -1,6 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/math.hpp"
@@ -39,15 +40,27 @@ private:
 // component on both objects; a standing overlap is not reported again until it ends and begins anew.
 class Physics {
 public:
+    Physics();
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
     void Step();
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
 private:
+    struct Body;
     std::vector<Collider2D*> colliders_;
-    std::unordered_set<std::uint64_t> touching_;
+    std::vector<std::uint64_t> touching_;  // the pairs overlapping at the last step, sorted
     unsigned nextSerial_ = 1;
+    // Kept from step to step, so that a step allocates nothing.
+    std::vector<Body> bodies_;
+    std::vector<size_t> byLeft_;      // bodies_ by their left edges
+    std::vector<size_t> triggersAt_;  // where in byLeft_ the triggers are
+    std::vector<std::uint64_t> now_;
+    std::vector<std::pair<size_t, size_t>> begun_;
 };
 
 }  // namespace engine

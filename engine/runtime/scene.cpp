@@ -40,8 +40,14 @@ void Scene::EndBuild() {
     }
 }
 
-void Scene::OnComponentAttached(Component* c) {
+void Scene::Track(Component* c) {
     components_.push_back(c);
+    if (c->hasUpdate_) updaters_.push_back(c);
+    if (c->hasFixedUpdate_) fixedUpdaters_.push_back(c);
+}
+
+void Scene::OnComponentAttached(Component* c) {
+    Track(c);
     if (buildDepth_ > 0)
         pendingWake_.push_back(c);
     else if (c->gameObject()->activeInHierarchy())
@@ -84,15 +90,11 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    ForEachActiveComponent([](Component* c) {
-        if (c->started_) c->Update();
-    });
+    ForEachStarted(updaters_, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunFixedUpdates() {
-    ForEachActiveComponent([](Component* c) {
-        if (c->started_) c->FixedUpdate();
-    });
+    ForEachStarted(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -103,10 +105,12 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::MarkDestroyed(GameObject* object) {
     object->life_->alive = false;
+    object->destroyed_ = true;
     engine_->OnObjectDestroyed(object);
     for (auto& c : object->components_) {
         if (!c->life_->alive) continue;
         c->life_->alive = false;
+        c->destroyed_ = true;
         engine_->OnComponentDestroyed(c.get());
     }
     for (GameObject* child : object->children_)
@@ -144,7 +148,7 @@ void Scene::FlushDestroyed() {
             }
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->gameObject()->tornDown_; });
+    Untrack([](Component* c) { return c->gameObject()->tornDown_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; });
 }
 
@@ -166,7 +170,7 @@ const ScenePath* Scene::path(const std::string& name) const {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    std::erase_if(components_, [object](Component* c) { return c->gameObject() == object; });
+    Untrack([object](Component* c) { return c->gameObject() == object; });
     for (auto& o : objects_)
         if (o.get() == object) {
             auto owned = std::move(o);
@@ -178,7 +182,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
-    for (auto& c : object->components_) components_.push_back(c.get());
+    for (auto& c : object->components_) Track(c.get());
     objects_.push_back(std::move(object));
 }
 

@@ -83,6 +83,11 @@ private:
     void TearDown(GameObject* object);
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
+    void Track(Component* c);
+    template <class Pred>
+    void Untrack(Pred&& gone);
+    template <class Fn>
+    void ForEachStarted(const std::vector<Component*>& list, Fn&& fn);
 
     Engine* engine_;
     std::string name_;
@@ -90,6 +95,9 @@ private:
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every component of the scene, in creation order
+    // Those of them with an Update, and with a FixedUpdate, in the same order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingWake_;
     std::vector<Weak<Component>> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
@@ -103,6 +111,23 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
         if (auto* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
+}
+
+template <class Fn>
+void Scene::ForEachStarted(const std::vector<Component*>& list, Fn&& fn) {
+    // As ForEachActiveComponent, over one of the hook lists: those added meanwhile wait.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->enabledCalled_ && c->started_ && !c->destroyed()) fn(c);
+    }
+}
+
+template <class Pred>
+void Scene::Untrack(Pred&& gone) {
+    std::erase_if(components_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(fixedUpdaters_, gone);
 }
 
 template <class Fn>

@@ -53,6 +53,7 @@ namespace {
 struct Polyline {
     std::vector<Vec3> pts;
     std::vector<float> cum;
+    mutable size_t hint = 1;  // the segment found last: a move mostly stays on it or goes to the next
     void Build(std::vector<Vec3> p) {
         pts = std::move(p);
         cum.assign(pts.size(), 0);
@@ -64,8 +65,14 @@ struct Polyline {
         if (pts.empty()) return {{}, 0};
         if (pts.size() == 1) return {pts[0], 0};
         d = std::clamp(d, 0.0f, length());
-        size_t i = std::upper_bound(cum.begin(), cum.end(), d) - cum.begin();
+        // The first point beyond d, as a search from the start would find it.
+        size_t i = hint;
+        const auto holds = [&](size_t k) {
+            return k >= 1 && k < cum.size() && cum[k - 1] <= d && d < cum[k];
+        };
+        if (!holds(i)) i = holds(i + 1) ? i + 1 : std::upper_bound(cum.begin(), cum.end(), d) - cum.begin();
         i = std::clamp<size_t>(i, 1, pts.size() - 1);
+        hint = i;
         float seg = cum[i] - cum[i - 1];
         float u = seg > 0 ? (d - cum[i - 1]) / seg : 1;
         Vec3 a = pts[i - 1], b = pts[i];

@@ -1,12 +1,14 @@
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +30,7 @@ struct Algorithms {
     EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
     EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     EVP_CIPHER* aes256cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    EVP_MAC* hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
 };
 
 const Algorithms& Algos() {
@@ -85,13 +88,48 @@ Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> sa
     return out;
 }
 
+namespace {
+
+// The last key's HMAC context, set up once: a store MACs every value with the same key, and setting
+// a key up (hashing its pads) costs more than the short message itself. Kept for the whole run,
+// for the same reason as the algorithms.
+struct HmacContext {
+    std::mutex mutex;
+    Bytes key;
+    EVP_MAC_CTX* ctx = nullptr;
+};
+
+HmacContext& LastHmac() {
+    static HmacContext* context = new HmacContext;
+    return *context;
+}
+
+}  // namespace
+
 std::array<std::uint8_t, 32> HmacSha256(std::span<const std::uint8_t> key, std::string_view data) {
     std::array<std::uint8_t, 32> out{};
-    unsigned int n = 0;
+    HmacContext& h = LastHmac();
+    std::lock_guard lock(h.mutex);
+    const bool sameKey = h.ctx != nullptr && std::equal(key.begin(), key.end(), h.key.begin(), h.key.end());
+    if (!sameKey) {
+        EVP_MAC_CTX_free(h.ctx);
+        h.ctx = EVP_MAC_CTX_new(Require(Algos().hmac, "HMAC"));
+        char digest[] = "SHA256";
+        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                     OSSL_PARAM_construct_end()};
+        if (h.ctx == nullptr || EVP_MAC_init(h.ctx, key.data(), key.size(), params) != 1) {
+            EVP_MAC_CTX_free(h.ctx);
+            h.ctx = nullptr;
+            throw CryptoError("HMAC-SHA256 failed");
+        }
+        h.key.assign(key.begin(), key.end());
+    } else if (EVP_MAC_init(h.ctx, nullptr, 0, nullptr) != 1) {  // the same key, afresh
+        throw CryptoError("HMAC-SHA256 failed");
+    }
+    std::size_t n = 0;
     const auto* input = reinterpret_cast<const unsigned char*>(data.data());
-    if (HMAC(Require(Algos().sha256, "SHA256"), key.data(), CheckedLength(key.size()), input, data.size(),
-             out.data(), &n) == nullptr ||
-        n != out.size()) {
+    if (EVP_MAC_update(h.ctx, input, data.size()) != 1 ||
+        EVP_MAC_final(h.ctx, out.data(), &n, out.size()) != 1 || n != out.size()) {
         throw CryptoError("HMAC-SHA256 failed");
     }
     return out;

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--check-data takes no other options"},
         BadLine{"TwoTools", "--check-data --export-sprites DIR/png", "two runs"},
         BadLine{"WindowTestHeadless", "--headless --script SCRIPT --save-dir DIR/save --window-first-frame",
-                "no window"}),
+                "no window"},
+        BadLine{"RendererHeadless", "--headless --script SCRIPT --save-dir DIR/save --renderer software",
+                "a --headless run has none"},
+        BadLine{"RendererWithoutName", "--save-dir DIR/save --renderer --dev", "--renderer needs a renderer's name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a display the window game says so and ends at once, whatever SDL would fall back to.

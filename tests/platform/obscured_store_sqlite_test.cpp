@@ -62,6 +62,31 @@ TEST_F(ObscuredStore, KeepsItsValuesAcrossRunsApartFromThePreferenceKeys) {
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
 }
 
+// A value set again as it stands is not written again; what is stored stays the latest value set.
+TEST_F(ObscuredStore, SettingValuesAgainKeepsTheLatest) {
+    {
+        SaveFolder save(dir);
+        save.obscured.SetInt("coin3", 5);
+        ASSERT_TRUE(save.prefs->Save());
+        const std::string first = StoredText("coin3");
+        ASSERT_FALSE(first.empty());
+        save.obscured.SetInt("coin3", 5);
+        save.obscured.SetInt("coin3", 6);
+        save.obscured.SetInt("coin3", 5);
+        save.obscured.SetString("coin4", "5");  // the same text, another type
+        save.obscured.SetString("coin4", "5");
+        ASSERT_TRUE(save.prefs->Save());
+        EXPECT_EQ(StoredText("coin3"), first);
+    }
+    SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.GetInt("coin3", 0), 5);
+    EXPECT_EQ(save.obscured.GetString("coin4"), "5");
+    save.obscured.DeleteKey("coin3");
+    save.obscured.SetInt("coin3", 5);  // gone, so written anew
+    EXPECT_EQ(save.obscured.GetInt("coin3", 0), 5);
+    EXPECT_EQ(log.Count(spdlog::level::warn), 0);
+}
+
 struct Tampering {
     const char* name;
     // SQL that edits the stored row of key 'plane_price_v3' (int 500) behind the game's back.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
@@ -195,6 +197,45 @@ TEST_F(WindowInputTest, ReadsBackWhatWasDrawnAndKeepsItAsBmp) {
     EXPECT_TRUE(Near(At(*back, 320, 240), {0, 128, 255}, 2));
     EXPECT_TRUE(Near(At(*back, 320, 30), {0, 0, 0}, 2));
     EXPECT_FALSE(platform::LoadImageBmp(file + ".missing"));
+}
+
+}  // namespace
+
+namespace {
+
+// OpenGL on the processor is what the software renderer beats; a graphics card's driver is kept.
+struct DeviceCase {
+    const char* device;
+    bool onProcessor;
+};
+
+class GlDeviceTest : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(GlDeviceTest, OpenGlOnTheProcessorIsToldFromAGraphicsCard) {
+    EXPECT_EQ(platform::DrawsOnTheProcessor(GetParam().device), GetParam().onProcessor) << GetParam().device;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlDeviceTest,
+                         ::testing::Values(DeviceCase{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                                           DeviceCase{"softpipe", true},
+                                           DeviceCase{"Software Rasterizer", true},
+                                           DeviceCase{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                                           DeviceCase{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+                                           DeviceCase{"", false}));
+
+// A renderer asked for by name draws; one that cannot draw here leaves the choice to the machine.
+TEST(WindowRendererTest, ARendererByNameOrTheMachinesChoice) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const auto& [asked, drawing] : {std::pair{"software", "software"}, std::pair{"no-such-renderer", "software"},
+                                         std::pair{"auto", "software"}}) {
+        std::string error;
+        platform::SdlWindow::Options o;
+        o.vsync = false;
+        o.renderer = asked;
+        auto w = platform::SdlWindow::Open(o, &error);
+        ASSERT_TRUE(w) << error;
+        EXPECT_EQ(w->rendererName(), drawing) << asked;
+    }
 }
 
 }  // namespace

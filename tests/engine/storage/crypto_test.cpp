@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace crypto = engine::crypto;
 
@@ -28,6 +29,33 @@ TEST(Crypto, DigestsMatchPublishedVectors) {
     const auto jefe = BytesOf("Jefe");
     EXPECT_EQ(crypto::ToHex(crypto::HmacSha256(jefe, "what do ya want for nothing?")),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
+// The MAC keeps the last key set up: keys taking turns, a long key (hashed first) and a key that is
+// the start of another must each give their own published MAC, however they follow each other.
+TEST(Crypto, HmacKeysTakingTurnsEachGiveTheirPublishedMac) {
+    struct Vector {
+        crypto::Bytes key;
+        std::string data;
+        const char* hex;
+    };
+    const std::vector<Vector> rfc4231 = {
+        {crypto::Bytes(20, 0x0b), "Hi There",
+         "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {BytesOf("Jefe"), "what do ya want for nothing?",
+         "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {crypto::Bytes(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+        {BytesOf("Jef"), "what do ya want for nothing?", nullptr},  // not the key above
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Vector& v : rfc4231) {
+            const std::string mac = crypto::ToHex(crypto::HmacSha256(v.key, v.data));
+            if (v.hex)
+                EXPECT_EQ(mac, v.hex) << v.data;
+            else
+                EXPECT_NE(mac, rfc4231[1].hex);
+        }
 }
 
 struct Pbkdf2Case {
