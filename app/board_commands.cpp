@@ -25,6 +25,7 @@
 #include "game/board/plane.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/ruby_shop.hpp"
+#include "game/panels/tab_behaviour.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_panels.hpp"
 
@@ -33,7 +34,8 @@ namespace {
 
 using Args = ScenarioRunner::Args;
 
-// The home screen's buttons `click` knows; each panel's exit button ("shop-close") besides.
+// The home screen's buttons `click` knows; each panel's exit button ("shop-close") and tabs
+// ("career-tab-stats") besides.
 constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
                                             "exchange", "ruby-shop", "settings"};
 // Buttons inside the panels' contents.
@@ -43,8 +45,11 @@ bool IsButtonName(const std::string& name) {
     if (std::find(std::begin(kBarButtons), std::end(kBarButtons), name) != std::end(kBarButtons)) return true;
     if (std::find(std::begin(kPanelButtons), std::end(kPanelButtons), name) != std::end(kPanelButtons))
         return true;
-    for (const game::HomePanel& panel : game::HomePanels())
+    for (const game::HomePanel& panel : game::HomePanels()) {
         if (game::Panel::ExitButtonName(panel.spec) == name) return true;
+        for (const game::PanelTab& tab : panel.spec.tabs)
+            if (game::TabBehaviour::ButtonName(panel.spec.name, tab) == name) return true;
+    }
     return false;
 }
 

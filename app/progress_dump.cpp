@@ -13,6 +13,15 @@
 #include "economy/utils.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "framework/analytics.hpp"
+#include "engine/runtime/render.hpp"
+#include "engine/runtime/ui.hpp"
+#include "game/panels/career_dialog.hpp"
+#include "game/panels/merge_plane.hpp"
+#include "game/panels/panel.hpp"
+#include "game/panels/stats_info.hpp"
+#include "game/panels/tab_behaviour.hpp"
+#include "game/progression/guide_manager.hpp"
+#include "game/scenes/home_controller.hpp"
 
 namespace app {
 namespace {
@@ -73,6 +82,42 @@ json Prices() {
     return prices;
 }
 
+// The first-run guide: the hand it shows now and whether it is over for good.
+json Guide() {
+    const game::HomeController* home = game::HomeController::instance;
+    const std::string hand = home && home->guideManager ? home->guideManager->ShownHand() : "";
+    return {{"hand", hand.empty() ? json(nullptr) : json(hand)}, {"done", Utils::IsGuideDone()}};
+}
+
+// The monsters the open new-monster panel shows, or null.
+json NewMonster() {
+    const game::HomeController* home = game::HomeController::instance;
+    const game::Panel* panel = home ? home->mergePlane : nullptr;
+    const auto* dialog = panel ? panel->GetComponent<game::MergePlane>() : nullptr;
+    if (!dialog || !panel->IsShown()) return nullptr;
+    return {{"monster", dialog->mergeMonsterId}, {"from", {dialog->fromMonsterId1, dialog->fromMonsterId2}}};
+}
+
+std::string SpriteName(const engine::UIImage* image) {
+    return image && image->sprite ? image->sprite->name : "";
+}
+
+// The career panel's stats page as it reads while the panel is open, or null.
+json Stats() {
+    const game::HomeController* home = game::HomeController::instance;
+    const game::Panel* panel = home ? home->career : nullptr;
+    const auto* dialog = panel ? panel->GetComponent<game::CareerDialog>() : nullptr;
+    const game::StatsInfo* stats = dialog ? dialog->statsInfo : nullptr;
+    if (!stats || !panel->IsShown()) return nullptr;
+    return {{"tab", dialog->tab ? dialog->tab->selected : 0},
+            {"tier", stats->levelText->text},
+            {"picture", SpriteName(stats->unlockedPlane)},
+            {"badge", SpriteName(stats->lvBackground)},
+            {"level", stats->levelTxt->text},
+            {"coins", stats->totalEarningTxt->text},
+            {"earning_per_sec", stats->earningPerSecondTxt->text}};
+}
+
 // "analytics": the usage events recorded since the last dump, in order.
 void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
     json list = json::array();
@@ -95,6 +140,12 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
             on ? json(CurrencyController::GetBalance(CurrencyController::kCoin)) : json(nullptr);
         j["progress"] = on ? Progress() : json(nullptr);
         j["prices"] = on ? Prices() : json(nullptr);
+    });
+    runner.AddDumpMember([](ScenarioRunner& r, json& j, bool) {
+        const bool on = r.running();
+        j["guide"] = on ? Guide() : json(nullptr);
+        j["new_monster"] = on ? NewMonster() : json(nullptr);
+        j["stats"] = on ? Stats() : json(nullptr);
     });
     runner.AddDumpMember(DumpAnalytics);
 }

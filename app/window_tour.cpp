@@ -12,10 +12,15 @@
 #include "ads/game_ads.hpp"
 #include "ads/service.hpp"
 #include "engine/runtime/ad_network.hpp"
+#include "economy/big_part_number.hpp"
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog.hpp"
@@ -26,6 +31,7 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/panel.hpp"
+#include "game/progression/guide_manager.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "platform/house_advert_view.hpp"
 
@@ -36,8 +42,12 @@ constexpr int kHomeSettleFrames = 60;  // a second of the home screen drawn
 constexpr int kOpenFrames = 30;        // an opening panel or dialog has popped in by then
 constexpr int kCloseFrames = 20;
 constexpr int kSwitchFrames = 8;
-constexpr int kBuyFrames = 8;   // a bought monster has popped up by then
-constexpr int kMoveFrames = 8;  // a held monster is carried over this many frames to each stop
+constexpr int kTabFrames = 10;
+constexpr int kDragFrames = 8;         // a finger drawn from one point to another
+constexpr int kGuideFrames = 75;       // a guide routine's wait of a second, and a little more
+constexpr int kNewMonsterFrames = 90;  // the new monster has popped in and breathes
+constexpr int kBuyFrames = 8;          // a bought monster has popped up by then
+constexpr int kMoveFrames = 8;         // a held monster is carried over this many frames to each stop
 constexpr int kHoldFrames = 12;
 constexpr float kLightMargin = 24;  // around a place or the bin: its light shines past its edge
 constexpr auto kTimeLimit = std::chrono::seconds(300);  // a busy machine, a sanitizer build
@@ -84,6 +94,104 @@ game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
     return e.scene() ? game::Panel::Find(*e.scene(), name) : nullptr;
 }
 
+// Opens a panel as the game does, so that it shows what a player would see: the career with its
+// stats read, the new monster with a merge's three monsters.
+bool OpenAsTheGameDoes(engine::Engine& e, const std::string& name) {
+    game::HomeController* home = game::HomeController::instance;
+    game::Panel* panel = PanelNamed(e, name);
+    if (!home || !panel) return false;
+    using H = game::HomeController;
+    const std::pair<game::Panel * H::*, void (H::*)()> opens[] = {
+        {&H::shop, &H::ShowShopDialog},
+        {&H::career, &H::ShowCareerDialog},
+        {&H::exchangeDialog, &H::ShowExchangeDialog},
+        {&H::speedX2Dialog, &H::ShowSpeedX2Dialog},
+        {&H::rubyShop, &H::ShowRubyShop}};
+    bool shown = false;
+    for (const auto& [field, open] : opens)
+        if (home->*field == panel) {
+            (home->*open)();
+            shown = true;
+        }
+    const GameConfigs* configs = GameConfigs::intance;
+    if (panel == home->mergePlane && configs && configs->MaxTier() >= 2) {
+        const auto& ones = configs->tierToMonsterData.at(1);
+        home->ShowMergeNewPlane(configs->tierToMonsterData.at(2).front().id, ones.front().id, ones.back().id);
+        shown = true;
+    }
+    if (!shown) panel->Show();
+    return panel->IsShown();
+}
+
+// The guide's hand on screen: its glove.
+engine::UIImage* Glove(engine::Engine& e, const std::string& hand) {
+    engine::GameObject* o = e.scene() ? e.scene()->Find("Guide." + hand) : nullptr;
+    return o ? o->GetComponentInChildren<engine::UIImage>() : nullptr;
+}
+
+std::optional<engine::Rect> GloveOf(engine::Engine& e, const std::string& hand) {
+    const engine::UIImage* glove = Glove(e, hand);
+    if (!glove) return std::nullopt;
+    return glove->CanvasRect();
+}
+
+bool GloveSeen(engine::Engine& e, const std::string& hand) {
+    const engine::UIImage* glove = Glove(e, hand);
+    return glove && glove->color.a > 0.99f;
+}
+
+bool HandShows(const std::string& hand) {
+    const game::HomeController* home = game::HomeController::instance;
+    return home && home->guideManager && home->guideManager->ShownHand() == hand;
+}
+
+// Where the monster of a place stands, in the world.
+std::optional<engine::Vec3> MonsterOn(int index) {
+    const game::HomeController* home = game::HomeController::instance;
+    game::ParkingPlace* place = home ? home->parkingManager->GetPlace(index) : nullptr;
+    const game::Plane* plane = place ? place->GetPlane() : nullptr;
+    if (!plane) return std::nullopt;
+    return plane->StandingPoint(place);
+}
+
+// The letters of a text as they are drawn: its measured lines placed in its box as it aligns them.
+engine::Rect DrawnExtent(const engine::UIText& text) {
+    const engine::Rect box = text.CanvasRect();
+    const float w = text.PreferredWidth();
+    const float h =
+        text.engine().renderer().textMeasurer().Measure(text.text, text.fontSize).y + 2 * text.outline;
+    float x = box.x + (box.w - w) / 2;
+    if (text.align == engine::TextAlign::Left) x = box.x;
+    if (text.align == engine::TextAlign::Right) x = box.x + box.w - w;
+    return {x, box.y + (box.h - h) / 2, w, h};
+}
+
+bool UnderRibbon(const engine::GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->name == "Ribbon") return true;
+    return false;
+}
+
+// What a panel's card shows: every picture and text on it that can be seen, by its parent's name
+// and its own. The ribbon with the title overhangs the card's top edge by design.
+void ReportWidgets(engine::Engine& e, const std::string& name) {
+    game::Panel* panel = PanelNamed(e, name);
+    if (!panel || !panel->card) return;
+    auto report = [](const char* kind, const engine::GameObject* o, engine::Rect r) {
+        const std::string parent = o->parent() ? o->parent()->name : "";
+        std::cout << "widget " << kind << " " << static_cast<int>(r.x) << " " << static_cast<int>(r.y) << " "
+                  << static_cast<int>(r.w) << " " << static_cast<int>(r.h) << " " << parent << "/" << o->name
+                  << "\n";
+    };
+    const auto* card = panel->card->GetComponent<engine::UIImage>();
+    for (const auto* image : panel->card->GetComponentsInChildren<engine::UIImage>())
+        if (image != card && image->color.a > 0.05f && !UnderRibbon(image->gameObject()))
+            report("picture", image->gameObject(), image->CanvasRect());
+    for (const auto* text : panel->card->GetComponentsInChildren<engine::UIText>())
+        if (!text->text.empty() && text->color.a > 0.05f && !UnderRibbon(text->gameObject()))
+            report("text", text->gameObject(), DrawnExtent(*text));
+}
+
 }  // namespace
 
 WindowTour::WindowTour(std::string file, platform::SdlWindow& window, platform::LocalAdNetwork& adverts)
@@ -113,11 +221,15 @@ void WindowTour::Mouse(platform::SdlWindow::Gesture::Kind kind, engine::Vec2 log
 void WindowTour::PlanBoard() {
     using Kind = platform::SdlWindow::Gesture::Kind;
     const int places = Board() ? static_cast<int>(Board()->places.size()) : 0;
+    // As many presses as there are places, each only while one is free (the guide may have left
+    // monsters on the board), so that no toast covers the board.
     for (int i = 0; i < places; ++i)
-        steps_.push_back(
-            {"press the buy button",
-             [this](engine::Engine& en) { return Click(en, game::kButtonPrefix + std::string("buy")); },
-             kBuyFrames, "", nullptr});
+        steps_.push_back({"press the buy button",
+                          [this](engine::Engine& en) {
+                              if (!Board() || !Board()->GetEmptyPlace()) return true;
+                              return Click(en, game::kButtonPrefix + std::string("buy"));
+                          },
+                          kBuyFrames, "", nullptr});
     steps_.push_back({"see every place hold a monster",
                       [](engine::Engine&) {
                           if (!Board() || Board()->places.size() < 2) return false;
@@ -221,6 +333,100 @@ void WindowTour::PlanBoard() {
                       0, "", nullptr});
 }
 
+void WindowTour::Press(engine::Engine& e, engine::Vec3 world, bool down) const {
+    using Kind = platform::SdlWindow::Gesture::Kind;
+    Mouse(down ? Kind::MouseDown : Kind::MouseUp, e.camera().WorldToScreen(world));
+}
+
+void WindowTour::PlanDrag(const std::string& what, std::function<std::optional<engine::Vec3>()> from,
+                          std::function<std::optional<engine::Vec3>()> to) {
+    // Where the finger goes is read when it goes down, and kept for the whole gesture.
+    auto path = std::make_shared<std::pair<engine::Vec3, engine::Vec3>>();
+    steps_.push_back({"press to " + what,
+                      [this, path, from, to](engine::Engine& e) {
+                          const auto a = from(), b = to();
+                          if (!a || !b) return false;
+                          *path = {*a, *b};
+                          Press(e, *a, true);
+                          return true;
+                      },
+                      1, "", nullptr});
+    for (int i = 1; i <= kDragFrames; ++i)
+        steps_.push_back({"move to " + what,
+                          [this, path, i](engine::Engine& e) {
+                              const float t = static_cast<float>(i) / kDragFrames;
+                              const engine::Vec3 p = path->first + (path->second - path->first) * t;
+                              Mouse(platform::SdlWindow::Gesture::Kind::MouseMove,
+                                    e.camera().WorldToScreen(p));
+                              return true;
+                          },
+                          1, "", nullptr});
+    steps_.push_back({"let go to " + what,
+                      [this, path](engine::Engine& e) {
+                          Press(e, path->second, false);
+                          return true;
+                      },
+                      1, "", nullptr});
+}
+
+void WindowTour::PlanGuide() {
+    // Each hand's picture is taken on a frame that shows its glove whole: not while it fades.
+    auto hand = [this](const std::string& name) {
+        steps_.push_back({"see the " + name + " hand", [](engine::Engine&) { return true; }, 0, "guide-" + name,
+                          [name](engine::Engine& en) { return GloveOf(en, name); },
+                          [name](engine::Engine& en) { return HandShows(name) && GloveSeen(en, name); }});
+    };
+    const std::string buy = game::kButtonPrefix + std::string("buy");
+    hand("buy");
+    steps_.push_back(
+        {"press " + buy, [this, buy](engine::Engine& en) { return Click(en, buy); }, 10, "", nullptr});
+    steps_.push_back({"press " + buy, [this, buy](engine::Engine& en) { return Click(en, buy); },
+                      kGuideFrames, "", nullptr});
+    hand("merge");
+    PlanDrag(
+        "merge the two", [] { return MonsterOn(0); }, [] { return MonsterOn(1); });
+    steps_.push_back({"see the new monster",
+                      [](engine::Engine& en) {
+                          game::Panel* p = PanelNamed(en, "new-monster");
+                          return p && p->IsShown();
+                      },
+                      kNewMonsterFrames, "guide-new-monster",
+                      [](engine::Engine& en) -> std::optional<engine::Rect> {
+                          game::Panel* p = PanelNamed(en, "new-monster");
+                          if (!p || !p->card) return std::nullopt;
+                          return p->card->GetComponent<engine::UIRect>()->CanvasRect();
+                      },
+                      nullptr, "new-monster"});
+    const std::string close = game::kButtonPrefix + std::string("new-monster-close");
+    steps_.push_back({"press " + close, [this, close](engine::Engine& en) { return Click(en, close); },
+                      kGuideFrames, "", nullptr});
+    hand("start");
+    PlanDrag(
+        "send it to battle", [] { return MonsterOn(1); },
+        [] {
+            const game::HomeController* home = game::HomeController::instance;
+            return home ? std::optional(home->guideManager->battlePoint) : std::nullopt;
+        });
+    hand("return");
+    steps_.push_back({"call it back",
+                      [this](engine::Engine& e) {
+                          const auto at = MonsterOn(1);
+                          if (at) Press(e, *at, true);
+                          return at.has_value();
+                      },
+                      1, "", nullptr});
+    steps_.push_back({"lift the finger",
+                      [this](engine::Engine& e) {
+                          const auto at = MonsterOn(1);
+                          if (at) Press(e, *at, false);
+                          return at.has_value();
+                      },
+                      2 * 60, "", nullptr});
+    steps_.push_back({"see the guide done",
+                      [](engine::Engine&) { return Quorlan::Utils::IsGuideDone() && HandShows(""); }, 0, "",
+                      nullptr});
+}
+
 void WindowTour::PlanAdverts() {
     using Showing = platform::LocalAdNetwork::Showing;
     steps_.push_back({"let the advert network fill",
@@ -269,24 +475,28 @@ void WindowTour::PlanAdverts() {
                       nullptr});
 }
 
-void WindowTour::PlanTour(engine::Engine& e) {
-    PlanBoard();
+void WindowTour::PlanPanels(engine::Engine& e) {
     for (game::Panel* panel : game::Panel::All(*e.scene())) {
         const std::string name = panel->panelName;
         const std::string exit = panel->exitButton ? panel->exitButton->gameObject()->name : "";
+        auto card = [name](engine::Engine& en) -> std::optional<engine::Rect> {
+            game::Panel* p = PanelNamed(en, name);
+            auto* rect = p && p->card ? p->card->GetComponent<engine::UIRect>() : nullptr;
+            if (!rect) return std::nullopt;
+            return rect->CanvasRect();
+        };
         steps_.push_back({"open the panel " + name,
-                          [name](engine::Engine& en) {
-                              game::Panel* p = PanelNamed(en, name);
-                              if (p) p->Show();
-                              return p != nullptr;
-                          },
-                          kOpenFrames, "panel-" + name,
-                          [name](engine::Engine& en) -> std::optional<engine::Rect> {
-                              game::Panel* p = PanelNamed(en, name);
-                              auto* card = p && p->card ? p->card->GetComponent<engine::UIRect>() : nullptr;
-                              if (!card) return std::nullopt;
-                              return card->CanvasRect();
-                          }});
+                          [name](engine::Engine& en) { return OpenAsTheGameDoes(en, name); }, kOpenFrames,
+                          "panel-" + name, card, nullptr, name});
+        // Each further page of a panel with tabs, by its tab.
+        if (panel->tab)
+            for (size_t i = 1; i < panel->tab->tabs.size(); ++i) {
+                const std::string tab = panel->tab->tabs[i].button->gameObject()->name;
+                const std::string page = panel->tab->tabs[i].page->gameObject()->name;
+                steps_.push_back({"press " + tab, [this, tab](engine::Engine& en) { return Click(en, tab); },
+                                  kTabFrames, "panel-" + name + "-" + page.substr(page.find('.') + 1), card, nullptr,
+                                  name});
+            }
         steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
                           kCloseFrames, "", nullptr});
         steps_.push_back({"see " + exit + " close the panel " + name,
@@ -296,6 +506,19 @@ void WindowTour::PlanTour(engine::Engine& e) {
                           },
                           0, "", nullptr});
     }
+}
+
+void WindowTour::PlanTour(engine::Engine& e) {
+    PlanGuide();
+    // What a player earns in a while: enough to fill the board after the guide.
+    steps_.push_back({"earn coins",
+                      [](engine::Engine&) {
+                          CurrencyController::AddCoin(BigPartNumber(1, 2), true);
+                          return true;
+                      },
+                      1, "", nullptr});
+    PlanBoard();
+    PlanPanels(e);
 
     steps_.push_back(
         {"press the settings button",
@@ -422,7 +645,11 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     const Step& step = steps_[next_++];
     waiting_ = -1;
     if (step.shot.empty()) return std::nullopt;
-    return Shoot(ShotFile(step.shot), step.region ? step.region(e) : std::nullopt);
+    const std::string file = ShotFile(step.shot);
+    if (auto failed = Shoot(file, step.region ? step.region(e) : std::nullopt)) return failed;
+    if (!step.panel.empty()) ReportWidgets(e, step.panel);
+    std::cout.flush();
+    return std::nullopt;
 }
 
 }  // namespace app

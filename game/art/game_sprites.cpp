@@ -59,6 +59,7 @@ const std::vector<std::pair<std::string, Painter>>& FixedSprites() {
             {"UI/ribbon", [] { return PaintRibbon(); }},
             {"UI/bin", [] { return PaintBin(); }},
             {"UI/hand", [] { return PaintHand(); }},
+            {"UI/hand_down", [] { return PaintHand(true); }},
             {"UI/bar_bg", [] { return PaintBarBackground(); }},
             {"UI/bar_fill", [] { return PaintBarFill(); }},
             {"UI/coin_burst", [] { return PaintCoinBurst(); }},

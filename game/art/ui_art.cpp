@@ -130,7 +130,7 @@ Image PaintBin() {
     return img;
 }
 
-Image PaintHand() {
+Image PaintHand(bool down) {
     // A white glove pointing up and to the left; the fingertip is near (26, 10).
     Image img(112, 112);
     Painter p(img);
@@ -147,6 +147,9 @@ Image PaintHand() {
     }
     FillShaded(p, Shape::Capsule({56, 80}, {40, 68}, 8.5f, 7.5f), glove, ink, 2.5f, soft);  // thumb
     engine::paint::AddOutline(img, 1.2f, ink);
+    if (down)
+        for (int y = 0; y < img.height / 2; ++y)
+            std::swap_ranges(img.pixel(0, y), img.pixel(0, y) + img.width * 4, img.pixel(0, img.height - 1 - y));
     return img;
 }
 

@@ -16,7 +16,9 @@ Image PaintRibbon();  // the banner that carries a panel's title
 Image PaintBarBackground();
 Image PaintBarFill();
 Image PaintBin();
-Image PaintHand();
+// The guide's glove pointing up and to the left, or (`down`) down and to the left, for a target
+// near the screen's lower edge.
+Image PaintHand(bool down = false);
 Image PaintCoinBurst();
 Image PaintTab(bool selected);
 Image PaintToast();

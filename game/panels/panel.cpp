@@ -50,6 +50,14 @@ bool FrameworkDialogShowing() {
 
 }  // namespace
 
+void FitText(engine::UIText& text, float fontSize) {
+    text.fontSize = fontSize;
+    // The letters grow with the font size, the outline around them does not.
+    const float outline = 2 * text.outline;
+    const float letters = text.PreferredWidth() - outline, room = text.size.x - outline;
+    if (letters > room && room > 0) text.fontSize = fontSize * room / letters;
+}
+
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at) {
     engine::GameObject* o = scene.CreateObject(name, parent);
@@ -95,6 +103,7 @@ engine::GameObject* Panel::Build(engine::Scene& scene, const PanelSpec& spec) {
         Child(scene, panel->card, "Content", {0, (top + bottom) / 2})->AddComponent<engine::UIRect>();
     panel->content->size = {spec.size.x - 2 * kContentMargin, bottom - top};
     panel->emptyState = AddEmptyState(scene, panel->content, spec);
+    if (!spec.tabs.empty()) panel->tab = TabBehaviour::Build(scene, *panel->content, spec.name, spec.tabs);
 
     root->SetActive(false);
     return root;

@@ -10,6 +10,7 @@
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
+#include "game/panels/tab_behaviour.hpp"
 
 namespace game {
 
@@ -35,7 +36,13 @@ struct PanelSpec {
     // What the content area shows until the panel's feature fills it.
     std::string emptyIcon;
     std::string emptyText;
+    // A panel of several pages has a strip of tabs at the top of its content area.
+    std::vector<PanelTab> tabs = {};
 };
+
+// Sets the text's font size, smaller when the text would be wider than its box at that size: a
+// long name or amount stays inside its frame.
+void FitText(engine::UIText& text, float fontSize);
 
 // An empty object on a panel (or in its content) at a position of the canvas, from its parent's centre.
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
@@ -58,6 +65,7 @@ class Panel : public engine::Component {
     engine::UIButton* exitButton = nullptr;
     engine::UIRect* content = nullptr;         // the area the panel's feature fills
     engine::GameObject* emptyState = nullptr;  // shown in the content area meanwhile
+    TabBehaviour* tab = nullptr;               // the tabs and their pages, for a panel that has them
     std::function<void()> onExit;              // unset: the exit only closes
 
     static engine::GameObject* Build(engine::Scene& scene, const PanelSpec& spec);

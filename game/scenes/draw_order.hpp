@@ -25,15 +25,18 @@ constexpr int kFlyer = 30;         // the flying copies on the road, and the bur
 constexpr int kCoinBurst = 45;     // coins rising where they were earned or paid
 constexpr int kTitleMonster = 10;  // the monsters of the title screen, over its background
 
-// Canvases: the screen's bars (the default, 0), the board's tier numbers, the panels (the one shown
-// last on top), the monster in the player's hand; the framework's dialog overlay, dialogs and toast
-// above them; the title screen's fade over everything.
+// Canvases: the screen's bars (the default, 0), the board's tier numbers, the guide's hands (over
+// the board and its buttons, under any panel), the panels (the one shown last on top), the monster
+// in the player's hand; the framework's dialog overlay, dialogs and toast above them; the title
+// screen's fade over everything.
 constexpr int kBoardLabels = 1;
+constexpr int kGuideHands = 2;
 constexpr int kFirstPanel = 50;
 constexpr int kDragLayer = 90;  // the monster in the player's hand: over the bars and every panel
 constexpr int kScreenFader = 1000;
 
-static_assert(kBoardLabels < kFirstPanel && kFirstPanel < FrameworkObjects::kOverlayCanvasOrder);
+static_assert(kBoardLabels < kGuideHands && kGuideHands < kFirstPanel &&
+              kFirstPanel < FrameworkObjects::kOverlayCanvasOrder);
 static_assert(kFirstPanel < kDragLayer && kDragLayer < FrameworkObjects::kOverlayCanvasOrder,
               "a held monster goes over the panels beside the board, under the framework's dialogs");
 static_assert(DialogController::kFirstDialogCanvasOrder < FrameworkObjects::kToastCanvasOrder);

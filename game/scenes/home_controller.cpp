@@ -27,6 +27,8 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/career_dialog.hpp"
+#include "game/panels/merge_plane.hpp"
 #include "game/panels/panel.hpp"
 #include "game/progression/guide_manager.hpp"
 
@@ -269,6 +271,7 @@ void HomeController::ClosePanel(Panel* panel) {
 
 void HomeController::ShowCareerDialog() {
     OpenPanel(career, true);
+    if (auto* dialog = career ? career->GetComponent<CareerDialog>() : nullptr) dialog->ShowDialog();
     ShowInterstitialAd();
 }
 
@@ -296,8 +299,8 @@ void HomeController::ShowSpeedX2Dialog() {
 void HomeController::ShowMergeNewPlane(int mergeMonsterId, int fromMonsterId1, int fromMonsterId2) {
     OpenPanel(mergePlane, false);
     Sound::PlayEffect(Sound::Others::MergeNew);
-    engine::Log().debug("A new tier: monster {} from {} and {}", mergeMonsterId, fromMonsterId1,
-                        fromMonsterId2);
+    if (auto* dialog = mergePlane ? mergePlane->GetComponent<MergePlane>() : nullptr)
+        dialog->ShowMergePlane(mergeMonsterId, fromMonsterId1, fromMonsterId2);
 }
 
 void HomeController::ShowLevelBonus(int newLevel) {

@@ -1,6 +1,8 @@
 #include "game/scenes/home_panels.hpp"
 
 #include "engine/runtime/handle.hpp"
+#include "game/panels/career_dialog.hpp"
+#include "game/panels/merge_plane.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace game {
@@ -18,15 +20,10 @@ const std::vector<HomePanel>& HomePanels() {
           "Monsters and road upgrades\nwill be on sale here soon."},
          &H::shop,
          &H::CloseShop},
-        {{"career",
-          "Career",
-          true,
-          {720, 470},
-          kClose,
-          "Icons/career",
-          "Your level, your monsters and your records\nwill be shown here soon."},
+        {{"career", "Career", true, {720, 470}, kClose, "", "", CareerDialog::Tabs()},
          &H::career,
-         &H::CloseDialog},
+         &H::CloseDialog,
+         &CareerDialog::Build},
         {{"exchange",
           "Speed exchange",
           true,
@@ -45,15 +42,10 @@ const std::vector<HomePanel>& HomePanels() {
           "Double the speed of every lap\nfor a while, soon."},
          &H::speedX2Dialog,
          &H::CloseDialog},
-        {{"new-monster",
-          "A new monster!",
-          true,
-          {640, 460},
-          kClose,
-          "Icons/star",
-          "You merged a monster of a tier\nyou had never reached before!"},
+        {{"new-monster", "A new monster!", true, {640, 460}, kClose, "", ""},
          &H::mergePlane,
-         &H::CloseMergePlane},
+         &H::CloseMergePlane,
+         &MergePlane::Build},
         {{"level-bonus", "Level up!", true, {600, 440}, kClaim, "Icons/star", "You reached a new level!"},
          &H::levelBonus,
          &H::CloseBonus},
@@ -83,6 +75,7 @@ void BuildHomePanels(engine::Scene& scene, HomeController* home) {
     for (const HomePanel& entry : HomePanels()) {
         auto* panel = Panel::Build(scene, entry.spec)->GetComponent<Panel>();
         home->*entry.field = panel;
+        if (entry.fill) entry.fill(scene, *panel);
         panel->onExit = [self = engine::WeakOf(home), exit = entry.exit] {
             if (HomeController* h = self.get()) (h->*exit)();
         };

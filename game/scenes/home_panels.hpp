@@ -8,12 +8,14 @@ namespace game {
 
 class HomeController;
 
-// A panel of the home scene: what it is, the controller's field that reaches it, and the
-// controller's operation its exit button (and the back key) runs.
+// A panel of the home scene: what it is, the controller's field that reaches it, the
+// controller's operation its exit button (and the back key) runs, and what fills its content
+// area (none: the empty state stays).
 struct HomePanel {
     PanelSpec spec;
     Panel* HomeController::*field = nullptr;
     void (HomeController::*exit)() = nullptr;
+    void (*fill)(engine::Scene& scene, Panel& panel) = nullptr;
 };
 
 // Every panel of the home scene, in the order they are built. A new panel is one more entry here

@@ -99,7 +99,10 @@ void BuildHomeScene(engine::Scene& s) {
     home->slotManager = BuildHomeBattle(s, layout);
     home->deleteBin = layout.deleteBin;
     home->playerLevel = s.CreateObject("PlayerLevel")->AddComponent<PlayerLevel>();
-    home->guideManager = s.CreateObject("GuideManager")->AddComponent<GuideManager>();
+    home->guideManager = GuideManager::Build(s);
+    home->guideManager->buyButton = layout.buttons.buy;
+    // A monster let go there goes to battle: beside the battle slots, towards the road.
+    home->guideManager->battlePoint = home::kSlotManagerPosition + engine::Vec3(-0.9f, 0, 0);
 
     HookButtons(layout.buttons, home);
     HookBalances(layout);

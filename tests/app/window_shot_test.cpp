@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_session.hpp"
@@ -80,11 +81,19 @@ double Distance(const Look& a, const Look& b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
 
-// What the tour reported: each picture with the part it is about.
+// A text or picture on a panel's card, where the tour says it is drawn.
+struct Widget {
+    std::string kind;  // "text" or "picture"
+    std::string name;
+    Region region;
+};
+
+// What the tour reported: each picture with the part it is about (and a panel's texts and pictures).
 struct Shot {
     std::string file;
     Region region;
     engine::Image image;
+    std::vector<Widget> widgets;
 };
 
 // The share of the region's pixels that changed clearly between two pictures.
@@ -114,10 +123,10 @@ void PrepareSave(const std::string& folder, int places) {
     session.Quit();
 }
 
-// The real game in the window: the tour (WindowTour) presses play, keeps the home screen, fills
-// the board and drags a monster about, opens every panel and dialog, flips each switch and shows
-// a toast, a picture of each. One run of the game serves every check of a board
-// (ctest runs each test in a process of its own). `places`: a new player's 4, or a save's more.
+// The real game in the window: the tour (WindowTour) presses play, keeps the home screen, plays the
+// first-run guide, fills the board and drags a monster about, opens every panel and dialog, flips
+// each switch and shows a toast, a picture of each. One run of the game serves every check of a
+// board (ctest runs each test in a process of its own). `places`: a new player's 4, or a save's more.
 class WindowTour {
   public:
     explicit WindowTour(int places = 4) {
@@ -129,19 +138,27 @@ class WindowTour {
         if (places != 4) PrepareSave(save, places);
         run = RunGame(XvfbRun(), "-a -s '-screen 0 1280x720x24' env " + std::string(kEnvironment) + " '" +
                                      MERGELINGS_BINARY + "' --window-test-shot '" + folder +
-                                     "/home.bmp' --save-dir '" + save + "'");
+                                     "/home.bmp' --save-dir '" + save + "' --seed 7");
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) {
             std::istringstream words(line);
             std::string kind, file, size;
             int x = 0, y = 0, w = 0, h = 0;
+            if (line.rfind("widget ", 0) == 0 && !shots.empty()) {
+                Widget widget;
+                if (words >> kind >> widget.kind >> x >> y >> w >> h >> widget.name) {
+                    widget.region = {"", x, y, x + w, y + h};
+                    shots.back().widgets.push_back(widget);
+                }
+                continue;
+            }
             if (!(words >> kind >> file >> size >> x >> y >> w >> h) || kind != "screenshot") continue;
             auto img = platform::LoadImageBmp(file);
             if (!img || img->width != 1280 || img->height != 720) continue;
             const std::string name = std::filesystem::path(file).stem().string();
             const Region region{"", std::max(0, x), std::max(0, y), std::min(1280, x + w),
                                 std::min(720, y + h)};
-            shots.push_back({name, region, std::move(*img)});
+            shots.push_back({name, region, std::move(*img), {}});
         }
     }
 
@@ -220,7 +237,9 @@ void ExpectABoardToGrab(const WindowTour& tour, int places) {
             camera.WorldToScreen(game::home::kBoardPosition + game::ParkingManager::GridPosition(i, places)));
 
     // A monster's drawn height: what changed from the empty board in a narrow band down its middle,
-    // from above its square (the tallest reach past it) down to the pad under its feet.
+    // from above its square (the tallest reach past it) down to the pad under its feet. The board
+    // is filled after the guide, with the tier-1 monsters the buy button picks; the squattest of
+    // them stands a little under half its place high, and is wider than it is tall.
     for (int i = 0; i < places; ++i) {
         const Region band = Around(centres[i], 8, int(cell * 0.6f), int(cell * 0.42f));
         int top = band.y1, bottom = band.y0;
@@ -230,7 +249,7 @@ void ExpectABoardToGrab(const WindowTour& tour, int places) {
                 if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60)
                     top = std::min(top, y), bottom = std::max(bottom, y);
             }
-        EXPECT_GE(bottom - top, cell * 0.5f) << "the monster on place " << i << " is " << bottom - top
+        EXPECT_GE(bottom - top, cell * 0.48f) << "the monster on place " << i << " is " << bottom - top
                                              << " pixels tall on a place of " << cell;
     }
 
@@ -258,9 +277,12 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
-    // Home, the board and four drags, every panel, the settings with its three switches, the two
+    // Home, the guide's four hands and the new monster its merge brings, the board and four drags,
+    // every panel (the career with its second page), the settings with its three switches, the two
     // message dialogs, the toast, the banner and the two full-screen adverts.
-    EXPECT_EQ(tour.shots.size(), 1 + 5 + game::HomePanels().size() + 4 + 2 + 1 + 3)
+    const std::vector<std::string> guide = {"home-guide-buy", "home-guide-merge", "home-guide-start",
+                                            "home-guide-return"};
+    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 1 + 4 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -287,6 +309,64 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         const int dx = (r.x1 - r.x0) / 6, dy = (r.y1 - r.y0) / 6;
         EXPECT_GE(LookAt(s->image, {"inside", r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy}).colours, 20u)
             << name << " looks empty";
+    }
+
+    // A panel's texts and pictures are drawn, inside the screen and inside the panel's frame.
+    for (const Shot& s : tour.shots) {
+        if (s.file.rfind("home-panel-", 0) != 0 && s.file != "home-guide-new-monster") continue;
+        EXPECT_FALSE(s.widgets.empty()) << s.file << ": the tour names nothing on the card";
+        const Region& card = s.region;
+        for (const Widget& w : s.widgets) {
+            const Region& r = w.region;
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= 1280 && r.y1 <= 720)
+                << s.file << ": " << w.kind << " " << w.name << " leaves the screen";
+            EXPECT_TRUE(r.x0 >= card.x0 && r.y0 >= card.y0 && r.x1 <= card.x1 && r.y1 <= card.y1)
+                << s.file << ": " << w.kind << " " << w.name << " at " << r.x0 << "," << r.y0 << " - " << r.x1
+                << "," << r.y1 << " leaves the frame " << card.x0 << "," << card.y0 << " - " << card.x1 << ","
+                << card.y1;
+            const Region inside{"", std::max(0, r.x0), std::max(0, r.y0), std::min(1280, r.x1),
+                                std::min(720, r.y1)};
+            if (inside.x1 > inside.x0 && inside.y1 > inside.y0) {
+                EXPECT_GE(LookAt(s.image, inside).colours, 4u)
+                    << s.file << ": " << w.kind << " " << w.name << " is not drawn";
+            }
+        }
+    }
+    // The new-monster panel shows the two merged monsters and the new one, each a creature of
+    // many colours, and the career panel its best monster with its badge.
+    for (const auto& [file, names] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"home-guide-new-monster", {"Content/Left", "Content/Right", "Content/Center"}},
+             {"home-panel-career", {"BestMonster/UnlockedPlane", "BestMonster/LvBackground"}}}) {
+        const Shot* s = tour.Find(file);
+        if (!s) continue;
+        for (const std::string& name : names) {
+            const auto w = std::find_if(s->widgets.begin(), s->widgets.end(),
+                                        [&name](const Widget& x) { return x.name == name; });
+            ASSERT_NE(w, s->widgets.end()) << file << " has no " << name;
+            EXPECT_GE(LookAt(s->image, w->region).colours, 12u) << file << ": " << name << " looks blank";
+        }
+    }
+    // The career's two pages differ.
+    const Shot *stats = tour.Find("home-panel-career"), *book = tour.Find("home-panel-career-monsters");
+    if (stats && book) {
+        EXPECT_GT(Changed(stats->image, book->image, stats->region), 0.1) << "the career's pages look alike";
+    }
+
+    // Each hand of the guide is drawn whole on the screen, a white glove where the tour says.
+    for (const std::string& name : guide) {
+        const Shot* s = tour.Find(name);
+        if (!s) continue;
+        const Region& r = s->region;
+        EXPECT_GT(r.x1 - r.x0, 80) << name << " is cut by the screen's edge";
+        EXPECT_GT(r.y1 - r.y0, 80) << name << " is cut by the screen's edge";
+        long white = 0, n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x, ++n) {
+                const auto* p = s->image.pixel(x, y);
+                white += p[0] > 225 && p[1] > 225 && p[2] > 225;
+            }
+        EXPECT_GT(double(white) / std::max(1L, n), 0.1) << name << ": no glove where the hand should be";
     }
 
     // An advert covers the whole screen, the bars and the board included.
