@@ -23,6 +23,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/panels/tab_behaviour.hpp"
@@ -39,7 +40,9 @@ using Args = ScenarioRunner::Args;
 constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
                                             "exchange", "ruby-shop", "settings"};
 // Buttons inside the panels' contents.
-constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName};
+constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName,
+                                              game::OfflineEarning::kTripleButtonName,
+                                              game::OfflineEarning::kDoubleButtonName};
 
 bool IsButtonName(const std::string& name) {
     if (std::find(std::begin(kBarButtons), std::end(kBarButtons), name) != std::end(kBarButtons)) return true;

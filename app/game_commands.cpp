@@ -3,6 +3,7 @@
 #include "app/advert_commands.hpp"
 #include "app/battle_dump.hpp"
 #include "app/board_commands.hpp"
+#include "app/offline_dump.hpp"
 #include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
 #include "framework/dialog.hpp"
@@ -38,6 +39,7 @@ void RegisterGameCommands(ScenarioRunner& runner) {
     AddBoardCommands(runner);
     AddBattleDumpMembers(runner);
     AddAdvertCommands(runner);
+    AddOfflineDumpMember(runner);
 }
 
 }  // namespace app

@@ -11,11 +11,12 @@
 
 #include "ads/game_ads.hpp"
 #include "ads/service.hpp"
-#include "engine/runtime/ad_network.hpp"
 #include "economy/big_part_number.hpp"
 #include "economy/currency_controller.hpp"
+#include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/utils.hpp"
+#include "engine/runtime/ad_network.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
@@ -23,6 +24,7 @@
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
+#include "engine/storage/obscured_store.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
@@ -30,6 +32,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -114,6 +117,12 @@ bool OpenAsTheGameDoes(engine::Engine& e, const std::string& name) {
             shown = true;
         }
     const GameConfigs* configs = GameConfigs::intance;
+    // The offline panel as a returning player sees it, with an offer kept from an earlier absence.
+    if (panel == home->offEarning && home->offlineEarning) {
+        EconomyServices::Obscured().SetString(game::OfflineEarning::OFFER_KEY, "1234567");
+        home->CheckAndShowOfflineEarning();
+        shown = true;
+    }
     if (panel == home->mergePlane && configs && configs->MaxTier() >= 2) {
         const auto& ones = configs->tierToMonsterData.at(1);
         home->ShowMergeNewPlane(configs->tierToMonsterData.at(2).front().id, ones.front().id, ones.back().id);

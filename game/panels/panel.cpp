@@ -4,6 +4,7 @@
 
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
+#include "engine/runtime/resources.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "game/scenes/draw_order.hpp"
@@ -63,6 +64,15 @@ engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* pare
     engine::GameObject* o = scene.CreateObject(name, parent);
     o->transform.localPosition = {at.x, at.y, 0};
     return o;
+}
+
+engine::UIImage* AddPanelIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& sprite, engine::Vec2 at, float size) {
+    auto* icon = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
+    icon->sprite = scene.engine().resources().LoadSprite(sprite);
+    icon->size = {size, size};
+    icon->preserveAspect = true;
+    return icon;
 }
 
 std::string Panel::ExitButtonName(const PanelSpec& spec) {

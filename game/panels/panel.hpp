@@ -47,6 +47,9 @@ void FitText(engine::UIText& text, float fontSize);
 // An empty object on a panel (or in its content) at a position of the canvas, from its parent's centre.
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at);
+// A picture of `size` canvas pixels (its shape kept) on a panel, at a position from its parent's centre.
+engine::UIImage* AddPanelIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& sprite, engine::Vec2 at, float size);
 
 // One panel of a scene: a root object with its own canvas, hidden until shown. It pops in and out
 // the way the framework's dialogs do; its exit button and the back key (for the top panel only,

@@ -5,7 +5,6 @@
 #include "ads/rewarded_video_button.hpp"
 #include "ads/rewarded_video_offer.hpp"
 #include "engine/runtime/engine.hpp"
-#include "engine/runtime/resources.hpp"
 #include "framework/config_controller.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/timer_text.hpp"
@@ -18,15 +17,6 @@ namespace w = dialog_widgets;
 
 constexpr engine::Vec2 kWatchSize{300, 88};
 constexpr float kRubySize = 120;
-
-engine::UIImage* AddIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                         const std::string& sprite, engine::Vec2 at, float size) {
-    auto* icon = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
-    icon->sprite = scene.engine().resources().LoadSprite(sprite);
-    icon->size = {size, size};
-    icon->preserveAspect = true;
-    return icon;
-}
 
 }  // namespace
 
@@ -43,7 +33,7 @@ RubyShop* RubyShop::Build(engine::Scene& scene, Panel& panel) {
 
         w::AddText(scene, content, "Offer", "Watch a video\nfor free rubies!", {0, -128}, {wide, 84}, 30)->bold =
             true;
-        AddIcon(scene, content, "Ruby", "Icons/ruby", {-48, -10}, kRubySize);
+        AddPanelIcon(scene, content, "Ruby", "Icons/ruby", {-48, -10}, kRubySize);
         shop->rewardValueText = w::AddText(scene, content, "RewardValue", "", {62, -6}, {120, 72}, 56);
         shop->rewardValueText->bold = true;
         shop->rewardValueText->align = engine::TextAlign::Left;
@@ -54,7 +44,7 @@ RubyShop* RubyShop::Build(engine::Scene& scene, Panel& panel) {
         shop->offerGroup = AddPanelChild(scene, content, "OfferGroup", {0, 118});
         engine::UIButton* watch = w::AddButton(scene, shop->offerGroup, kButtonPrefix + std::string(kWatchButtonName),
                                                "", {0, 0}, kWatchSize);
-        AddIcon(scene, watch->gameObject(), "Icon", "Icons/video", {-94, -2}, 56);
+        AddPanelIcon(scene, watch->gameObject(), "Icon", "Icons/video", {-94, -2}, 56);
         engine::UIText* label = w::AddText(scene, watch->gameObject(), "Label", "Watch", {34, -2}, {170, 60}, 34);
         label->color = w::kButtonInk;
         label->bold = true;

@@ -1,6 +1,9 @@
 #include "game/scenes/home_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
@@ -29,6 +32,7 @@
 #include "game/board/plane.hpp"
 #include "game/panels/career_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/progression/guide_manager.hpp"
 
@@ -218,10 +222,20 @@ void HomeController::AfterFrame() {
 }
 
 void HomeController::CheckAndShowOfflineEarning() {
-    // The offer itself comes with the offline earnings; for now the check says what it would weigh:
-    // the whole seconds away and the battle's earnings per second.
-    const auto away = static_cast<int>(CUtils::GetActionDeltaTime("offline_earning"));
-    engine::Log().info("{} {}", away, slotManager->EarningPerSec()->ToString());
+    // Whole seconds, held within an int: a clock moved by decades must not overflow it.
+    const double delta = CUtils::GetActionDeltaTime("offline_earning");
+    const int away =
+        std::isfinite(delta) ? static_cast<int>(std::clamp(delta, double{INT32_MIN}, double{INT32_MAX})) : 0;
+    const std::shared_ptr<BigWholeNumber>& rate = slotManager->EarningPerSec();
+    engine::Log().info("{} {}", away, rate->ToString());
+    if (!offlineEarning) return;
+    if (away >= kLeastOfflineSeconds && rate->IsBiggerThanZero()) {
+        OpenPanel(offEarning, false);
+        offlineEarning->ShowEarning(away);
+    } else if (OfflineEarning::KeptOffer()) {
+        OpenPanel(offEarning, false);
+        offlineEarning->ShowKeptOffer();
+    }
 }
 
 void HomeController::Update() {

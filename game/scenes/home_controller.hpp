@@ -16,6 +16,7 @@ namespace game {
 
 class GiftBox;
 class GuideManager;
+class OfflineEarning;
 class Panel;
 class ParkingManager;
 class ParkingPlace;
@@ -36,6 +37,7 @@ class HomeController : public BaseController {
     static constexpr int kTutorialMonster = 10;  // what the buy button sells during the guide
     static constexpr float kLevelBonusRetry = 0.5f;
     static constexpr float kRelaunchInterval = 0.5f;  // between restored flyers
+    static constexpr int kLeastOfflineSeconds = 60;   // away at least this long for an offer
     // Where a saved board that could not be read is kept, untouched, for whoever looks into it;
     // a second one goes under this key followed by "_2", and so on.
     static constexpr const char* kDamagedBoardKey = "saved_list_planes_damaged";
@@ -61,6 +63,7 @@ class HomeController : public BaseController {
     Panel* mergePlane = nullptr;
     Panel* levelBonus = nullptr;
     Panel* offEarning = nullptr;
+    OfflineEarning* offlineEarning = nullptr;  // what the offline panel offers
     Panel* rubyShop = nullptr;
 
     void Awake() override;
@@ -73,6 +76,9 @@ class HomeController : public BaseController {
     void InitGame();
     void LoadGame();
     void SaveGame();
+    // On resume and once the restored flyers are all sent off: after 60 whole seconds away with
+    // monsters in battle, the panel offers what they earned, added to an offer not yet taken; a
+    // kept offer is shown again even after a shorter absence.
     void CheckAndShowOfflineEarning();
     // The board as SaveGame writes it now: a merge under way counts as its result on the target
     // place, and a restored flyer still waiting for its relaunch counts as flying. Nullopt until

@@ -15,6 +15,7 @@
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
+#include "game/panels/offline_earning.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
@@ -108,6 +109,7 @@ void BuildHomeScene(engine::Scene& s) {
     HookBalances(layout);
     BuildHomePanels(s, home);
     RubyShop::Build(s, *home->rubyShop);
+    if (home->offEarning) home->offlineEarning = OfflineEarning::Build(s, *home->offEarning);
 }
 
 }  // namespace game
