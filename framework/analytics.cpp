@@ -17,9 +17,14 @@ void Analytics::SetBackend(engine::AnalyticsBackend* backend) {
 }
 
 Analytics::DependencyStatus Analytics::Start() {
-    std::string why = "no analytics back end";
-    dependencyStatus = backend_ && backend_->CheckDependencies(&why) ? DependencyStatus::Available
-                                                                     : DependencyStatus::UnavailableOther;
+    dependencyStatus = DependencyStatus::UnavailableOther;
+    if (!backend_) {
+        // A run given none (a test): nothing to record, and nothing wrong.
+        engine::Log().info("No analytics in this run");
+        return dependencyStatus;
+    }
+    std::string why;
+    if (backend_->CheckDependencies(&why)) dependencyStatus = DependencyStatus::Available;
     if (dependencyStatus != DependencyStatus::Available) {
         engine::Log().error("Analytics cannot start (UnavailableOther): {}", why);
         return dependencyStatus;

@@ -19,8 +19,8 @@ class Analytics {
     enum class DependencyStatus { Available, UnavailableOther };
 
     // The advert service starts the analytics when it is made: checks the back end, switches
-    // collection as the player chose and sets the sign-up user property. Without a back end, or
-    // with one that cannot record, it logs why and nothing is recorded.
+    // collection as the player chose and sets the sign-up user property. A back end that cannot
+    // record is an error line saying why; without a back end (a test) nothing is recorded either.
     static DependencyStatus Start();
     static DependencyStatus dependencyStatus;
 

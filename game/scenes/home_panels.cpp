@@ -64,7 +64,7 @@ const std::vector<HomePanel>& HomePanels() {
           {540, 480},
           kClose,
           "Icons/ruby",
-          "Rubies for watching a video\nare coming soon."},
+          "Free rubies for watching a video."},
          &H::rubyShop,
          &H::CloseRubyShop},
     };
