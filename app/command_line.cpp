@@ -1,8 +1,12 @@
 #include "app/command_line.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <system_error>
@@ -14,6 +18,7 @@
 #include "economy/check_data.hpp"
 #include "economy/config_error.hpp"
 #include "economy/game_configs.hpp"
+#include "game/art/app_icon.hpp"
 #include "game/art/art_catalog.hpp"
 #include "game/art/game_sprites.hpp"
 #include "game/resources/game_resources.hpp"
@@ -27,7 +32,14 @@ const char* kUsage =
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
     "       mergelings --check-data [DIR]                           check the data tables\n"
     "       mergelings --export-sprites DIR                         write every picture as PNG\n"
-    "       mergelings --help\n";
+    "       mergelings --export-icons DIR                           write the game's icon in every size\n"
+    "       mergelings --help | --version\n";
+
+// The usage block above instead of CLI11's one-line summary, then its list of options.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_usage(const CLI::App*, std::string) const override { return std::string("\n") + kUsage; }
+};
 
 std::optional<std::uint32_t> ParseSeed(const std::string& s) {
     std::uint32_t v = 0;
@@ -50,88 +62,140 @@ int ExportAllSprites(const std::string& dir) {
     return wrote == static_cast<int>(want) ? 0 : 1;
 }
 
+// The game's icon as a desktop's icon theme keeps it (DIR/48x48/apps/mergelings.png), for the package.
+int ExportIcons(const std::string& dir) {
+    std::string error;
+    const int wrote = art::ExportAppIcons(dir, &error);
+    if (wrote < static_cast<int>(art::kAppIconSizes.size())) {
+        std::cerr << "mergelings: cannot write the icons to " << dir << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << wrote << " icons to " << dir << "\n";
+    return 0;
+}
+
 // What the command line asked for, once every word has been read.
 struct Request {
-    bool help = false, headless = false, fresh = false, dev = false, firstFrame = false;
+    bool help = false, version = false, headless = false, fresh = false, dev = false, firstFrame = false;
     std::optional<std::string> checkData;  // the folder, or "" for the shipped data
-    std::optional<std::string> exportSprites, script, saveDir, dump, testShot, renderer;
+    std::optional<std::string> exportSprites, exportIcons, script, saveDir, dump, testShot, renderer;
     std::optional<std::uint32_t> seed;
+    std::string helpText;
 };
 
 struct CommandLineError {
     std::string message;
 };
 
+// An option that takes one word. CLI11 is told the word may be missing, so that a forgotten one
+// (`--dump --headless`) is ours to explain rather than a flag swallowed as a file name.
+struct ValueOption {
+    const char* name;
+    const char* what;  // "a file", "a folder", "a number"
+    std::optional<std::string>* into;
+    CLI::Option* option = nullptr;
+};
+
 // Reads every word; a mistyped line is refused as a whole, never half followed.
 std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineError& error) {
     Request q;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        // The word after an option that takes one. A word that looks like an option is a value
-        // forgotten (`--dump --headless`), not a file of that name.
-        auto value = [&](const char* what, std::optional<std::string>& into) {
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-') {
-                error.message = a + " needs " + what +
-                                (i + 1 < args.size() ? ", not the option '" + args[i + 1] + "' (write ./" +
-                                                           args[i + 1] + " for a file of that name)"
-                                                     : "");
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        if (a == "--help" || a == "-h") {
-            q.help = true;
-        } else if (a == "--export-sprites") {
-            if (!value("a folder", q.exportSprites)) return std::nullopt;
-        } else if (a == "--check-data") {
-            // The folder is optional: the next word is one unless it is an option.
-            q.checkData = "";
-            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') q.checkData = args[++i];
-        } else if (a == "--headless") {
-            q.headless = true;
-        } else if (a == "--fresh") {
-            q.fresh = true;
-        } else if (a == "--dev") {
-            q.dev = true;
-        } else if (a == "--renderer") {
-            if (!value("a renderer's name (opengl, software, auto, ...)", q.renderer)) return std::nullopt;
-        } else if (a == "--window-test-shot") {  // hidden: the window tests
-            if (!value("a file", q.testShot)) return std::nullopt;
-        } else if (a == "--window-first-frame") {  // hidden: the start-up benchmark
-            q.firstFrame = true;
-        } else if (a == "--script") {
-            if (!value("a file", q.script)) return std::nullopt;
-        } else if (a == "--save-dir") {
-            if (!value("a folder", q.saveDir)) return std::nullopt;
-        } else if (a == "--dump") {
-            if (!value("a file", q.dump)) return std::nullopt;
-        } else if (a == "--seed") {
-            if (i + 1 >= args.size()) {
-                error.message = "--seed needs a number";
-                return std::nullopt;
-            }
-            const std::string& text = args[++i];
-            q.seed = ParseSeed(text);
-            if (!q.seed) {
-                error.message = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
-                return std::nullopt;
-            }
+    std::optional<std::string> seedText, checkData;
+    CLI::App cli("Mergelings: an idle monster-merge game.", "mergelings");
+    cli.formatter(std::make_shared<HelpFormatter>());
+    // Help and version are answered only for a line that is whole (below), like every other run.
+    cli.set_help_flag();
+    cli.allow_extras();
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    cli.footer("Saves live in $XDG_DATA_HOME/mergelings (~/.local/share/mergelings), or in the folder of\n"
+               "--save-dir or MERGELINGS_SAVE_DIR. The shipped data is found beside the game; MERGELINGS_DATA\n"
+               "names another copy.");
+    cli.add_flag("-h,--help", q.help, "Print this help and end");
+    cli.add_flag("--version", q.version, "Print the game's version and end");
+    std::vector<ValueOption> values = {
+        {"--save-dir", "a folder", &q.saveDir},      {"--seed", "a number", &seedText},
+        {"--script", "a file", &q.script},           {"--dump", "a file", &q.dump},
+        {"--export-sprites", "a folder", &q.exportSprites},
+        {"--export-icons", "a folder", &q.exportIcons}, {"--window-test-shot", "a file", &q.testShot},
+        {"--renderer", "a renderer's name (opengl, software, auto, ...)", &q.renderer}};
+    const std::map<std::string, std::pair<const char*, const char*>> described = {
+        {"--save-dir", {"DIR", "Keep the saved game in DIR"}},
+        {"--seed", {"N", "Seed the game's randomness (0 to 4294967295) for a run that repeats"}},
+        {"--script", {"FILE", "The scenario to play with --headless (see docs/scenarios.md)"}},
+        {"--dump", {"FILE", "Write the scenario's state dumps to FILE"}},
+        {"--export-sprites", {"DIR", "Write every generated picture as a PNG under DIR"}},
+        {"--export-icons", {"DIR", "Write the game's icon in the icon theme's sizes under DIR"}},
+        {"--renderer", {"NAME", "How the window draws: opengl, software, auto (the graphics card where there is one)"}},
+    };
+    for (ValueOption& v : values) {
+        v.option = cli.add_option(v.name, *v.into)->expected(0, 1);
+        if (auto it = described.find(v.name); it != described.end()) {
+            v.option->type_name(it->second.first)->description(it->second.second);
         } else {
-            error.message = "unknown option '" + a + "'";
+            v.option->group("");  // the window tests' own
+        }
+    }
+    cli.add_flag("--headless", q.headless, "Play a scenario with no window");
+    cli.add_flag("--fresh", q.fresh, "With --headless: start the save folder of --save-dir afresh");
+    cli.add_flag("--dev", q.dev, "The developers' aids (Space puts a free gift box on the board)");
+    // The folder is optional: the next word is one unless it is an option.
+    CLI::Option* check =
+        cli.add_option("--check-data", checkData, "Check the data tables (the shipped ones, or those in DIR)")
+            ->expected(0, 1)
+            ->type_name("[DIR]");
+    cli.add_flag("--window-first-frame", q.firstFrame)->group("");  // the start-up benchmark
+
+    // CLI11 takes the words in reverse, as the system gives them after the program's name.
+    std::vector<std::string> words(args.rbegin(), args.rend());
+    try {
+        cli.parse(words);
+    } catch (const CLI::ParseError& e) {
+        error.message = e.what();
+        return std::nullopt;
+    }
+    if (!cli.remaining().empty()) {
+        error.message = "unknown option '" + cli.remaining().front() + "'";
+        return std::nullopt;
+    }
+    // The word that followed an option's last appearance, if any.
+    auto wordAfter = [&](const std::string& name) -> std::optional<std::string> {
+        for (size_t i = args.size(); i-- > 0;) {
+            if (args[i] == name) return i + 1 < args.size() ? std::optional(args[i + 1]) : std::nullopt;
+        }
+        return std::nullopt;
+    };
+    for (const ValueOption& v : values) {
+        if (v.option->count() == 0) continue;
+        if (!v.into->has_value() || (*v.into)->empty()) {
+            auto next = wordAfter(v.name);
+            error.message = std::string(v.name) + " needs " + v.what;
+            if (next && (next->empty() || (*next)[0] != '-')) next.reset();  // nothing to point at
+            if (next)
+                error.message += ", not the option '" + *next + "' (write ./" + *next + " for a file of that name)";
             return std::nullopt;
         }
     }
+    if (seedText) {
+        q.seed = ParseSeed(*seedText);
+        if (!q.seed) {
+            error.message = "--seed takes a whole number from 0 to 4294967295, not '" + *seedText + "'";
+            return std::nullopt;
+        }
+    }
+    if (check->count() > 0) q.checkData = checkData.value_or("");
+    if (q.help) q.helpText = cli.help();
     return q;
 }
 
 // Options that belong to one way of running only.
 std::optional<std::string> Misplaced(const Request& q) {
-    const bool tool = q.checkData || q.exportSprites;
-    if (q.checkData && q.exportSprites) return "--check-data and --export-sprites are two runs";
-    if (tool && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
-                 q.firstFrame || q.renderer))
-        return std::string(q.checkData ? "--check-data" : "--export-sprites") + " takes no other options";
+    const int tools = bool(q.checkData) + bool(q.exportSprites) + bool(q.exportIcons);
+    const char* tool = q.checkData ? "--check-data" : q.exportSprites ? "--export-sprites" : "--export-icons";
+    if (tools > 1) return q.checkData && q.exportSprites ? "--check-data and --export-sprites are two runs"
+                                                         : "each of --check-data, --export-sprites and "
+                                                           "--export-icons is a run of its own";
+    if (tools && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
+                  q.firstFrame || q.renderer))
+        return std::string(tool) + " takes no other options";
     if (q.headless) {
         if (!q.script) return "--headless needs --script FILE";
         if (q.testShot || q.firstFrame)
@@ -154,7 +218,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
     CommandLineError error;
     const std::optional<Request> q = Parse(args, error);
     if (q && q->help) {
-        std::cout << kUsage;
+        std::cout << q->helpText;
+        return 0;
+    }
+    if (q && q->version) {
+        std::cout << "mergelings " << MERGELINGS_VERSION << "\n";
         return 0;
     }
     if (q) {
@@ -165,6 +233,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return kExitBadCommand;
     }
     if (q->exportSprites) return ExportAllSprites(*q->exportSprites);
+    if (q->exportIcons) return ExportIcons(*q->exportIcons);
     if (q->checkData)
         return RunCheckData(q->checkData->empty() ? DataFolder().string() : *q->checkData, std::cout,
                             std::cerr);

@@ -1,17 +1,24 @@
 #include "app/game_session.hpp"
 
+#include "app/dialog_text.hpp"
+
 #include <cstdlib>
+#include <ctime>
+#include <system_error>
 #include <utility>
 
 #include "ads/game_ads.hpp"
 #include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/runtime/tween.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/config_controller.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
+#include "framework/dialog_controller.hpp"
+#include "framework/ok_dialog.hpp"
 #include "framework/toast.hpp"
 #include "game/resources/game_resources.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -29,6 +36,15 @@ constexpr float kSaveToastSeconds = 3;  // longer than a refusal's: it says more
 
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("MERGELINGS_DATA"); env && *env) return env;
+    // An installed game finds its data where the package put it beside the binary's folder
+    // (/usr/games/../share/games/mergelings), wherever the package was unpacked.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            (self.parent_path() / MERGELINGS_INSTALLED_DATA).lexically_normal();
+        if (std::filesystem::is_directory(installed / "tables", ec)) return installed;
+    }
     return MERGELINGS_DATA_DIR;
 }
 
@@ -113,7 +129,22 @@ void GameSession::OpenStores() {
     if (!store)
         throw SessionError(kExitNoSaveFolder, "Cannot open the saved game in " + saveFolder_.string() +
                                                   "; it was left as it is.");
-    obscured_ = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey);
+    auto obscured = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey,
+                                                                    engine::SqlitePreferenceStore::kTable);
+    if (obscured->found() == platform::SqliteObscuredStore::Found::Damaged) {
+        // Never half a save: the damaged one is put aside whole and a new game begins. A save that
+        // cannot be put aside is not given up: the game refuses to start and leaves it as it is.
+        const std::filesystem::path aside = DamagedSaveName(saveFolder_);
+        if (!store->File()->CopyTo(aside, &error))
+            throw SessionError(kExitNoSaveFolder, "The saved game in " + saveFolder_.string() +
+                                                      " is damaged and cannot be put aside (" + error +
+                                                      "); it was left as it is.");
+        store->DeleteAll();
+        obscured->StartAfresh();
+        damagedSaveAside_ = aside.filename().string();
+        engine::Log().error("the saved game was damaged; it is kept as {} and a new game begins", aside.string());
+    }
+    obscured_ = std::move(obscured);
     store->SetSaveStateListener(
         [this](bool failing, const std::string& why) { TellSaveState(failing, why); });
     saveFile_ = store.get();
@@ -124,6 +155,19 @@ void GameSession::OpenStores() {
     const LocalAdNetworkConfig& local = config->localAdNetwork;
     adNetwork_ = std::make_unique<platform::LocalAdNetwork>(platform::LocalAdNetwork::Settings{
         local.fillRate, local.loadSeconds, local.retrySeconds, local.videoSeconds, options_.seed});
+}
+
+std::filesystem::path GameSession::DamagedSaveName(const std::filesystem::path& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string name = std::string("mergelings-damaged-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
+        if (!std::filesystem::exists(folder / name, ec)) return folder / name;
+    }
 }
 
 void GameSession::TellSaveState(bool failing, const std::string& reason) {
@@ -138,6 +182,16 @@ void GameSession::Frame(double dt) {
     adNetwork_->Flush();
     engine_->Frame(dt);
     adNetwork_->Advance(engine_->time());
+    // The player learns of the damaged save from a dialog as soon as there is one to show it.
+    if (!damagedSaveAside_.empty() && DialogController::instance && !quit_) {
+        OkDialog* dialog = DialogController::instance->ShowOkDialog(
+            kDamagedSaveTitle,
+            "Your saved game was damaged and\ncould not be read. A new game begins.\nThe damaged save is kept as\n" +
+                damagedSaveAside_,
+            nullptr, DialogShow::STACK);
+        if (dialog) FitDialogMessage(dialog->message);
+        damagedSaveAside_.clear();
+    }
     // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
     // before the first scene has a toast); a failure mended before it was told needs no word.
     if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_) {

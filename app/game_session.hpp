@@ -58,12 +58,15 @@ inline constexpr int kExitNotSaved = 5;
 // What the player is told when saving stops working (followed by the reason) and when it works again.
 inline constexpr const char* kSaveFailedToast = "Progress cannot be saved: ";
 inline constexpr const char* kSavedAgainToast = "Progress is saved again";
+// The dialog's title when a damaged save was put aside and a new game began.
+inline constexpr const char* kDamagedSaveTitle = "Save damaged";
 // The last words of a game that ends with status kExitNotSaved.
 inline std::string NotSavedMessage(const std::string& why) {
     return "the game's last save failed (" + why + "): what was played since the last good save is lost";
 }
 
-// Where the shipped tables and configuration are: MERGELINGS_DATA, else the source tree's data/.
+// Where the shipped tables and configuration are: MERGELINGS_DATA, else the installed data beside
+// the binary (../share/games/mergelings), else the source tree's data/.
 std::filesystem::path DataFolder();
 
 // One run of the game, from start-up to quit: the engine with its backends, the player's stores on
@@ -102,6 +105,8 @@ public:
 private:
     void OpenStores();
     void TellSaveState(bool failing, const std::string& reason);
+    // A name in `folder` for a damaged save put aside, which no file has yet.
+    static std::filesystem::path DamagedSaveName(const std::filesystem::path& folder);
 
     SessionOptions options_;
     engine::SystemDeviceClock* deviceClock_;
@@ -113,6 +118,7 @@ private:
     std::optional<bool> saveStateToTell_;                // failing or not, once the toast is free to say it
     std::string saveFailure_;                            // why, for the toast
     bool toldFailing_ = false;                           // what the player was told last
+    std::string damagedSaveAside_;                       // the damaged save's name, until the dialog says it
     std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::TrustedClock> trusted_;
     std::unique_ptr<engine::AnalyticsBackend> analytics_;  // the usage events, in the save folder

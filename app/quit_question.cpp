@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/dialog_text.hpp"
 #include "app/game_session.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/object.hpp"
@@ -10,10 +11,6 @@
 #include "framework/yes_no_dialog.hpp"
 
 namespace app {
-
-namespace {
-constexpr float kSmallestFont = 16;
-}  // namespace
 
 bool QuitQuestion::Asking() const {
     const YesNoDialog* dialog = dialog_.get();
@@ -33,10 +30,8 @@ bool QuitQuestion::MayQuit(GameSession& session) {
         [this] { confirmed_ = true; }, nullptr, DialogShow::OVER_CURRENT);
     if (!dialog) return true;  // nobody to ask
     dialog_ = engine::WeakOf(dialog);
-    // The reason comes from outside and may be long: the text shrinks to stay inside its frame.
-    if (auto* text = dialog->message ? dialog->message->GetComponent<engine::UIText>() : nullptr) {
-        while (text->fontSize > kSmallestFont && text->PreferredWidth() > text->size.x) text->fontSize -= 1;
-    }
+    // The reason comes from outside and may be long.
+    FitDialogMessage(dialog->message);
     return false;
 }
 

@@ -18,17 +18,50 @@
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/math.hpp"
+#include "framework/c_player_prefs.hpp"
 #include "game/resources/game_resources.hpp"
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "platform/audio_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
+#include "platform/window_placement.hpp"
 #include "platform/window_sdl.hpp"
 
 namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The window's size, place and full screen, kept in the preferences for the next start.
+constexpr const char* kWidthKey = "window_width";
+constexpr const char* kHeightKey = "window_height";
+constexpr const char* kXKey = "window_x";
+constexpr const char* kYKey = "window_y";
+constexpr const char* kFullscreenKey = "window_fullscreen";
+
+std::optional<platform::WindowPlacement> RememberedPlacement() {
+    if (!CPlayerPrefs::HasKey(kWidthKey) || !CPlayerPrefs::HasKey(kHeightKey)) return std::nullopt;
+    platform::WindowPlacement p;
+    p.width = CPlayerPrefs::GetInt(kWidthKey, p.width);
+    p.height = CPlayerPrefs::GetInt(kHeightKey, p.height);
+    if (CPlayerPrefs::HasKey(kXKey) && CPlayerPrefs::HasKey(kYKey))
+        p.position = platform::ScreenRect{CPlayerPrefs::GetInt(kXKey), CPlayerPrefs::GetInt(kYKey), 0, 0};
+    p.fullscreen = CPlayerPrefs::GetBool(kFullscreenKey, false);
+    return p;
+}
+
+void RememberPlacement(const platform::WindowPlacement& p) {
+    CPlayerPrefs::SetInt(kWidthKey, p.width);
+    CPlayerPrefs::SetInt(kHeightKey, p.height);
+    if (p.position) {
+        CPlayerPrefs::SetInt(kXKey, p.position->x);
+        CPlayerPrefs::SetInt(kYKey, p.position->y);
+    } else {
+        CPlayerPrefs::DeleteKey(kXKey);
+        CPlayerPrefs::DeleteKey(kYKey);
+    }
+    CPlayerPrefs::SetBool(kFullscreenKey, p.fullscreen);
+}
 
 }  // namespace
 
@@ -64,9 +97,10 @@ int RunWindow(const WindowOptions& options) {
     game::MakePicturesAhead(game::FirstScenePictures());
 
     std::string error;
-    platform::SdlWindow::Options wo;
-    wo.renderer = options.renderer;
-    window = platform::SdlWindow::Open(wo, &error);
+    platform::SdlWindow::Options look;
+    look.placement = RememberedPlacement();
+    look.renderer = options.renderer;
+    window = platform::SdlWindow::Open(look, &error);
     if (!window) {
         std::cerr << "mergelings: " << error << "\n"
                   << "(without a display, play a scenario: mergelings --headless --script FILE)\n";
@@ -128,6 +162,7 @@ int RunWindow(const WindowOptions& options) {
         if (deadline < after - std::chrono::milliseconds(100)) deadline = after;
         if (deadline > after) std::this_thread::sleep_until(deadline);
     }
+    RememberPlacement(window->Placement());
     session.Quit();
     if (auto why = session.SaveFailure()) {
         std::cerr << "mergelings: " << NotSavedMessage(*why) << "\n";

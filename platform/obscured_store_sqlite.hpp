@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/storage/obscured_store.hpp"
@@ -13,15 +11,44 @@
 namespace platform {
 
 // The obscured store kept in its own table of the save file, beside (never among) the preference
-// store's keys. Each value is stored with an HMAC-SHA256 over its key, type and text, so an edited,
-// moved or half-written value is noticed: it reads as the caller's default, with one warning that
-// names the key. Changes are committed with the save file (the preference store's Save()).
+// store's keys. All its values are sealed together as one record under one HMAC-SHA256, so a save
+// is read whole or not at all: deleting or editing one value (a coin group, half of a price) cannot
+// bring back a default. The record is written when the save file commits, in the same transaction
+// as the board, with the last committed record kept beside it: a record that fails its MAC falls
+// back to that one (at most a commit older). When neither checks out the store is Damaged and reads
+// nothing; the game then puts the file aside and starts anew (app::GameSession).
 class SqliteObscuredStore final : public engine::ObscuredStore {
   public:
     static constexpr const char* kTable = "obscured";
+    // The rows of kTable: the sealed record and the one committed before it.
+    static constexpr const char* kRecordKey = "record";
+    static constexpr const char* kPreviousKey = "previous";
+    // A row of the preference table saying that a record was sealed, so that a save whose two
+    // records were both deleted is noticed rather than read as a new game's coins.
+    static constexpr const char* kSealedMarkKey = "obscured.sealed";
 
-    // `file` must have been opened with kTable among its tables; `macKey` must not be empty.
-    SqliteObscuredStore(std::shared_ptr<engine::SqliteSaveFile> file, std::vector<std::uint8_t> macKey);
+    // How the stored values were found when the store was opened.
+    enum class Found {
+        Nothing,   // a new save: no record, no mark
+        Record,    // the record checked out
+        Previous,  // the record was damaged or gone; the one before it was read
+        Migrated,  // values of an older save, each under its own MAC; sealed at the next commit
+        Damaged,   // neither record checks out: nothing was read
+    };
+
+    // `file` must have been opened with kTable and `prefsTable` among its tables; `macKey` must
+    // not be empty. The store takes part in every commit of `file` while it lives.
+    SqliteObscuredStore(std::shared_ptr<engine::SqliteSaveFile> file, std::vector<std::uint8_t> macKey,
+                        const std::string& prefsTable);
+    // Leaves its last values in the table for the file's closing commit.
+    ~SqliteObscuredStore() override;
+    SqliteObscuredStore(const SqliteObscuredStore&) = delete;
+    SqliteObscuredStore& operator=(const SqliteObscuredStore&) = delete;
+
+    Found found() const { return found_; }
+    // Forgets every value and both records (a new game after a damaged save); written at the next
+    // commit.
+    void StartAfresh();
 
     int GetInt(const std::string& key, int defaultValue = 0) override;
     void SetInt(const std::string& key, int value) override;
@@ -31,22 +58,31 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     void DeleteKey(const std::string& key) override;
 
   private:
-    // A value whose MAC checked out: its type letter ('i' or 's') and its text.
-    struct Verified {
+    // A value: its type letter ('i' or 's') and its text.
+    struct Value {
         char type;
         std::string text;
+        bool operator==(const Value&) const = default;
     };
+    using Values = std::map<std::string, Value, std::less<>>;
 
-    const Verified* Read(const std::string& key);
-    void Write(const std::string& key, char type, std::string text);
-    std::string Mac(const std::string& key, char type, const std::string& text) const;
+    void Load();
+    bool ReadRecord(const char* row, Values& into) const;
+    void ReadOlderValues();
+    std::string Seal() const;
+    void BeforeCommit();
+    void Set(const std::string& key, char type, std::string text);
 
     std::shared_ptr<engine::SqliteSaveFile> file_;
     engine::SqliteSaveFile::Table& table_;
+    engine::SqliteSaveFile::Table& prefsTable_;
     std::vector<std::uint8_t> macKey_;
-    // Values checked once per run; nullopt marks a damaged one.
-    std::unordered_map<std::string, std::optional<Verified>> checked_;
-    std::unordered_set<std::string> warned_;
+    Values values_;
+    Found found_ = Found::Nothing;
+    bool changed_ = false;     // values_ differ from what `sealed_` holds
+    std::string sealed_;       // the record as the last successful commit wrote it (or as read)
+    std::string writing_;      // the record the commit under way writes
+    bool dropOlderRows_ = false;  // rows of the older one-MAC-per-value form, removed once sealed
 };
 
 }  // namespace platform

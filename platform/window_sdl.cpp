@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/runtime/log.hpp"
 
@@ -30,13 +31,27 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowPlacement place;
+    place.width = options.width;
+    place.height = options.height;
+    if (options.placement) {
+        std::vector<ScreenRect> displays;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        place = FitToDisplays(*options.placement, displays);
+    }
+    const int x = place.position ? place.position->x : int(SDL_WINDOWPOS_CENTERED);
+    const int y = place.position ? place.position->y : int(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail("cannot open the window");
     }
+    w->NoteWindowedPlace();
+    if (place.fullscreen) w->ToggleFullscreen();
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
     w->renderer_ = CreateRenderer(w->window_, options);
     if (!w->renderer_) return fail("cannot draw in the window");
@@ -112,6 +127,28 @@ SdlWindow::~SdlWindow() {
     }
 }
 
+void SdlWindow::NoteWindowedPlace() {
+    // Full screen, minimised and maximised sizes are not the player's own choice of size.
+    if ((SDL_GetWindowFlags(window_) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    // Some desktops (Wayland) do not let a program know or choose where its window stands.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+        windowed_.position.reset();
+    } else {
+        windowed_.position = ScreenRect{x, y, 0, 0};
+    }
+}
+
+WindowPlacement SdlWindow::Placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = fullscreen();
+    return p;
+}
+
 Letterbox SdlWindow::letterbox() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -157,6 +194,8 @@ void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEven
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.pause = true;
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) out.pause = false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                NoteWindowedPlace();
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;

@@ -8,6 +8,7 @@
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/math.hpp"
 #include "platform/renderer_sdl.hpp"
+#include "platform/window_placement.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,6 +33,9 @@ class SdlWindow {
     struct Options {
         std::string title = "Mergelings";
         int width = 1280, height = 720;
+        // Where the player left the window last time; fitted to the displays there are now
+        // (FitToDisplays) and wins over width and height.
+        std::optional<WindowPlacement> placement;
         bool vsync = true;
         bool software = false;  // draw without the graphics card (tests)
         // SDL's renderer by name ("opengl", "software", ...); "auto" or empty: the one that
@@ -53,6 +57,9 @@ class SdlWindow {
     void Present();
     void ToggleFullscreen();
     bool fullscreen() const;
+    // The window's size and place while not full screen (the last ones it had before it went full
+    // screen), and whether it is full screen now: what the next start opens with.
+    WindowPlacement Placement() const;
 
     // Logical pixels of a point given in window coordinates (what mouse events carry).
     engine::Vec2 WindowToLogical(engine::Vec2 windowPoint) const;
@@ -93,6 +100,8 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     std::int64_t finger_ = -1;  // the finger that is the pointer, while one is down
     bool mouseHeld_ = false;
+    void NoteWindowedPlace();
+    WindowPlacement windowed_;  // the last size and place seen while not full screen
 };
 
 // Writes `image` as a BMP file; reads BMP files back (screenshots, test pictures).

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <variant>
 
@@ -258,6 +259,13 @@ void SqliteSaveFile::Table::Erase(const std::string& key) {
     if (cells_.erase(key) > 0) dirty_.insert(key);
 }
 
+std::vector<std::string> SqliteSaveFile::Table::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(cells_.size());
+    for (const auto& [key, cell] : cells_) keys.push_back(key);
+    return keys;
+}
+
 void SqliteSaveFile::Table::Clear() {
     cells_.clear();
     dirty_.clear();
@@ -376,7 +384,32 @@ bool SqliteSaveFile::IsReadOnly() const {
     return !db_ || !db_->writable;
 }
 
+void SqliteSaveFile::SetCommitHooks(std::function<void()> before, std::function<void()> committed) {
+    beforeCommit_ = std::move(before);
+    committed_ = std::move(committed);
+}
+
+bool SqliteSaveFile::CopyTo(const std::filesystem::path& copy, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        Log().error("cannot copy save file {} to {}: {}", path_.string(), copy.string(), why);
+        if (error) *error = why;
+        return false;
+    };
+    if (!db_) return fail("the save file is not open");
+    Statement stmt;
+    if (Failure f = db_->Prepare("VACUUM INTO ?1", stmt)) return fail(InWords(f));
+    const std::string target = copy.string();
+    sqlite3_bind_text(stmt.get(), 1, target.c_str(), -1, SQLITE_TRANSIENT);
+    if (Failure f = db_->Step(stmt.get())) {
+        std::error_code ec;
+        std::filesystem::remove(copy, ec);  // half a copy is no copy
+        return fail(InWords(f));
+    }
+    return true;
+}
+
 bool SqliteSaveFile::Commit() {
+    if (beforeCommit_) beforeCommit_();
     if (!HasUnsavedChanges()) {
         lastFailure_.clear();
         return true;
@@ -414,6 +447,7 @@ bool SqliteSaveFile::Commit() {
         table->cleared_ = false;
     }
     lastFailure_.clear();
+    if (committed_) committed_();
     return true;
 }
 

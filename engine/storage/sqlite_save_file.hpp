@@ -28,6 +28,8 @@ class SqliteSaveFile {
       public:
         const StoredCell* Find(std::string_view key) const;
         bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+        bool Empty() const { return cells_.empty(); }
+        std::vector<std::string> Keys() const;
         void Put(const std::string& key, StoredCell value);
         void Erase(const std::string& key);
         void Clear();
@@ -70,6 +72,13 @@ class SqliteSaveFile {
     // that succeeded.
     const std::string& LastFailure() const { return lastFailure_; }
     bool HasUnsavedChanges() const;
+    // A store that keeps its own form of its table (the obscured store's sealed record) writes it
+    // in `before`, at the start of every Commit(); `committed` is called once that commit is on
+    // disk. Empty functions end it.
+    void SetCommitHooks(std::function<void()> before, std::function<void()> committed);
+    // Writes a copy of the database as it stands on disk to `copy` (a new file), for a damaged
+    // save kept aside; false with the reason in words when that failed.
+    bool CopyTo(const std::filesystem::path& copy, std::string* error);
     // True while the file could not be opened for writing; each Commit() tries again.
     bool IsReadOnly() const;
     const std::filesystem::path& Path() const { return path_; }
@@ -83,6 +92,7 @@ class SqliteSaveFile {
     std::unique_ptr<Connection> db_;
     std::vector<std::unique_ptr<Table>> tables_;
     std::string lastFailure_;
+    std::function<void()> beforeCommit_, committed_;
 };
 
 }  // namespace engine

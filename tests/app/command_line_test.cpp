@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/run_game.hpp"
 
@@ -56,12 +58,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ToolWithOthers", "--check-data --headless --script SCRIPT",
                 "--check-data takes no other options"},
         BadLine{"TwoTools", "--check-data --export-sprites DIR/png", "two runs"},
+        // Help is given only for a line that can be followed; a mistyped one is refused as any other.
+        BadLine{"HelpWithUnknown", "--help --fly", "unknown option '--fly'"},
+        BadLine{"IconsWithOthers", "--export-icons DIR/icons --seed 3", "--export-icons takes no other options"},
+        BadLine{"IconsWithoutFolder", "--export-icons", "--export-icons needs a folder"},
         BadLine{"WindowTestHeadless", "--headless --script SCRIPT --save-dir DIR/save --window-first-frame",
                 "no window"},
         BadLine{"RendererHeadless", "--headless --script SCRIPT --save-dir DIR/save --renderer software",
                 "a --headless run has none"},
         BadLine{"RendererWithoutName", "--save-dir DIR/save --renderer --dev", "--renderer needs a renderer's name"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --help and --version answer and end, with nothing started, whatever else the line holds.
+TEST(CommandLineTest, HelpAndVersionAnswerAndEnd) {
+    const std::string dir = TempFolder("cmdline-help");
+    struct Case {
+        const char* args;
+        std::vector<std::string> says;
+    };
+    for (const Case& c : {Case{"--version", {"mergelings " MERGELINGS_VERSION "\n"}},
+                          Case{"-h", {"usage:", "--save-dir", "--check-data", "--export-icons", "--version"}},
+                          Case{"--save-dir DIR/save --help", {"usage:", "XDG_DATA_HOME"}}}) {
+        auto r = RunGame("/usr/bin/env", "DISPLAY=:none timeout 60 '" + std::string(MERGELINGS_BINARY) + "' " +
+                                             Substitute(c.args, "DIR", dir));
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        for (const std::string& word : c.says) EXPECT_NE(r.out.find(word), std::string::npos) << c.args << ": " << r.out;
+        // The hidden options of the window tests stay out of the player's help.
+        EXPECT_EQ(r.out.find("window-test-shot"), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/save")) << c.args;
+    }
+}
 
 // Without a display the window game says so and ends at once, whatever SDL would fall back to.
 // (The system's bus library keeps an allocation that the leak checker would take for ours.)

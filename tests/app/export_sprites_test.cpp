@@ -12,6 +12,7 @@
 
 using testing_support::RunGame;
 using testing_support::TempFolder;
+using testing_support::WriteFile;
 
 namespace {
 
@@ -37,6 +38,28 @@ TEST(ExportSpritesTest, WritesEveryPictureNonEmptyAndDistinct) {
     EXPECT_NE(r.out.find("wrote " + std::to_string(files) + " of " + std::to_string(files)), std::string::npos)
         << r.out;
     EXPECT_GE(monsters, 60);  // every monster of the shipped tables
+}
+
+// The package's icons: one picture per icon-theme size, each painted at that size, none blank.
+TEST(ExportSpritesTest, WritesTheIconInEveryThemeSize) {
+    std::string dir = TempFolder("export-icons");
+    auto r = RunGame(MERGELINGS_BINARY, "--export-icons '" + dir + "/hicolor'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string n = std::to_string(size);
+        auto img = engine::ReadPng(dir + "/hicolor/" + n + "x" + n + "/apps/mergelings.png");
+        ASSERT_TRUE(img) << n;
+        EXPECT_EQ(img->width, size);
+        EXPECT_EQ(img->height, size);
+        // Opaque in the middle (the monster on its tile), clear in the corner (the rounded tile).
+        EXPECT_EQ(img->rgba[(size_t(size / 2) * size + size / 2) * 4 + 3], 255) << n;
+        EXPECT_LT(img->rgba[3], 64) << n;
+    }
+    // A folder that cannot be made is said, with status 1.
+    WriteFile(dir, "blocked", "not a folder");
+    r = RunGame(MERGELINGS_BINARY, "--export-icons '" + dir + "/blocked/icons'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write the icons"), std::string::npos) << r.err;
 }
 
 }  // namespace

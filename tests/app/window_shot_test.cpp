@@ -239,7 +239,8 @@ void ExpectABoardToGrab(const WindowTour& tour, int places) {
     // A monster's drawn height: what changed from the empty board in a narrow band down its middle,
     // from above its square (the tallest reach past it) down to the pad under its feet. The board
     // is filled after the guide, with the tier-1 monsters the buy button picks; the squattest of
-    // them stands a little under half its place high, and is wider than it is tall.
+    // them stands a little under half its place high, and is wider than it is tall. Monsters breathe,
+    // so the height in a picture varies by a pixel or two with the moment it was taken.
     for (int i = 0; i < places; ++i) {
         const Region band = Around(centres[i], 8, int(cell * 0.6f), int(cell * 0.42f));
         int top = band.y1, bottom = band.y0;
@@ -249,7 +250,7 @@ void ExpectABoardToGrab(const WindowTour& tour, int places) {
                 if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60)
                     top = std::min(top, y), bottom = std::max(bottom, y);
             }
-        EXPECT_GE(bottom - top, cell * 0.48f) << "the monster on place " << i << " is " << bottom - top
+        EXPECT_GE(bottom - top, cell * 0.45f) << "the monster on place " << i << " is " << bottom - top
                                              << " pixels tall on a place of " << cell;
     }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/storage/crypto.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/raw_sqlite.hpp"
@@ -15,6 +19,7 @@ using testing_support::LogCapture;
 using testing_support::RawSqlExec;
 using testing_support::RawSqlText;
 using testing_support::TempDir;
+using Found = SqliteObscuredStore::Found;
 
 namespace {
 
@@ -24,7 +29,7 @@ const std::vector<std::uint8_t> kMacKey(32, 0x5a);
 struct SaveFolder {
     explicit SaveFolder(const TempDir& dir, std::vector<std::uint8_t> key = kMacKey)
         : prefs(engine::OpenSqlitePreferenceStore(dir.Path(), {SqliteObscuredStore::kTable})),
-          obscured(prefs->File(), std::move(key)) {}
+          obscured(prefs->File(), std::move(key), engine::SqlitePreferenceStore::kTable) {}
     std::unique_ptr<engine::SqlitePreferenceStore> prefs;
     SqliteObscuredStore obscured;
 };
@@ -32,8 +37,22 @@ struct SaveFolder {
 class ObscuredStore : public ::testing::Test {
   protected:
     std::filesystem::path File() const { return dir / engine::SqlitePreferenceStore::kFileName; }
-    std::string StoredText(const std::string& key) const {
-        return RawSqlText(File(), "SELECT value FROM obscured WHERE key = '" + key + "'").value_or("");
+    std::optional<std::string> Row(const std::string& key) const {
+        return RawSqlText(File(), "SELECT value FROM obscured WHERE key = '" + key + "'");
+    }
+    std::string Rows() const {
+        return RawSqlText(File(), "SELECT group_concat(key, ',') FROM (SELECT key FROM obscured ORDER BY key)")
+            .value_or("");
+    }
+    // Two commits: a price of 400, then of 500 (its neighbour stays 999999 throughout).
+    void SaveTwoRecords() {
+        SaveFolder save(dir);
+        save.obscured.SetInt("plane_price_v3", 400);
+        save.obscured.SetInt("plane_price_v4", 999999);
+        save.obscured.SetString("adsbuyplane", "638712345678901234");
+        ASSERT_TRUE(save.prefs->Save());
+        save.obscured.SetInt("plane_price_v3", 500);
+        ASSERT_TRUE(save.prefs->Save());
     }
 
     TempDir dir;
@@ -43,6 +62,7 @@ class ObscuredStore : public ::testing::Test {
 TEST_F(ObscuredStore, KeepsItsValuesAcrossRunsApartFromThePreferenceKeys) {
     {
         SaveFolder save(dir);
+        EXPECT_EQ(save.obscured.found(), Found::Nothing);
         save.obscured.SetInt("boss_hit_c", -42);
         save.obscured.SetString("adsbuyplane", "638712345678901234");
         save.prefs->SetInt("boss_hit_c", 7);  // same key, other store
@@ -51,109 +71,202 @@ TEST_F(ObscuredStore, KeepsItsValuesAcrossRunsApartFromThePreferenceKeys) {
         ASSERT_TRUE(save.prefs->Save());
     }
     SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.found(), Found::Record);
     EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), -42);
     EXPECT_EQ(save.obscured.GetString("adsbuyplane", "0"), "638712345678901234");
     EXPECT_FALSE(save.prefs->HasKey("boss_hit_c"));
     EXPECT_EQ(save.obscured.GetInt("missing", 10), 10);
-    EXPECT_EQ(save.obscured.GetString("adsbuyplane"), "638712345678901234");
     EXPECT_EQ(save.obscured.GetInt("adsbuyplane", 3), 3);  // a text is no integer
     save.obscured.DeleteKey("boss_hit_c");
     EXPECT_FALSE(save.obscured.HasKey("boss_hit_c"));
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
 }
 
-// A value set again as it stands is not written again; what is stored stays the latest value set.
+// Every value lives in one sealed record, and the one committed before it stands beside it: there
+// is no row of one value to delete.
+TEST_F(ObscuredStore, KeepsOneSealedRecordAndTheOneBeforeIt) {
+    SaveTwoRecords();
+    EXPECT_EQ(Rows(), "previous,record");
+    EXPECT_NE(Row("previous")->find("\"plane_price_v3\":400"), std::string::npos) << *Row("previous");
+    EXPECT_NE(Row("record")->find("\"plane_price_v3\":500"), std::string::npos) << *Row("record");
+    {
+        // A commit that changes nothing of it leaves both as they are.
+        SaveFolder save(dir);
+        save.obscured.SetInt("plane_price_v3", 500);
+        save.prefs->SetInt("other", 1);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_NE(Row("previous")->find("\"plane_price_v3\":400"), std::string::npos) << *Row("previous");
+    // And a save whose preference table was emptied still says that a record was sealed.
+    EXPECT_TRUE(RawSqlText(File(), "SELECT value FROM prefs WHERE key = 'obscured.sealed'").has_value());
+}
+
+// A value set again as it stands seals nothing new; what is stored stays the latest value set.
 TEST_F(ObscuredStore, SettingValuesAgainKeepsTheLatest) {
     {
         SaveFolder save(dir);
         save.obscured.SetInt("coin3", 5);
         ASSERT_TRUE(save.prefs->Save());
-        const std::string first = StoredText("coin3");
-        ASSERT_FALSE(first.empty());
+        const auto first = Row("record");
+        ASSERT_TRUE(first.has_value());
         save.obscured.SetInt("coin3", 5);
         save.obscured.SetInt("coin3", 6);
         save.obscured.SetInt("coin3", 5);
         save.obscured.SetString("coin4", "5");  // the same text, another type
         save.obscured.SetString("coin4", "5");
         ASSERT_TRUE(save.prefs->Save());
-        EXPECT_EQ(StoredText("coin3"), first);
+        EXPECT_NE(Row("record"), first);
+        const auto second = Row("record");
+        save.obscured.SetString("coin4", "5");
+        ASSERT_TRUE(save.prefs->Save());
+        EXPECT_EQ(Row("record"), second);
     }
     SaveFolder save(dir);
     EXPECT_EQ(save.obscured.GetInt("coin3", 0), 5);
     EXPECT_EQ(save.obscured.GetString("coin4"), "5");
+    EXPECT_EQ(save.obscured.GetInt("coin4", 0), 0);  // a text is no integer
     save.obscured.DeleteKey("coin3");
     save.obscured.SetInt("coin3", 5);  // gone, so written anew
     EXPECT_EQ(save.obscured.GetInt("coin3", 0), 5);
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
 }
 
-struct Tampering {
+struct Damage {
     const char* name;
-    // SQL that edits the stored row of key 'plane_price_v3' (int 500) behind the game's back.
-    const char* sql;
+    const char* sql;  // done to the save file behind the game's back
 };
 
-void PrintTo(const Tampering& c, std::ostream* os) {
+void PrintTo(const Damage& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ObscuredTampering : public ObscuredStore, public ::testing::WithParamInterface<Tampering> {};
+class ObscuredDamagedRecord : public ObscuredStore, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(ObscuredTampering, ReadsAsTheDefaultWithOneWarningNamingTheKeyButNotTheValue) {
+// A damaged or missing record falls back to the one before it, whole: never a default, never one
+// value of the damaged record.
+TEST_P(ObscuredDamagedRecord, ReadsTheRecordBeforeItWholeAndSealsAgain) {
+    SaveTwoRecords();
+    RawSqlExec(File(), GetParam().sql);
     {
         SaveFolder save(dir);
-        save.obscured.SetInt("plane_price_v3", 500);
-        save.obscured.SetInt("plane_price_v4", 999999);
+        EXPECT_EQ(save.obscured.found(), Found::Previous);
+        EXPECT_EQ(save.obscured.GetInt("plane_price_v3", 100), 400);
+        EXPECT_EQ(save.obscured.GetInt("plane_price_v4", 0), 999999);
+        EXPECT_EQ(save.obscured.GetString("adsbuyplane", "0"), "638712345678901234");
+        ASSERT_EQ(log.Count(spdlog::level::warn), 1);
+        EXPECT_EQ(log.Lines().front().text.find("500"), std::string::npos) << "no value is told";
+        save.obscured.SetInt("plane_price_v3", 600);
         ASSERT_TRUE(save.prefs->Save());
     }
-    RawSqlExec(File(), GetParam().sql);
-    const std::string edited = StoredText("plane_price_v3");
-
     SaveFolder save(dir);
-    EXPECT_EQ(save.obscured.GetInt("plane_price_v3", 100), 100);
-    EXPECT_EQ(save.obscured.GetInt("plane_price_v3", 100), 100);
-    EXPECT_EQ(save.obscured.GetString("plane_price_v3", "d"), "d");
-    ASSERT_EQ(log.Count(spdlog::level::warn), 1);
-    const std::string warning = log.Lines().front().text;
-    EXPECT_NE(warning.find("plane_price_v3"), std::string::npos);
-    if (!edited.empty()) {
-        EXPECT_EQ(warning.find(edited), std::string::npos);
-    }
-    EXPECT_EQ(warning.find("500"), std::string::npos);
-    EXPECT_EQ(save.obscured.GetInt("plane_price_v4", 0), 999999);  // its neighbour is untouched
-
-    save.obscured.SetInt("plane_price_v3", 600);  // the game goes on and the key heals
+    EXPECT_EQ(save.obscured.found(), Found::Record);
     EXPECT_EQ(save.obscured.GetInt("plane_price_v3", 100), 600);
+    EXPECT_NE(Row("previous")->find("\"plane_price_v3\":400"), std::string::npos) << "the good one stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edits, ObscuredTampering,
+    Damages, ObscuredDamagedRecord,
     ::testing::Values(
-        Tampering{
-            "ValueRaised",
-            "UPDATE obscured SET value = replace(value, ':500', ':50000') WHERE key = 'plane_price_v3'"},
-        Tampering{"TypeLetterChanged",
-                  "UPDATE obscured SET value = 's' || substr(value, 2) WHERE key = 'plane_price_v3'"},
-        Tampering{"CopiedFromAnotherKey",
-                  "UPDATE obscured SET value = (SELECT value FROM obscured WHERE key = 'plane_price_v4') "
-                  "WHERE key = 'plane_price_v3'"},
-        Tampering{"PlainNumber", "UPDATE obscured SET value = 50000 WHERE key = 'plane_price_v3'"},
-        Tampering{"PlainText", "UPDATE obscured SET value = '50000' WHERE key = 'plane_price_v3'"},
-        Tampering{"MacCut",
-                  "UPDATE obscured SET value = substr(value, 1, 10) || ':500' WHERE key = 'plane_price_v3'"},
-        Tampering{"Blob", "UPDATE obscured SET value = x'00ff00ff' WHERE key = 'plane_price_v3'"},
-        Tampering{"Empty", "UPDATE obscured SET value = '' WHERE key = 'plane_price_v3'"}),
+        Damage{"ValueRaised",
+               "UPDATE obscured SET value = replace(value, ':500', ':50000') WHERE key = 'record'"},
+        Damage{"ValueRemoved",
+               "UPDATE obscured SET value = replace(value, '\"plane_price_v3\":500,', '') WHERE key = 'record'"},
+        Damage{"RowDeleted", "DELETE FROM obscured WHERE key = 'record'"},
+        Damage{"OtherForm", "UPDATE obscured SET value = '2' || substr(value, 2) WHERE key = 'record'"},
+        Damage{"MacCut", "UPDATE obscured SET value = substr(value, 1, 10) || substr(value, 46) WHERE key = 'record'"},
+        Damage{"CutShort", "UPDATE obscured SET value = substr(value, 1, length(value) - 3) WHERE key = 'record'"},
+        Damage{"PlainNumber", "UPDATE obscured SET value = 50000 WHERE key = 'record'"},
+        Damage{"Blob", "UPDATE obscured SET value = x'00ff00ff' WHERE key = 'record'"},
+        Damage{"Empty", "UPDATE obscured SET value = '' WHERE key = 'record'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ObscuredStore, ValuesWrittenWithAnotherKeyDoNotCheckOut) {
+class ObscuredDamagedBoth : public ObscuredStore, public ::testing::WithParamInterface<Damage> {};
+
+// Neither record checks out: nothing is read, nothing is written over them, and the error says so.
+TEST_P(ObscuredDamagedBoth, ReadsNothingAndLeavesTheFileAsItIs) {
+    SaveTwoRecords();
+    RawSqlExec(File(), GetParam().sql);
+    const auto record = Row("record"), previous = Row("previous");
+    {
+        SaveFolder save(dir);
+        EXPECT_EQ(save.obscured.found(), Found::Damaged);
+        EXPECT_EQ(save.obscured.GetInt("plane_price_v3", 100), 100);
+        EXPECT_FALSE(save.obscured.HasKey("plane_price_v4"));
+        EXPECT_EQ(log.Count(spdlog::level::err), 1);
+        save.prefs->SetInt("other", 1);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_EQ(Row("record"), record);
+    EXPECT_EQ(Row("previous"), previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, ObscuredDamagedBoth,
+    ::testing::Values(
+        Damage{"BothRaised", "UPDATE obscured SET value = replace(value, ':999999', ':9999999')"},
+        Damage{"BothDeleted", "DELETE FROM obscured"},
+        Damage{"RecordEmptiedPreviousDeleted",
+               "UPDATE obscured SET value = '' WHERE key = 'record'; DELETE FROM obscured WHERE key = 'previous'"},
+        Damage{"OlderFormPutInstead",
+               "DELETE FROM obscured; INSERT INTO obscured VALUES ('plane_price_v3', 'i:AAAA:1')"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObscuredStore, RecordsSealedWithAnotherKeyDoNotCheckOut) {
     {
         SaveFolder save(dir, std::vector<std::uint8_t>(32, 0x01));
         save.obscured.SetInt("boss_sp_index", 4);
         ASSERT_TRUE(save.prefs->Save());
     }
     SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.found(), Found::Damaged);
     EXPECT_EQ(save.obscured.GetInt("boss_sp_index", 0), 0);
-    EXPECT_EQ(log.Count(spdlog::level::warn), 1);
+}
+
+TEST_F(ObscuredStore, StartingAfreshDropsBothRecords) {
+    SaveTwoRecords();
+    {
+        SaveFolder save(dir);
+        save.obscured.StartAfresh();
+        EXPECT_FALSE(save.obscured.HasKey("plane_price_v3"));
+        save.obscured.SetInt("coins", 5);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_EQ(Rows(), "record");
+    SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.GetInt("coins", 0), 5);
+    EXPECT_FALSE(save.obscured.HasKey("plane_price_v4"));
+}
+
+// A save of the older form, one row per value under its own MAC: the values that check out are
+// read and sealed into one record at the next commit; one that does not reads as its default.
+TEST_F(ObscuredStore, ReadsAndSealsTheOlderFormOfOneRowPerValue) {
+    auto older = [](const std::string& key, char type, const std::string& text) {
+        std::string message = key;
+        message += '\0';
+        message += type;
+        message += '\0';
+        message += text;
+        return std::string(1, type) + ":" +
+               engine::crypto::Base64Encode(engine::crypto::HmacSha256(kMacKey, message)) + ":" + text;
+    };
+    { SaveFolder save(dir); }
+    RawSqlExec(File(), "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    RawSqlExec(File(), "INSERT INTO obscured VALUES ('boss_hit_c', '" + older("boss_hit_c", 'i', "12") +
+                           "'), ('adsbuyplane', '" + older("adsbuyplane", 's', "63871") + "'), ('edited', '" +
+                           older("edited", 'i', "5") + "1')");
+    {
+        SaveFolder save(dir);
+        EXPECT_EQ(save.obscured.found(), Found::Migrated);
+        EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 12);
+        EXPECT_EQ(save.obscured.GetString("adsbuyplane"), "63871");
+        EXPECT_EQ(save.obscured.GetInt("edited", 7), 7);
+        EXPECT_EQ(log.Count(spdlog::level::warn), 1);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_EQ(Rows(), "record");
+    SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.found(), Found::Record);
+    EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 12);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// The real game on a save folder that fills up, or turns read-only, in the middle of play: it plays
+// on, tells the player, saves again by itself once it can, and nothing stored is damaged. The save
+// folder is a small tmpfs of its own in a private mount namespace (`unshare -m`, as root); the
+// script waits at named pipes while the test fills or locks the folder.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_game.hpp"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ReadText;
+using testing_support::RunGame;
+using testing_support::Substitute;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+struct Fault {
+    const char* name;
+    const char* begin;  // shell commands that bring the fault on the folder $SAVE
+    const char* end;    // and take it away
+    const char* told;   // the reason the player reads; none where the game's saves go on
+};
+
+void PrintTo(const Fault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<json> Dumps(const std::string& text) {
+    std::vector<json> dumps;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '{') dumps.push_back(json::parse(line));
+    return dumps;
+}
+
+class DiskFaultTest : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(DiskFaultTest, TheGamePlaysOnTellsThePlayerAndSavesAgainByItself) {
+    const Fault& f = GetParam();
+    const std::string dir = TempFolder(std::string("disk-fault-") + f.name);
+    // The pipes stop the game at their `dump` until the test has done its part. A monster in battle
+    // keeps earning, so the game has something to save all along without the player.
+    const std::string play = WriteFile(dir, "play.scn", Substitute(R"(click buy
+click buy
+drag-place 0 1
+wait 0.5
+click new-monster-close
+drag-place 1 battle
+wait 3
+dump
+dump DIR/reached
+dump DIR/go
+click buy
+wait 3
+expect running == true
+dump
+dump DIR/reached
+dump DIR/go
+wait 3
+expect running == true
+dump
+click buy
+wait 1
+dump
+quit
+)", "DIR", dir));
+    const std::string again = WriteFile(dir, "again.scn", "frames 1\ndump\n");
+    const std::string game = "MERGELINGS_DATA='" + std::string(MERGELINGS_SOURCE_DIR) + "/tests/scenarios/data' '" +
+                             MERGELINGS_BINARY + "' --headless --seed 7 --save-dir \"$SAVE\"";
+    const std::string shell = Substitute(Substitute(Substitute(Substitute(R"(
+set -u
+SAVE=DIR/save
+mkdir -p "$SAVE"
+mount -t tmpfs -o size=1m,mode=755 mergelings-test "$SAVE" || exit 77
+mkfifo DIR/reached DIR/go
+GAME --script 'PLAY' >DIR/play.out 2>DIR/play.err &
+game=$!
+# A game that ended early opens no pipe: the wait for it ends with the timeout.
+timeout 120 cat DIR/reached >/dev/null; BEGIN; timeout 120 cat DIR/go >/dev/null
+timeout 120 cat DIR/reached >/dev/null; END; timeout 120 cat DIR/go >/dev/null
+wait $game; echo "play $?" >DIR/status
+GAME --script 'AGAIN' >DIR/again.out 2>DIR/again.err; echo "again $?" >>DIR/status
+ls "$SAVE" >DIR/files
+)", "BEGIN", f.begin), "END", f.end), "GAME", game), "DIR", dir);
+    const std::string driver = WriteFile(dir, "driver.sh", Substitute(Substitute(shell, "PLAY", play), "AGAIN", again));
+    const auto r = RunGame("/usr/bin/env", "timeout 300 unshare -m --propagation private bash '" + driver + "'");
+    if (r.status == 77 || (r.status == 1 && r.err.find("unshare") != std::string::npos))
+        GTEST_SKIP() << "this machine cannot mount a folder of its own: " << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(ReadText(dir + "/status"), "play 0\nagain 0\n")
+        << ReadText(dir + "/play.err") << ReadText(dir + "/again.err");
+
+    const std::vector<json> dumps = Dumps(ReadText(dir + "/play.out"));
+    ASSERT_EQ(dumps.size(), 4u);
+    if (f.told) {
+        // Told once when saving stopped, with the reason in words, and once when it worked again.
+        ASSERT_EQ(dumps[1]["toasts"].size(), 1u) << dumps[1]["toasts"];
+        EXPECT_EQ(dumps[1]["toasts"][0]["text"], std::string("Progress cannot be saved: ") + f.told);
+        EXPECT_FALSE(dumps[1]["log_errors"].empty()) << "the failure is logged";
+        ASSERT_EQ(dumps[2]["toasts"].size(), 1u) << dumps[2]["toasts"];
+        EXPECT_EQ(dumps[2]["toasts"][0]["text"], "Progress is saved again");
+    }
+    // What was played while saving failed is kept: the next run starts where the quit left off.
+    const std::vector<json> back = Dumps(ReadText(dir + "/again.out"));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]["board_text"], dumps[3]["board_text"]);
+    EXPECT_EQ(back[0]["coin_groups"], dumps[3]["coin_groups"]);
+    EXPECT_EQ(back[0]["progress"], dumps[3]["progress"]);
+    EXPECT_TRUE(back[0]["log_errors"].empty()) << back[0]["log_errors"];
+    EXPECT_TRUE(back[0]["dialogs"].empty()) << "no damaged save: " << back[0]["dialogs"];
+    EXPECT_EQ(ReadText(dir + "/files").find("damaged"), std::string::npos) << ReadText(dir + "/files");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DiskFaultTest,
+    ::testing::Values(
+        // The disk fills up to its last byte, and space comes back.
+        Fault{"DiskFull", "cat /dev/zero >\"$SAVE/filler\" 2>/dev/null", "rm -f \"$SAVE/filler\"",
+              "the disk is full"},
+        // The folder turns read-only under the running game (a read-only mount over it, as a
+        // remount of a disk would be refused while the game holds its files open). The files the
+        // game holds open stay writable, as they would be: it must play on and lose nothing.
+        Fault{"ReadOnly", "mount --bind \"$SAVE\" \"$SAVE\" && mount -o remount,bind,ro \"$SAVE\"",
+              "umount \"$SAVE\"", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
