@@ -26,6 +26,7 @@
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/ruby_shop.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/panels/tab_behaviour.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_panels.hpp"
@@ -44,7 +45,25 @@ constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName,
                                               game::OfflineEarning::kTripleButtonName,
                                               game::OfflineEarning::kDoubleButtonName};
 
+// "shop-buy-T" for the row of tier T, "airline-buy-I" for airline row I (from 0).
+bool IsShopRowName(const std::string& name) {
+    const auto numberAfter = [&](std::string_view prefix) -> std::optional<int> {
+        if (name.rfind(prefix, 0) != 0) return std::nullopt;
+        int v = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        auto [end, ec] = std::from_chars(first, last, v);
+        if (ec != std::errc() || end != last || first == last) return std::nullopt;
+        return v;
+    };
+    // The tables are not read before the game starts: a row they lack is found missing then.
+    if (auto t = numberAfter("shop-buy-")) return *t >= 1;
+    if (auto i = numberAfter("airline-buy-")) return *i >= 0;
+    return false;
+}
+
 bool IsButtonName(const std::string& name) {
+    if (IsShopRowName(name)) return true;
     if (std::find(std::begin(kBarButtons), std::end(kBarButtons), name) != std::end(kBarButtons)) return true;
     if (std::find(std::begin(kPanelButtons), std::end(kPanelButtons), name) != std::end(kPanelButtons))
         return true;
@@ -148,8 +167,15 @@ void RunClick(ScenarioRunner& r, const Args& a) {
     engine::Scene* scene = r.session().engine().scene();
     engine::GameObject* o = scene ? scene->Find(game::kButtonPrefix + a[0]) : nullptr;
     auto* button = o ? o->GetComponent<engine::UIButton>() : nullptr;
+    if (IsShopRowName(a[0])) {
+        // A row's button may lie out of the list's view: the list scrolls to it first, as a
+        // player would, but only while the shop is open.
+        game::HomeController* home = game::HomeController::instance;
+        auto* shop = home && home->shop ? home->shop->GetComponent<game::ShopDialog>() : nullptr;
+        button = shop && shop->IsOpen() ? shop->RevealBuyButton(a[0]) : nullptr;
+    }
     const engine::Vec2 screen = r.session().engine().camera().screenSize;
-    if (!button || !button->enabled()) throw ScenarioError("the button '" + a[0] + "' is not on screen");
+    if (!button || !button->enabled() || !button->gameObject()->activeInHierarchy()) throw ScenarioError("the button '" + a[0] + "' is not on screen");
     const engine::Rect rect = button->CanvasRect();
     const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
     if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)

@@ -56,9 +56,9 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
     game::ResourceOptions resources;
     resources.overrideFolder = (DataFolder() / "sprites").string();
-    resources.sounds = options_.headless     ? game::SoundSamples::None
-                       : options_.musicLater ? game::SoundSamples::MusicLater
-                                             : game::SoundSamples::All;
+    resources.sounds = options_.headless || options_.silent ? game::SoundSamples::None
+                       : options_.musicLater                ? game::SoundSamples::MusicLater
+                                                            : game::SoundSamples::All;
     game::InstallGameResources(engine_->resources(), *configs_, resources);
     // A headless run's screens are made on workers while it starts (the window asks for its own).
     if (options_.headless) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);

@@ -33,6 +33,9 @@ struct SessionOptions {
     // A window whose audio output takes the music's samples when a loop first plays, so that the
     // session need not wait for them (see game::SoundSamples::MusicLater).
     bool musicLater = false;
+    // A window without an audio output: nobody hears a sound, so none is made (the music alone
+    // would take a few hundred milliseconds of the start).
+    bool silent = false;
 };
 
 // Why a game could not start; `status` is the exit status to end with.

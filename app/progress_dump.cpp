@@ -15,12 +15,18 @@
 #include "framework/analytics.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/ui.hpp"
+#include "game/panels/airline_item.hpp"
 #include "game/panels/career_dialog.hpp"
+#include "game/panels/level_up_bonus.hpp"
+#include "game/panels/plane_item.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/stats_info.hpp"
 #include "game/panels/tab_behaviour.hpp"
 #include "game/progression/guide_manager.hpp"
+#include "game/progression/pending_level_bonuses.hpp"
+#include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace app {
@@ -66,7 +72,33 @@ json Progress() {
     const std::string key(GameTools::LAST_ADS_BUYPLANE_TIME);
     const std::string last = EconomyServices::Obscured().GetString(key, "0");
     p[key] = last == "0" ? json(nullptr) : json(last);
+    p[game::PendingLevelBonuses::KEY] = game::PendingLevelBonuses::Get();
     return p;
+}
+
+// The level as the top bar shows it: the stored values and the drawn width of the bar.
+json Level() {
+    const game::HomeController* home = game::HomeController::instance;
+    const game::PlayerLevel* bar = home ? home->playerLevel : nullptr;
+    const bool drawn = bar && bar->levelProgress;
+    return {{"level", Utils::GetPlayerLevel()},
+            {"xp", Utils::GetXPPoint()},
+            {"threshold", Utils::GetPassLevelPoint()},
+            {"bar_width", drawn ? json(bar->levelProgress->size.x) : json(nullptr)}};
+}
+
+// The bonus the level-bonus panel shows now, or null.
+json LevelBonus() {
+    const game::HomeController* home = game::HomeController::instance;
+    const game::LevelUpBonus* bonus = home ? home->levelUpBonus : nullptr;
+    if (!bonus || !home->levelBonus || !home->levelBonus->IsShown()) return nullptr;
+    using B = game::LevelUpBonus;
+    return {{"level", bonus->level},
+            {"type", B::TypeName(bonus->bonusType)},
+            {"coins", B::GrantsCoins(bonus->bonusType) ? json(bonus->coinTxt->text) : json(nullptr)},
+            {"rubies", B::GrantsRubies(bonus->bonusType) ? json(bonus->gemBonus) : json(nullptr)},
+            {"slot", B::GrantsSlot(bonus->bonusType)},
+            {"place", bonus->hasBonusAirline}};
 }
 
 json Prices() {
@@ -118,6 +150,28 @@ json Stats() {
             {"earning_per_sec", stats->earningPerSecondTxt->text}};
 }
 
+// The shop's rows as they were last refreshed, or null before it was first opened.
+json Shop() {
+    const game::HomeController* home = game::HomeController::instance;
+    const auto* shop = home && home->shop ? home->shop->GetComponent<game::ShopDialog>() : nullptr;
+    if (!shop || !shop->isInited) return nullptr;
+    json monsters = json::array();
+    for (const game::PlaneItem* item : shop->planeItems)
+        monsters.push_back({{"tier", item->tier},
+                            {"case", game::PlaneItem::OfferName(item->offer)},
+                            {"price", item->priceText->text},
+                            {"enabled", item->buyBtn->interactable}});
+    json airline = json::array();
+    for (const game::AirlineItem* item : shop->airlineItems)
+        airline.push_back({{"type", item->type},
+                           {"price", item->priceText->text},
+                           {"enabled", item->buyBtn->interactable}});
+    return {{"open", shop->IsOpen()},
+            {"tab", shop->tab ? shop->tab->selected : 0},
+            {"monsters", std::move(monsters)},
+            {"airline", std::move(airline)}};
+}
+
 // "analytics": the usage events recorded since the last dump, in order.
 void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
     json list = json::array();
@@ -140,12 +194,15 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
             on ? json(CurrencyController::GetBalance(CurrencyController::kCoin)) : json(nullptr);
         j["progress"] = on ? Progress() : json(nullptr);
         j["prices"] = on ? Prices() : json(nullptr);
+        j["level"] = on ? Level() : json(nullptr);
+        j["level_bonus"] = on ? LevelBonus() : json(nullptr);
     });
     runner.AddDumpMember([](ScenarioRunner& r, json& j, bool) {
         const bool on = r.running();
         j["guide"] = on ? Guide() : json(nullptr);
         j["new_monster"] = on ? NewMonster() : json(nullptr);
         j["stats"] = on ? Stats() : json(nullptr);
+        j["shop"] = on ? Shop() : json(nullptr);
     });
     runner.AddDumpMember(DumpAnalytics);
 }

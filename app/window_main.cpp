@@ -85,6 +85,7 @@ int RunWindow(const WindowOptions& options) {
     so.headless = false;
     so.dev = options.dev;
     so.musicLater = speaker != nullptr;
+    so.silent = speaker == nullptr;
     engine::SystemDeviceClock deviceClock;
     try {
         made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);

@@ -35,6 +35,7 @@
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/progression/guide_manager.hpp"
+#include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "platform/house_advert_view.hpp"
 
@@ -96,6 +97,19 @@ std::optional<engine::Rect> PlaceArea(engine::Engine& e, int index) {
 game::Panel* PanelNamed(engine::Engine& e, const std::string& name) {
     return e.scene() ? game::Panel::Find(*e.scene(), name) : nullptr;
 }
+
+// The level bonus as level-ups bring it, once for each kind of reward (the shipped table's levels
+// 2 to 6): coins and a parking place, a battle slot and a place, rubies and a place, a battle slot
+// with rubies.
+constexpr const char* kLevelBonus = "level-bonus";
+struct LevelShot {
+    int level;
+    const char* shot;
+};
+constexpr LevelShot kLevelShots[] = {{2, "panel-level-bonus"},
+                                     {3, "panel-level-bonus-slot"},
+                                     {5, "panel-level-bonus-rubies"},
+                                     {6, "panel-level-bonus-slot-rubies"}};
 
 // Opens a panel as the game does, so that it shows what a player would see: the career with its
 // stats read, the new monster with a merge's three monsters.
@@ -494,26 +508,62 @@ void WindowTour::PlanPanels(engine::Engine& e) {
             if (!rect) return std::nullopt;
             return rect->CanvasRect();
         };
-        steps_.push_back({"open the panel " + name,
-                          [name](engine::Engine& en) { return OpenAsTheGameDoes(en, name); }, kOpenFrames,
-                          "panel-" + name, card, nullptr, name});
-        // Each further page of a panel with tabs, by its tab.
-        if (panel->tab)
-            for (size_t i = 1; i < panel->tab->tabs.size(); ++i) {
-                const std::string tab = panel->tab->tabs[i].button->gameObject()->name;
-                const std::string page = panel->tab->tabs[i].page->gameObject()->name;
-                steps_.push_back({"press " + tab, [this, tab](engine::Engine& en) { return Click(en, tab); },
-                                  kTabFrames, "panel-" + name + "-" + page.substr(page.find('.') + 1), card, nullptr,
-                                  name});
-            }
-        steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
-                          kCloseFrames, "", nullptr});
-        steps_.push_back({"see " + exit + " close the panel " + name,
-                          [name](engine::Engine& en) {
-                              game::Panel* p = PanelNamed(en, name);
-                              return p && !p->gameObject()->activeSelf();
+        // Opens the panel with `open`, keeps a picture of each page as `shot`, and leaves it by its exit.
+        auto visit = [&](const std::string& shot, std::function<bool(engine::Engine&)> open) {
+            steps_.push_back({"open the panel " + shot, std::move(open), kOpenFrames, shot, card, nullptr, name});
+            // Each further page of a panel with tabs, by its tab.
+            if (panel->tab)
+                for (size_t i = 1; i < panel->tab->tabs.size(); ++i) {
+                    const std::string tab = panel->tab->tabs[i].button->gameObject()->name;
+                    const std::string page = panel->tab->tabs[i].page->gameObject()->name;
+                    steps_.push_back({"press " + tab, [this, tab](engine::Engine& en) { return Click(en, tab); },
+                                      kTabFrames, shot + "-" + page.substr(page.find('.') + 1), card, nullptr,
+                                      name});
+                }
+            steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
+                              kCloseFrames, "", nullptr});
+            steps_.push_back({"see " + exit + " close the panel " + name,
+                              [name](engine::Engine& en) {
+                                  game::Panel* p = PanelNamed(en, name);
+                                  return p && !p->gameObject()->activeSelf();
+                              },
+                              0, "", nullptr});
+        };
+        if (name != kLevelBonus) {
+            visit("panel-" + name, [name](engine::Engine& en) { return OpenAsTheGameDoes(en, name); });
+            continue;
+        }
+        // The level bonus as a level-up brings it, each claimed in turn.
+        for (const LevelShot& level : kLevelShots)
+            visit(level.shot, [n = level.level](engine::Engine& en) {
+                game::HomeController* home = game::HomeController::instance;
+                game::Panel* p = PanelNamed(en, kLevelBonus);
+                if (!home || !p) return false;
+                home->ShowLevelBonus(n);
+                return p->IsShown();
+            });
+    }
+}
+
+void WindowTour::PlanLevelBar() {
+    // Part-filled, then holding more experience than its threshold (a big merge right after a
+    // level-up): it is drawn full and no further.
+    struct Fill {
+        const char* shot;
+        int xp;
+    };
+    for (const Fill& fill : {Fill{"level-bar", 6}, Fill{"level-bar-overfull", 57}}) {
+        steps_.push_back({std::string("fill the ") + fill.shot,
+                          [xp = fill.xp](engine::Engine&) {
+                              game::HomeController* home = game::HomeController::instance;
+                              if (!home || !home->playerLevel) return false;
+                              Quorlan::Utils::SetXPPoint(xp);
+                              Quorlan::Utils::SetPassLevelPoint(10);
+                              home->playerLevel->UpdateProgress(0);
+                              return true;
                           },
-                          0, "", nullptr});
+                          kSwitchFrames, fill.shot,
+                          [](engine::Engine& en) { return RectOf(en, "LevelBar"); }});
     }
 }
 
@@ -528,6 +578,7 @@ void WindowTour::PlanTour(engine::Engine& e) {
                       1, "", nullptr});
     PlanBoard();
     PlanPanels(e);
+    PlanLevelBar();
 
     steps_.push_back(
         {"press the settings button",

@@ -17,18 +17,19 @@ namespace app {
 // to battle, call it back), keeping a picture of each hand and of the new-monster panel; then it
 // fills the board with the buy button and drags the monster of place 0 with the mouse, over place
 // 1, away over the grass, over the bin and over the buy button, and home again; then it opens
-// every panel (and each page of one with tabs), the settings dialog with each of its switches
+// every panel (and each page of one with tabs; the level bonus once for each kind of reward), fills
+// the level bar part-way and past its threshold, opens the settings dialog with each of its switches
 // flipped, the message dialogs and a toast; last the advert network fills, and it shows the banner,
 // a rewarded video (closed with the advert's own close button) and an interstitial. It keeps a
 // picture of each beside the first ("home.bmp": "home-guide-buy.bmp", "home-board.bmp",
 // "home-drag-place.bmp", "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp",
-// "home-panel-shop.bmp", "home-settings.bmp", ..., "home-banner.bmp", "home-advert-video.bmp",
-// "home-advert-interstitial.bmp"). Until then the network has no adverts, so that none covers the
-// other pictures. Every picture is reported on standard output as
+// "home-panel-shop.bmp", "home-level-bar.bmp", "home-settings.bmp", ..., "home-banner.bmp",
+// "home-advert-video.bmp", "home-advert-interstitial.bmp"). Until then the network has no adverts,
+// so that none covers the other pictures. Every picture is reported on standard output as
 //     screenshot FILE WxH X Y W H
 // where X Y W H is the part it is about (a hand, the board, the place or bin the held monster is
-// over with a margin for its light, the old place, the button under it, a panel's card, a switch,
-// the toast) in window pixels; a panel's picture is followed by one line for each picture and
+// over with a margin for its light, the old place, the button under it, a panel's card, the level
+// bar, a switch, the toast) in window pixels; a panel's picture is followed by one line for each picture and
 // text drawn on its card,
 //     widget KIND X Y W H PARENT/NAME
 // (KIND "picture" or "text", a text by the extent of its letters), and every error the game logged
@@ -53,6 +54,7 @@ class WindowTour {
     void PlanTour(engine::Engine& e);
     void PlanGuide();
     void PlanPanels(engine::Engine& e);
+    void PlanLevelBar();
     // A finger (the mouse) pressed on `from`, drawn over a few frames to `to` and lifted there;
     // points in world units.
     void PlanDrag(const std::string& what, std::function<std::optional<engine::Vec3>()> from,

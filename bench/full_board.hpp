@@ -14,6 +14,7 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/resources/game_resources.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace bench {
@@ -52,6 +53,9 @@ class FullBoard {
         }
         // Every flyer well out on the road, a lap or two paid.
         for (int i = 0; i < 600; ++i) Frame();
+        // The pictures a headless start makes ahead on workers belong to the start, not to the
+        // frames: the process's CPU time would count them.
+        game::WaitForAssetsMadeAhead();
     }
     ~FullBoard() { session_->Quit(); }
     FullBoard(const FullBoard&) = delete;

@@ -23,6 +23,7 @@
 #include "app/game_session.hpp"
 #include "bench/full_board.hpp"
 #include "bench/goal.hpp"
+#include "bench/times.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
@@ -36,20 +37,7 @@ namespace {
 constexpr int kFrames = 240;  // a round
 constexpr int kRounds = 5;
 
-// Wall and CPU seconds; CPU of the whole process, since a rasteriser may draw on threads of its own.
-struct Times {
-    double wall = 0, cpu = 0;
-    static Times Now() {
-        timespec p{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p);
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        return {wall, double(p.tv_sec) + p.tv_nsec * 1e-9};
-    }
-    Times PerFrameSince(const Times& start, int frames) const {
-        return {(wall - start.wall) / frames, (cpu - start.cpu) / frames};
-    }
-};
+using bench::Times;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -216,6 +216,14 @@ void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEven
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
             input.QueuePointerMove(WindowToLogical({float(e.motion.x), float(e.motion.y)}));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float notches = float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            input.QueueWheel(WindowToLogical({float(x), float(y)}), notches);
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_)
                 break;

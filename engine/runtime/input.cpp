@@ -88,6 +88,9 @@ void Input::Release(Engine& engine, Vec2 screen) {
 void Input::BeginFrame(Engine& engine) {
     keysDown_ = std::move(keysQueued_);
     keysQueued_.clear();
+    wheel_ = wheelQueued_;
+    wheelAt_ = wheelAtQueued_;
+    wheelQueued_ = 0;
     auto queue = std::move(queue_);
     queue_.clear();
     for (const Queued& q : queue) {

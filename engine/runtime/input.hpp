@@ -29,15 +29,27 @@ public:
     void QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
     void QueuePointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
     void QueueKeyDown(Key k) { keysQueued_.push_back(k); }
+    // A turn of the mouse wheel with the pointer at `screen`: positive notches roll away from the
+    // player (the list beneath moves down, showing what is above).
+    void QueueWheel(Vec2 screen, float notches) {
+        wheelQueued_ += notches;
+        wheelAtQueued_ = screen;
+    }
 
     bool GetKeyDown(Key k) const;  // went down in this frame
     bool pointerHeld() const { return held_; }
     Vec2 pointerScreen() const { return pointer_; }
     GameObject* pressedObject() const { return pressed_.get(); }
+    // The wheel's notches in this frame, and where the pointer was when it turned.
+    float wheel() const { return wheel_; }
+    Vec2 wheelAt() const { return wheelAt_; }
 
     // Called by the engine.
     void BeginFrame(Engine& engine);
-    void EndFrame() { keysDown_.clear(); }
+    void EndFrame() {
+        keysDown_.clear();
+        wheel_ = 0;
+    }
 
 private:
     enum class Kind { Down, Move, Up };
@@ -52,6 +64,8 @@ private:
     std::vector<Queued> queue_;
     std::vector<Key> keysQueued_;
     std::vector<Key> keysDown_;
+    float wheelQueued_ = 0, wheel_ = 0;
+    Vec2 wheelAtQueued_, wheelAt_;
     bool held_ = false;
     bool pressedUi_ = false;
     Vec2 pointer_;

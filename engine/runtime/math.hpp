@@ -11,6 +11,7 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     float Length() const { return std::sqrt(x * x + y * y); }
+    constexpr bool operator==(const Vec2&) const = default;
 };
 
 struct Vec3 {

@@ -50,6 +50,7 @@ void Transform::SetRotation(float worldDegrees) {
 void Transform::Moved() {
     if (dirty_) return;
     dirty_ = true;
+    ++moves_;
     for (GameObject* child : owner_->children()) child->transform.Moved();
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,9 @@ public:
 
     // This transform, and so every one below it, moved (a local value changed, or its parent).
     void Moved();
+    // Counts the moves after which the world values were asked for again: what was worked out from
+    // them while this stays the same still holds.
+    unsigned moves() const { return moves_; }
 
 private:
     void Refresh() const;
@@ -112,6 +116,7 @@ private:
     mutable Vec3 worldPosition_;
     mutable Vec3 worldScale_;
     mutable float worldRotation_ = 0;
+    unsigned moves_ = 0;
 };
 
 template <class T>
@@ -293,8 +298,13 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // The exact class is asked for most often, and comparing type identities costs a fraction of a
+    // cast through the class tree; the cast is still what decides, in the order of the components.
+    for (auto& c : components_) {
+        Component* raw = c.get();
+        if (typeid(*raw) == typeid(T)) return static_cast<T*>(raw);
+        if (auto* t = dynamic_cast<T*>(raw)) return t;
+    }
     return nullptr;
 }
 

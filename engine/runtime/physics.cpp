@@ -16,20 +16,29 @@ Vec2 Collider2D::WorldCenter() const {
     return transform().position().xy() + Vec2(offset.x * s.x, offset.y * s.y);
 }
 
+const Collider2D::WorldShape& Collider2D::Placed() const {
+    const unsigned moves = transform().moves();
+    Kept& k = kept_;
+    if (k.valid && k.moves == moves && k.shape == shape && k.radius == radius && k.size == size &&
+        k.offset == offset)
+        return k.world;
+    const Vec3 s = transform().lossyScale();
+    const float sx = std::fabs(s.x), sy = std::fabs(s.y);
+    if (shape == Shape::Circle)
+        k.world = {true, WorldCenter(), radius * std::max(sx, sy), {}};
+    else
+        k.world = {false, WorldCenter(), 0, Vec2(size.x * sx / 2, size.y * sy / 2)};
+    // Read after the world values were asked for: what they were worked out from.
+    k = {true, transform().moves(), shape, radius, size, offset, k.world};
+    return k.world;
+}
+
 namespace {
 
-struct Shape2 {
-    bool circle;
-    Vec2 c;
-    float r;
-    Vec2 half;
-};
+using Shape2 = Collider2D::WorldShape;
 
-Shape2 WorldShape(const Collider2D& k) {
-    Vec3 s = k.transform().lossyScale();
-    float sx = std::fabs(s.x), sy = std::fabs(s.y);
-    if (k.shape == Collider2D::Shape::Circle) return {true, k.WorldCenter(), k.radius * std::max(sx, sy), {}};
-    return {false, k.WorldCenter(), 0, Vec2(k.size.x * sx / 2, k.size.y * sy / 2)};
+const Shape2& ShapeOf(const Collider2D& k) {
+    return k.Placed();
 }
 
 bool CircleBox(const Shape2& c, const Shape2& b) {
@@ -51,11 +60,11 @@ bool ShapesOverlap(const Shape2& a, const Shape2& b) {
 }  // namespace
 
 bool Collider2D::Overlaps(const Collider2D& other) const {
-    return ShapesOverlap(WorldShape(*this), WorldShape(other));
+    return ShapesOverlap(ShapeOf(*this), ShapeOf(other));
 }
 
 bool Collider2D::ContainsPoint(Vec2 p) const {
-    Shape2 a = WorldShape(*this);
+    Shape2 a = ShapeOf(*this);
     if (a.circle) {
         float dx = p.x - a.c.x, dy = p.y - a.c.y;
         return dx * dx + dy * dy <= a.r * a.r;
@@ -98,7 +107,7 @@ void Physics::Step() {
     bodies_.clear();
     for (Collider2D* c : colliders_) {
         if (!c->running()) continue;
-        const Shape2 s = WorldShape(*c);
+        const Shape2& s = ShapeOf(*c);
         const float reach = s.circle ? s.r : s.half.x;
         const Body b{c, s, s.c.x - reach, s.c.x + reach, c->isTrigger};
         if (b.left <= b.right) bodies_.push_back(b);  // an undefined place touches nothing

@@ -31,9 +31,29 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Its shape in the world: a circle of radius r or a box of half sizes `half`, centred on c.
+    struct WorldShape {
+        bool circle;
+        Vec2 c;
+        float r;
+        Vec2 half;
+    };
+    // Worked out again only when the object has moved or the shape changed: most colliders stand
+    // still while the physics steps.
+    const WorldShape& Placed() const;
+
 private:
     friend class Physics;
     unsigned serial_ = 0;
+    struct Kept {
+        bool valid = false;
+        unsigned moves = 0;
+        Shape shape = Shape::Circle;
+        float radius = 0;
+        Vec2 size, offset;
+        WorldShape world{};
+    };
+    mutable Kept kept_;
 };
 
 // Finds trigger contacts at each fixed step: an overlap that begins is reported once, to every

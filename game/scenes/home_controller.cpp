@@ -31,10 +31,13 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/career_dialog.hpp"
+#include "game/panels/level_up_bonus.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
+#include "game/progression/pending_level_bonuses.hpp"
 
 namespace game {
 
@@ -54,6 +57,7 @@ void HomeController::Start() {
     if (!Quorlan::Utils::IsSpeedX2() && Music::instance) Music::instance->Play(Music::Type::MainMusic);
     InitGame();
     LoadGame();
+    OfferPendingLevelBonuses();
 }
 
 void HomeController::InitGame() {
@@ -184,11 +188,22 @@ bool HomeController::IsAwaitingRelaunch(const Plane* plane) const {
 std::optional<SaveObject> HomeController::CollectBoard() const {
     if (!boardLoaded) return std::nullopt;
     SaveObject save;
+    CollectBoardInto(save);
+    return save;
+}
+
+void HomeController::CollectBoardInto(SaveObject& save) const {
+    save.listPlanes.clear();
+    save.listBoxes.clear();
+    // A monster merging away is saved as the result on the merge's place, not here. Gathered in
+    // one pass, as this runs at every frame.
+    mergingAway.clear();
+    for (const ParkingPlace* place : parkingManager->places)
+        if (const Plane* kept = place->KeptFor()) mergingAway.push_back(kept);
     for (const ParkingPlace* place : parkingManager->places) {
         const Plane* plane = place->GetPlane();
-        // A monster merging away is saved as the result on the merge's place, not here.
-        for (const ParkingPlace* other : parkingManager->places)
-            if (plane && other->KeptFor() == plane) plane = nullptr;
+        if (plane && std::find(mergingAway.begin(), mergingAway.end(), plane) != mergingAway.end())
+            plane = nullptr;
         if (plane) {
             save.listPlanes.push_back(
                 {plane->monsterId, plane->flying || IsAwaitingRelaunch(plane), place->GetPlaceIndex()});
@@ -198,7 +213,6 @@ std::optional<SaveObject> HomeController::CollectBoard() const {
             save.listBoxes.push_back({box->planeIndex + 1, place->GetPlaceIndex()});
         }
     }
-    return save;
 }
 
 void HomeController::SaveGame() {
@@ -211,12 +225,15 @@ void HomeController::SaveGame() {
 
 void HomeController::AfterFrame() {
     // The board and the coins that paid for it go to the disk in one commit.
+    // The board is gathered into the same record at every frame, so that a frame allocates nothing.
     bool changed = false;
-    std::optional<SaveObject> now = CollectBoard();
-    if (now && now != written) {
-        CPlayerPrefs::SetString(SaveObject::kKey, now->ToJson());
-        written = std::move(now);
-        changed = true;
+    if (boardLoaded) {
+        CollectBoardInto(collected);
+        if (collected != written) {
+            CPlayerPrefs::SetString(SaveObject::kKey, collected.ToJson());
+            written = collected;
+            changed = true;
+        }
     }
     CommitStore(changed);
 }
@@ -292,6 +309,7 @@ void HomeController::ShowCareerDialog() {
 void HomeController::ShowShopDialog() {
     if (!Quorlan::Utils::IsGuideDone()) return;
     OpenPanel(shop, false);
+    if (auto* dialog = shop ? shop->GetComponent<ShopDialog>() : nullptr) dialog->ShowDialog();
     ShowInterstitialAd();
 }
 
@@ -324,7 +342,12 @@ void HomeController::ShowLevelBonus(int newLevel) {
 engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
     while (IsDialogShowed()) co_await engine::WaitSeconds{kLevelBonusRetry};
     OpenPanel(levelBonus, false);
-    engine::Log().debug("Level {} reached", newLevel);
+    if (levelUpBonus) levelUpBonus->ShowLevelUpBonus(newLevel);
+    engine::Log().debug("The bonus of level {} is offered", newLevel);
+}
+
+void HomeController::OfferPendingLevelBonuses() {
+    for (int level : PendingLevelBonuses::Get()) ShowLevelBonus(level);
 }
 
 void HomeController::CloseDialog() {

@@ -16,6 +16,7 @@ namespace game {
 
 class GiftBox;
 class GuideManager;
+class LevelUpBonus;
 class OfflineEarning;
 class Panel;
 class ParkingManager;
@@ -62,6 +63,7 @@ class HomeController : public BaseController {
     Panel* speedX2Dialog = nullptr;
     Panel* mergePlane = nullptr;
     Panel* levelBonus = nullptr;
+    LevelUpBonus* levelUpBonus = nullptr;  // what the level-bonus panel offers
     Panel* offEarning = nullptr;
     OfflineEarning* offlineEarning = nullptr;  // what the offline panel offers
     Panel* rubyShop = nullptr;
@@ -94,6 +96,8 @@ class HomeController : public BaseController {
     void ShowRubyShop();
     void ShowSpeedX2Dialog();
     void ShowMergeNewPlane(int mergeMonsterId, int fromMonsterId1, int fromMonsterId2);
+    // Shows the bonus of `newLevel` once no other panel is in the way, looking again every half
+    // second; each level-up waits on its own.
     void ShowLevelBonus(int newLevel);
     void CloseDialog();
     void CloseShop();
@@ -119,12 +123,17 @@ class HomeController : public BaseController {
     void RestorePlanes(const std::vector<PlaneObject>& planes, float& delay);
     void RestoreBoxes(const std::vector<BoxObject>& boxes);
     bool IsAwaitingRelaunch(const Plane* plane) const;
+    void CollectBoardInto(SaveObject& save) const;
     engine::Routine WaitThenShowLevelBonus(int newLevel);
+    // The bonuses the last run left unclaimed, offered again as if just reached.
+    void OfferPendingLevelBonuses();
     void OpenPanel(Panel* panel, bool buttonSound);
     static void ClosePanel(Panel* panel);
 
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
+    SaveObject collected;               // the board of this frame, compared with `written`
+    mutable std::vector<const Plane*> mergingAway;  // kept by CollectBoardInto between frames
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
 };
 

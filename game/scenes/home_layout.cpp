@@ -14,6 +14,7 @@
 #include "game/board/breathing.hpp"
 #include "game/board/drag_lift.hpp"
 #include "game/panels/coming_soon.hpp"
+#include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
 
 namespace game {
@@ -226,10 +227,14 @@ void BuildTopBar(Scene& s, HomeLayout& l) {
     l.levelText->outline = 2;
     l.levelText->outlineColor = kInk;
 
-    engine::UIImage* back = AddImage(s, bar, "LevelBar", "UI/bar_bg", {208, 39}, {230, 32});
-    back->slice = 16;
-    l.levelBarWidth = 226;
-    l.levelBarFill = AddImage(s, back->gameObject(), "LevelBarFill", "UI/bar_fill", {-113, 0}, {0, 28});
+    // The bar's frame holds the full bar with a thin rim around it.
+    constexpr float kRim = 4;
+    engine::UIImage* back = AddImage(s, bar, "LevelBar", "UI/bar_bg", {172, 39},
+                                     {PlayerLevel::kBarWidth + 2 * kRim, PlayerLevel::kBarHeight + 2 * kRim});
+    back->slice = 18;
+    l.levelBarWidth = PlayerLevel::kBarWidth;
+    l.levelBarFill = AddImage(s, back->gameObject(), "LevelBarFill", "UI/bar_fill",
+                              {-PlayerLevel::kBarWidth / 2, 0}, {0, PlayerLevel::kBarHeight});
     l.levelBarFill->pivot = {0, 0.5f};
     l.levelBarFill->slice = 14;
 

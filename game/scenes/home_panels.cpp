@@ -3,6 +3,7 @@
 #include "engine/runtime/handle.hpp"
 #include "game/panels/career_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace game {
@@ -11,15 +12,10 @@ const std::vector<HomePanel>& HomePanels() {
     using H = HomeController;
     constexpr PanelExit kClose = PanelExit::Close, kClaim = PanelExit::Claim;
     static const std::vector<HomePanel> kPanels = {
-        {{"shop",
-          "Shop",
-          true,
-          {760, 480},
-          kClose,
-          "Icons/shop",
-          "Monsters and road upgrades\nwill be on sale here soon."},
+        {{"shop", "Shop", true, {920, 640}, kClose, "", "", ShopDialog::Tabs()},
          &H::shop,
-         &H::CloseShop},
+         &H::CloseShop,
+         &ShopDialog::Build},
         {{"career", "Career", true, {720, 470}, kClose, "", "", CareerDialog::Tabs()},
          &H::career,
          &H::CloseDialog,

@@ -15,6 +15,7 @@
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
 #include "game/board/parking_manager.hpp"
+#include "game/panels/level_up_bonus.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -99,7 +100,9 @@ void BuildHomeScene(engine::Scene& s) {
 
     home->slotManager = BuildHomeBattle(s, layout);
     home->deleteBin = layout.deleteBin;
-    home->playerLevel = s.CreateObject("PlayerLevel")->AddComponent<PlayerLevel>();
+    home->playerLevel = layout.levelBadge->gameObject()->AddComponent<PlayerLevel>();
+    home->playerLevel->levelTxt = layout.levelText;
+    home->playerLevel->levelProgress = layout.levelBarFill;
     home->guideManager = GuideManager::Build(s);
     home->guideManager->buyButton = layout.buttons.buy;
     // A monster let go there goes to battle: beside the battle slots, towards the road.
@@ -108,6 +111,7 @@ void BuildHomeScene(engine::Scene& s) {
     HookButtons(layout.buttons, home);
     HookBalances(layout);
     BuildHomePanels(s, home);
+    if (home->levelBonus) home->levelUpBonus = LevelUpBonus::Build(s, *home->levelBonus);
     RubyShop::Build(s, *home->rubyShop);
     if (home->offEarning) home->offlineEarning = OfflineEarning::Build(s, *home->offEarning);
 }

@@ -267,4 +267,25 @@ TEST_F(HomeLayoutTest, EveryLapCrossesTheFinishLineOnce) {
     EXPECT_EQ(laps->goals, 3);
 }
 
+// A window without an audio output makes no sound at all: the music alone would hold up its first
+// frame by a few hundred milliseconds, for nobody to hear. Its clips keep their names.
+TEST(SilentWindowTest, MakesNoSoundSamples) {
+    testing_support::TempDir dir;
+    engine::SystemDeviceClock clock;
+    app::SessionOptions o;
+    o.saveDir = (dir / "save").string();
+    o.seed = 7;
+    o.headless = false;
+    o.silent = true;
+    app::GameSession session(o, std::make_unique<engine::HeadlessRenderer>(),
+                             std::make_unique<engine::HeadlessAudio>(), &clock);
+    session.Start();
+    for (int i = 0; i < 30; ++i) session.Frame(1.0 / 60);
+    for (const char* name : {"MainMusic", "SpeedX2", "Goal"}) {
+        const engine::AudioClip clip = session.engine().resources().LoadAudio(name);
+        EXPECT_EQ(clip.name, name);
+        EXPECT_TRUE(!clip.data || clip.data->samples.empty()) << name << " was made";
+    }
+}
+
 }  // namespace

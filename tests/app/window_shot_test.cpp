@@ -279,11 +279,16 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
     // Home, the guide's four hands and the new monster its merge brings, the board and four drags,
-    // every panel (the career with its second page), the settings with its three switches, the two
-    // message dialogs, the toast, the banner and the two full-screen adverts.
+    // every panel (the career and the shop with their second pages, the level bonus once for each
+    // kind of reward), the level bar twice, the settings with its three switches, the two message
+    // dialogs, the toast, the banner and the two full-screen adverts.
     const std::vector<std::string> guide = {"home-guide-buy", "home-guide-merge", "home-guide-start",
                                             "home-guide-return"};
-    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 1 + 4 + 2 + 1 + 3)
+    const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
+                                              "home-panel-level-bonus-rubies",
+                                              "home-panel-level-bonus-slot-rubies"};
+    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 2 + bonuses.size() - 1 +
+                                     2 + 4 + 2 + 1 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -302,6 +307,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
                                       "home-toast",      "home-advert-video", "home-advert-interstitial",
                                       "home-banner"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
+    shown.insert(shown.end(), bonuses.begin() + 1, bonuses.end());
     for (const std::string& name : shown) {
         const Shot* s = tour.Find(name);
         if (!s) continue;
@@ -352,6 +358,32 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const Shot *stats = tour.Find("home-panel-career"), *book = tour.Find("home-panel-career-monsters");
     if (stats && book) {
         EXPECT_GT(Changed(stats->image, book->image, stats->region), 0.1) << "the career's pages look alike";
+    }
+
+    // Each kind of level bonus shows its own rewards.
+    for (size_t i = 0; i < bonuses.size(); ++i)
+        for (size_t j = i + 1; j < bonuses.size(); ++j) {
+            const Shot *a = tour.Find(bonuses[i]), *b = tour.Find(bonuses[j]);
+            if (a && b) {
+                EXPECT_GT(Changed(a->image, b->image, a->region), 0.02)
+                    << bonuses[i] << " and " << bonuses[j] << " look alike";
+            }
+        }
+
+    // The level bar: 6 of 10 points fill the left of its frame and leave the right as it was; more
+    // points than the threshold fill it all, and nothing beside the frame changes.
+    const Shot* part = tour.Find("home-level-bar");
+    const Shot* over = tour.Find("home-level-bar-overfull");
+    if (part && over) {
+        const Region& bar = part->region;
+        const int w = bar.x1 - bar.x0;
+        const Region left{"", bar.x0 + w / 10, bar.y0 + 8, bar.x0 + w / 2, bar.y1 - 8};
+        const Region right{"", bar.x0 + w * 7 / 10, bar.y0 + 8, bar.x1 - w / 10, bar.y1 - 8};
+        EXPECT_GT(Changed(home->image, part->image, left), 0.8) << "6 of 10 points leave the bar's left empty";
+        EXPECT_LT(Changed(home->image, part->image, right), 0.05) << "6 of 10 points fill the bar's right";
+        EXPECT_GT(Changed(home->image, over->image, right), 0.8) << "a full bar leaves its right empty";
+        const Region beside{"", bar.x1, bar.y0, std::min(1280, bar.x1 + 60), bar.y1};
+        EXPECT_LT(Changed(home->image, over->image, beside), 0.01) << "the full bar draws past its frame";
     }
 
     // Each hand of the guide is drawn whole on the screen, a white glove where the tour says.

@@ -107,6 +107,24 @@ TEST_F(HooksTest, UpdatesFollowCreationOrderThroughDestroysAndDeactivations) {
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "d", "a", "d", "a", "c", "d", "e"}));
 }
 
+// ---- components by class ------------------------------------------------------------------
+
+TEST_F(EngineTest, GetComponentGivesTheFirstOfTheClassOrDerivedFromIt) {
+    GameObject* o = scene().CreateObject("o");
+    auto* noHooks = o->AddComponent<NoHooks>();
+    auto* inherited = o->AddComponent<InheritedHooks>();  // a PublicHooks, ahead of the exact one
+    o->AddComponent<PublicHooks>();
+    EXPECT_EQ(o->GetComponent<PublicHooks>(), inherited);
+    EXPECT_EQ(o->GetComponent<InheritedHooks>(), inherited);
+    EXPECT_EQ(o->GetComponent<NoHooks>(), noHooks);
+    EXPECT_EQ(o->GetComponent<Component>(), noHooks);
+    EXPECT_EQ(o->GetComponent<OnlyFixed>(), nullptr);
+    GameObject* p = scene().CreateObject("p");
+    auto* exact = p->AddComponent<PublicHooks>();
+    EXPECT_EQ(p->GetComponent<PublicHooks>(), exact);
+    EXPECT_EQ(p->GetComponent<InheritedHooks>(), nullptr);  // a base is not what derives from it
+}
+
 // ---- transforms ----------------------------------------------------------------------------
 
 // The world values worked out from the locals every time, as the kept ones must read.
@@ -206,9 +224,41 @@ struct Contacts : Component {
     }
 };
 
-// Every pair tested at every step, as the contacts must come out.
+// Every pair tested at every step, each shape worked out afresh from the transforms, as the
+// contacts must come out.
 class AllPairs {
   public:
+    static bool Overlap(const Collider2D& a, const Collider2D& b) {
+        struct Plain {
+            bool circle;
+            Vec2 c;
+            float r;
+            Vec2 half;
+        };
+        auto plain = [](const Collider2D& k) {
+            const Vec3 s = k.transform().lossyScale();
+            const float sx = std::fabs(s.x), sy = std::fabs(s.y);
+            const Vec2 c = k.transform().position().xy() + Vec2(k.offset.x * s.x, k.offset.y * s.y);
+            return k.shape == Collider2D::Shape::Circle
+                       ? Plain{true, c, k.radius * std::max(sx, sy), {}}
+                       : Plain{false, c, 0, {k.size.x * sx / 2, k.size.y * sy / 2}};
+        };
+        const Plain p = plain(a), q = plain(b);
+        auto circleBox = [](const Plain& c, const Plain& box) {
+            const float dx = std::clamp(c.c.x, box.c.x - box.half.x, box.c.x + box.half.x) - c.c.x;
+            const float dy = std::clamp(c.c.y, box.c.y - box.half.y, box.c.y + box.half.y) - c.c.y;
+            return dx * dx + dy * dy < c.r * c.r;
+        };
+        if (p.circle && q.circle) {
+            const float dx = p.c.x - q.c.x, dy = p.c.y - q.c.y, r = p.r + q.r;
+            return dx * dx + dy * dy < r * r;
+        }
+        if (!p.circle && !q.circle)
+            return std::fabs(p.c.x - q.c.x) < p.half.x + q.half.x &&
+                   std::fabs(p.c.y - q.c.y) < p.half.y + q.half.y;
+        return p.circle ? circleBox(p, q) : circleBox(q, p);
+    }
+
     std::vector<std::pair<std::string, std::string>> Step(const std::vector<Collider2D*>& colliders) {
         std::vector<std::pair<std::string, std::string>> out;
         std::vector<std::pair<const Collider2D*, const Collider2D*>> now;
@@ -216,7 +266,7 @@ class AllPairs {
             for (size_t j = i + 1; j < colliders.size(); ++j) {
                 const Collider2D *a = colliders[i], *b = colliders[j];
                 if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-                if ((!a->isTrigger && !b->isTrigger) || !a->Overlaps(*b)) continue;
+                if ((!a->isTrigger && !b->isTrigger) || !Overlap(*a, *b)) continue;
                 now.emplace_back(a, b);
                 if (std::find(touching_.begin(), touching_.end(), now.back()) != touching_.end()) continue;
                 out.emplace_back(a->gameObject()->name, b->gameObject()->name);
@@ -259,6 +309,16 @@ TEST_F(EngineTest, TriggerContactsAreThoseOfTestingEveryPair) {
         }
         if (step % 37 == 0) movers[step % movers.size()]->SetActive(step % 2 == 0);
         if (step % 53 == 0) board->transform.localPosition = {some(-1, 1), 0, 0};
+        if (step % 71 == 0) board->transform.localScale = {some(0.6f, 1.4f), some(0.6f, 1.4f), 1};
+        // The shapes of colliders that stand still change too: what a collider keeps of its
+        // shape must follow.
+        Collider2D* reshaped = colliders[step % colliders.size()];
+        if (step % 3 == 0) reshaped->radius = some(0.2f, 1.0f);
+        if (step % 7 == 0) reshaped->size = {some(0.3f, 2.0f), some(0.3f, 2.0f)};
+        if (step % 11 == 0) reshaped->offset = {some(-0.5f, 0.5f), some(-0.5f, 0.5f)};
+        if (step % 13 == 0)
+            reshaped->shape = reshaped->shape == Collider2D::Shape::Box ? Collider2D::Shape::Circle
+                                                                        : Collider2D::Shape::Box;
         heard.clear();
         engine.physics().Step();
         ASSERT_EQ(heard, reference.Step(colliders)) << "step " << step;

@@ -93,6 +93,7 @@ class MergeExperienceTest : public MergeTest, public ::testing::WithParamInterfa
 
 TEST_P(MergeExperienceTest, OnePointFiveToTheTierTruncated) {
     ASSERT_LT(GetParam().tier, TierCount());
+    Utils::SetPassLevelPoint(1000);  // far off: the points stay as gathered, no level-up takes them
     MergePair(GetParam().tier);
     EXPECT_EQ(Utils::GetXPPoint(), GetParam().experience);
 }

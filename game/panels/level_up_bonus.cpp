@@ -1,0 +1,186 @@
+#include "game/panels/level_up_bonus.hpp"
+
+#include <string>
+#include <vector>
+
+#include "economy/currency_controller.hpp"
+#include "economy/game_configs.hpp"
+#include "economy/utils.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/resources.hpp"
+#include "framework/c_player_prefs.hpp"
+#include "framework/dialog_widgets.hpp"
+#include "framework/sound.hpp"
+#include "game/battle/run_slot_manager.hpp"
+#include "game/board/parking_manager.hpp"
+#include "game/panels/panel.hpp"
+#include "game/progression/pending_level_bonuses.hpp"
+#include "game/scenes/home_controller.hpp"
+
+namespace game {
+namespace {
+
+namespace w = dialog_widgets;
+using Quorlan::Utils;
+
+// A reward's tile: its picture, the amount under it and what it is.
+constexpr engine::Vec2 kTileSize{150, 170};
+constexpr float kTileGap = 24;
+constexpr float kTilesY = 28;  // from the content's centre
+constexpr float kPictureSize = 80;
+constexpr float kAmountFont = 30;
+constexpr const engine::Color kTileColor{1, 1, 1, 0.55f};
+constexpr const engine::Color kGold = engine::Color::Rgba8(255, 200, 40);
+
+struct Tile {
+    engine::GameObject* object = nullptr;
+    engine::UIText* amount = nullptr;
+};
+
+Tile AddTile(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+             const std::string& picture, const std::string& amount, const std::string& caption) {
+    engine::GameObject* o = scene.CreateObject(name, parent);
+    auto* ground = o->AddComponent<engine::UIImage>();
+    ground->size = kTileSize;
+    ground->color = kTileColor;
+    ground->cornerRadius = 20;
+
+    engine::GameObject* p = scene.CreateObject("Picture", o);
+    p->transform.localPosition = {0, -34, 0};
+    auto* image = p->AddComponent<engine::UIImage>();
+    image->sprite = scene.engine().resources().LoadSprite(picture);
+    image->size = {kPictureSize, kPictureSize};
+    image->preserveAspect = true;
+
+    Tile tile{o, w::AddText(scene, o, "Amount", amount, {0, 32}, {kTileSize.x - 12, 40}, kAmountFont)};
+    tile.amount->bold = true;
+    w::AddText(scene, o, "Caption", caption, {0, 64}, {kTileSize.x - 12, 26}, 19);
+    return tile;
+}
+
+// A long amount ("2,000,000,000") shrinks to stay inside its tile.
+void FitText(engine::UIText* text) {
+    text->fontSize = kAmountFont;
+    const float wants = text->PreferredWidth();
+    if (wants > text->size.x && wants > 0) text->fontSize = kAmountFont * text->size.x / wants;
+}
+
+}  // namespace
+
+const char* LevelUpBonus::TypeName(BonusType type) {
+    switch (type) {
+        case BonusType::Coin:
+            return "Coin";
+        case BonusType::Ruby:
+            return "Ruby";
+        case BonusType::Park_Airline:
+            return "Park_Airline";
+        case BonusType::Park_Airline_Ruby:
+            return "Park_Airline_Ruby";
+    }
+    return "Coin";
+}
+
+LevelUpBonus* LevelUpBonus::Build(engine::Scene& scene, Panel& panel) {
+    auto* bonus = panel.gameObject()->AddComponent<LevelUpBonus>();
+    engine::GameObject* content = panel.content->gameObject();
+    if (panel.emptyState) {
+        scene.Destroy(panel.emptyState);
+        panel.emptyState = nullptr;
+    }
+    bonus->levelTxt = w::AddText(scene, content, "Level", "", {0, -panel.content->size.y / 2 + 24},
+                                 {panel.content->size.x, 48}, 34);
+    bonus->levelTxt->bold = true;
+    bonus->levelTxt->color = kGold;
+    bonus->levelTxt->outline = 2.5f;
+    bonus->levelTxt->outlineColor = w::kOutlineInk;
+
+    engine::GameObject* row = scene.CreateObject("Rewards", content);
+    row->transform.localPosition = {0, kTilesY, 0};
+    const Tile coins = AddTile(scene, row, "CoinItem", "Icons/coin", "", "coins");
+    const Tile rubies = AddTile(scene, row, "RubyItem", "Icons/ruby", "", "rubies");
+    bonus->coinItem = coins.object;
+    bonus->coinTxt = coins.amount;
+    bonus->rubyItem = rubies.object;
+    bonus->rubyTxt = rubies.amount;
+    bonus->parkItem = AddTile(scene, row, "ParkItem", "Slots/empty/1", "+1", "battle slot").object;
+    bonus->airlineItem = AddTile(scene, row, "AirlineItem", "World/place", "+1", "parking place").object;
+    for (engine::GameObject* item : {bonus->parkItem, bonus->airlineItem, bonus->coinItem, bonus->rubyItem})
+        item->SetActive(false);
+
+    panel.onExit = [self = engine::WeakOf(bonus)] {
+        if (LevelUpBonus* b = self.get()) b->ClaimClick();
+    };
+    return bonus;
+}
+
+void LevelUpBonus::ShowLevelUpBonus(int newLevel) {
+    if (Sound::instance) Sound::instance->Play(Sound::Others::LevelUp, 1);
+    level = newLevel;
+    const auto& rows = GameConfigs::intance->levelUpConfig.dataArray;
+    const long long row = static_cast<long long>(newLevel) - 2;
+    if (row >= 0 && row < static_cast<long long>(rows.size())) {
+        levelUpConfigData = rows[static_cast<size_t>(row)];
+        bonusType = levelUpConfigData->bonustype;
+        hasBonusAirline = levelUpConfigData->bonusairline;
+        gemBonus = levelUpConfigData->bonusvalue;
+        if (bonusType == BonusType::Coin) coinBonus = BigPartNumber(levelUpConfigData->bonusvalue, 0);
+    } else {
+        levelUpConfigData.reset();
+        hasBonusAirline = false;
+        bonusType = newLevel % 2 != 0 ? BonusType::Ruby : BonusType::Coin;
+        gemBonus = kRubiesBeyondTable;
+        const int top = CurrencyController::GetMaxThousand();
+        coinBonus =
+            top < kUnitCoinsFromThousand ? BigPartNumber(kCoinsBeyondTable, 0) : BigPartNumber(1, top);
+    }
+
+    parkItem->SetActive(GrantsSlot(bonusType));
+    airlineItem->SetActive(hasBonusAirline);
+    coinItem->SetActive(GrantsCoins(bonusType));
+    if (GrantsCoins(bonusType)) coinTxt->text = coinBonus.ToString();
+    rubyItem->SetActive(GrantsRubies(bonusType));
+    rubyTxt->text = std::to_string(gemBonus);
+    levelTxt->text = "Level " + std::to_string(newLevel);
+    FitText(coinTxt);
+    FitText(rubyTxt);
+    ArrangeItems();
+}
+
+void LevelUpBonus::ArrangeItems() {
+    std::vector<engine::GameObject*> shown;
+    for (engine::GameObject* item : {coinItem, rubyItem, parkItem, airlineItem})
+        if (item->activeSelf()) shown.push_back(item);
+    const float step = kTileSize.x + kTileGap;
+    const float first = -step * static_cast<float>(shown.size() - 1) / 2;
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->transform.localPosition = {first + step * static_cast<float>(i), 0, 0};
+}
+
+void LevelUpBonus::ClaimClick() {
+    HomeController* home = HomeController::instance;
+    if (level > 0 && home) {
+        if (GrantsSlot(bonusType)) {
+            home->slotManager->SpawnASlot();
+            home->slotManager->UpdatePosition();
+            home->slotManager->UpdateState();  // the new slot in the road's current look
+            Utils::SetNumOfSlot(Utils::GetNumOfSlot() + 1);
+        }
+        if (hasBonusAirline) {
+            home->parkingManager->SpawnNewPlace();
+            home->parkingManager->UpdatePlacePosition();
+            Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
+        }
+        // Before the balances: the ruby credit flushes the store, and what it flushes must already
+        // say that this bonus is taken, so that it is granted once, whenever the game ends.
+        PendingLevelBonuses::Remove(level);
+        if (GrantsRubies(bonusType)) CurrencyController::CreditBalance(CurrencyController::kRuby, gemBonus);
+        if (GrantsCoins(bonusType)) CurrencyController::AddCoin(coinBonus, true);
+        CPlayerPrefs::Save();
+        level = 0;
+    }
+    if (home) home->CloseBonus();
+}
+
+}  // namespace game
