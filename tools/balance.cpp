@@ -15,7 +15,6 @@
 #include "app/game_session.hpp"
 #include "economy/check_data.hpp"
 #include "engine/runtime/log.hpp"
-#include "framework/game_config.hpp"
 #include "tools/balance/career.hpp"
 #include "tools/balance/pace_check.hpp"
 #include "tools/balance/plots.hpp"
@@ -65,13 +64,6 @@ fs::path TablesOf(const fs::path& dir) {
     return fs::is_directory(dir / "tables") ? dir / "tables" : dir;
 }
 
-int VideoPeriod(const fs::path& dir) {
-    const fs::path file = fs::is_directory(dir / "tables") ? dir / "game_config.json" : fs::path();
-    const fs::path shipped = app::DataFolder() / "game_config.json";
-    std::optional<GameConfigFile> config = LoadGameConfigFile(!file.empty() && fs::exists(file) ? file : shipped);
-    return config ? config->config.rewardedVideoPeriod : 0;
-}
-
 // The careers of one data folder, or nothing (after the check's messages) when its tables are broken.
 std::optional<std::vector<balance::CareerResult>> PlayAll(const fs::path& dir, const Options& o,
                                                           const std::vector<balance::Strategy>& strategies) {
@@ -80,9 +72,7 @@ std::optional<std::vector<balance::CareerResult>> PlayAll(const fs::path& dir, c
     std::vector<balance::CareerResult> careers;
     for (const balance::Strategy& s : strategies) {
         ProgressBar bar(s.name);
-        balance::CareerOptions co;
-        co.tablesDir = TablesOf(dir).string();
-        co.rewardedVideoPeriod = VideoPeriod(dir);
+        balance::CareerOptions co = balance::OptionsFor(dir.string());
         co.days = o.days;
         co.seed = o.seed;
         co.keepActions = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "engine/storage/prefs_store.hpp"
 #include "engine/storage/trusted_clock.hpp"
 #include "framework/c_utils.hpp"
+#include "framework/game_config.hpp"
+#include "game/board/gift_box.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/offline_earning.hpp"
@@ -43,12 +46,18 @@ constexpr double kLongWait = 60;                          // when nothing is wor
 
 // How long the player's hands take, so that the headless game can replay the same moments: a drag
 // runs 8 frames, a tap or a click 2; a merge's result stands 0.5 s after the drop, a monster called
-// back lands within a second, a gift box opens as the shop closes.
+// back lands within a second, a gift box bought in the shop is tapped open as soon as the shop
+// has closed.
 constexpr double kDragTime = 0.2;
+constexpr double kDropDelay = 8.0 / 60;  // a drag lets go on its eighth frame
 constexpr double kTapTime = 0.1;
 constexpr double kLandTime = 1.0;
 constexpr double kShopTime = 0.5;
-constexpr double kMergeSettle = game::Plane::kMergeTime + 0.1;
+constexpr double kPanelsOpen = 0.6;    // the merge's panels stand once its result does
+constexpr double kPanelClosing = 0.3;
+constexpr double kBonusShows = 0.7;    // a waiting bonus looks for a free screen every 0.5 s
+constexpr double kBoxTime = kShopTime + game::GiftBox::kReleaseDelay + 0.2;
+constexpr double kMergeSettle = kDragTime + game::Plane::kMergeTime + 0.1;  // from the drag's start
 
 struct Place {
     int tier = 0;         // 0: empty
@@ -189,7 +198,7 @@ class Career {
     void FlyUntil(Flyer& f, double t, float factor, BigWholeNumber& earned) {
         const BigPartNumber reward = LapReward(f.tier, factor);
         int64_t laps = 0;
-        auto goalAt = [&] { return f.lapStart + f.lapTime * road.goalShare; };
+        auto goalAt = [&] { return GoalOf(f); };
         if (!f.paid && goalAt() <= t) {
             f.paid = true;
             ++laps;
@@ -211,10 +220,18 @@ class Career {
         if (laps > 0) AddTimes(earned, reward, laps);
     }
 
+    // A lap runs the road at the monster's speed and ends on the first frame that reaches its end,
+    // where the next one starts: so a lap lasts whole frames.
     double LapTime(float speed, double at) const {
         const bool boosted = at < BoostEnd();
-        return road.lapLength / (static_cast<double>(speed) * (boosted ? 2.0 : 1.0));
+        const double exact = road.lapLength / (static_cast<double>(speed) * (boosted ? 2.0 : 1.0));
+        return std::ceil(exact * 60 - 1e-9) / 60;
     }
+
+    // The goal pays as the copy's trigger is seen to meet it: a quarter of a second after the
+    // copy's centre passes it (measured on the headless game, for every speed alike).
+    static constexpr double kGoalLag = 0.25;
+    double GoalOf(const Flyer& f) const { return f.lapStart + road.goalShare * f.lapTime + kGoalLag; }
 
     double BoostEnd() const { return CUtils::GetActionTime(Utils::SPEED_X2) - CareerStartSeconds(); }
     static double CareerStartSeconds() { return static_cast<double>(kCareerStart) / 1000; }
@@ -223,23 +240,35 @@ class Career {
     double NextGoal() const {
         double next = std::numeric_limits<double>::infinity();
         for (const Flyer& f : flyers) {
-            const double goal = f.lapStart + f.lapTime * road.goalShare;
-            next = std::min(next, f.paid || goal <= now ? f.lapStart + f.lapTime * (1 + road.goalShare) : goal);
+            const double goal = GoalOf(f);
+            next = std::min(next, f.paid || goal <= now ? goal + f.lapTime : goal);
         }
         return next;
     }
 
-    // Waits, within the session, until the coins reach `price`; false when the session ends first.
+    // When the next place that is busy (merging, landing, opening) is free again.
+    double NextReady() const {
+        double next = std::numeric_limits<double>::infinity();
+        for (const Place& p : places)
+            if (p.busyUntil > now) next = std::min(next, p.busyUntil);
+        return next;
+    }
+
+    // Waits, within the session, until the coins reach `price`; false when the session ends, or a
+    // busy place is freed, first.
     bool WaitForCoins(const BigPartNumber& price, double end) {
         while (!CurrencyController::HasEnoughCoin(price)) {
             if (now >= end || flyers.empty()) {
-                AdvanceTo(std::min(end, now + kLongWait));
+                AdvanceTo(std::min({end, now + kLongWait, NextReady()}));
                 return false;
             }
             const double rate = ToDouble(BattleRate()) * AirlineFactor();
             const double short_ = ToDouble(price) - ToDouble(*CurrencyController::GetCurCoin());
             const double t = std::max(now + std::max(short_, 0.0) / std::max(rate, 1e-9), NextGoal());
-            AdvanceTo(std::min(t, end));
+            // A monster that lands or a merge that ends may give something better to do.
+            const double ready = NextReady();
+            AdvanceTo(std::min({t, end, ready}));
+            if (now >= ready) return CurrencyController::HasEnoughCoin(price);
         }
         return true;
     }
@@ -298,14 +327,13 @@ class Career {
     // The merge of place a onto place b: b holds the result once the merge is done.
     void Merge(int a, int b) {
         const int tier = places[static_cast<size_t>(a)].tier;
-        if (places[static_cast<size_t>(b)].flying) Land(b);  // called back to merge
         Action& act = Do(Kind::Merge, kMergeSettle);
         act.a = a;
         act.b = b;
         act.tier = tier + 1;
         box.configs.GetRandomMonterByTier(tier + 1);  // the game draws the result's face here
-        places[static_cast<size_t>(a)] = Place{0, false, now + game::Plane::kMergeTime};
-        places[static_cast<size_t>(b)] = Place{tier + 1, false, now + game::Plane::kMergeTime};
+        places[static_cast<size_t>(a)] = Place{0, false, now + kMergeSettle};
+        places[static_cast<size_t>(b)] = Place{tier + 1, false, now + kMergeSettle};
         Utils::SetMergedPlane();
         if (Utils::GetUnlockedPlaneLevel() < tier + 1) {
             Utils::SetUnlockedPlaneLevel(tier + 1);
@@ -318,6 +346,11 @@ class Career {
             ClaimBonus(pending);
             ++act.levelUps;
         }
+        // Its panels hold the board until they are closed: the new monster's, then each bonus.
+        if (act.newTier || act.levelUps > 0) pendingCost = kDragTime + kPanelsOpen;
+        if (act.newTier) pendingCost += kTapTime + kPanelClosing;
+        pendingCost += act.levelUps * (kBonusShows + kTapTime) + 0.1;
+        pendingCost = std::max(pendingCost, kMergeSettle);
         Finish();
     }
 
@@ -351,20 +384,27 @@ class Career {
     bool TryMerge() {
         const int n = static_cast<int>(places.size());
         for (int tier = 1; tier < MaxTier(); ++tier) {
-            int source = -1, target = -1;
-            for (int i = n - 1; i >= 0; --i) {
-                const Place& p = places[static_cast<size_t>(i)];
-                if (!Ready(i) || p.tier != tier) continue;
-                if (source < 0 && !p.flying)
-                    source = i;
-                else if (target < 0)
-                    target = i;
+            std::vector<int> standing, flying;  // highest place first
+            for (int i = n - 1; i >= 0; --i)
+                if (Ready(i) && TierAt(i) == tier) (places[static_cast<size_t>(i)].flying ? flying : standing).push_back(i);
+            if (standing.size() >= 2) {
+                Merge(standing[0], standing[1]);
+                return true;
             }
-            if (source >= 0 && target >= 0) {
-                Merge(source, target);
+            // A monster in battle is called back first, and merged once it has landed.
+            if (standing.size() + flying.size() >= 2) {
+                Recall(flying[0]);
                 return true;
             }
         }
+        return false;
+    }
+
+    // Another monster of its tier stands, flies or is on its way: a merge is coming, so it stays.
+    bool HasPartner(int i) const {
+        if (TierAt(i) >= MaxTier()) return false;
+        for (int j = 0; j < static_cast<int>(places.size()); ++j)
+            if (j != i && TierAt(j) == TierAt(i)) return true;
         return false;
     }
 
@@ -379,13 +419,12 @@ class Career {
         if (static_cast<int>(flyers.size()) >= Utils::GetNumOfSlot()) return false;
         int best = -1;
         for (int i = 0; i < static_cast<int>(places.size()); ++i)
-            if (Standing(i) && (best < 0 || places[static_cast<size_t>(i)].tier > places[static_cast<size_t>(best)].tier))
-                best = i;
+            if (Standing(i) && !HasPartner(i) && (best < 0 || TierAt(i) > TierAt(best))) best = i;
         if (best < 0) return false;
         Action& act = Do(Kind::Send, kDragTime);
         act.a = best;
         act.tier = places[static_cast<size_t>(best)].tier;
-        Launch(best, now);
+        Launch(best, now + kDropDelay);
         Finish();
         return true;
     }
@@ -396,7 +435,7 @@ class Career {
         const auto weakest = std::min_element(flyers.begin(), flyers.end(),
                                               [](const Flyer& x, const Flyer& y) { return x.tier < y.tier; });
         for (int i = 0; i < static_cast<int>(places.size()); ++i) {
-            if (Standing(i) && places[static_cast<size_t>(i)].tier > weakest->tier) {
+            if (Standing(i) && !HasPartner(i) && TierAt(i) > weakest->tier) {
                 Recall(weakest->place);
                 return true;
             }
@@ -445,7 +484,7 @@ class Career {
         act.tier = tier;
         act.rubies = rubies;
         box.configs.GetRandomMonterByTier(tier);
-        places[static_cast<size_t>(place)] = Place{tier, false, now + kShopTime};
+        places[static_cast<size_t>(place)] = Place{tier, false, now + kBoxTime};
         Finish();
     }
 
@@ -564,7 +603,8 @@ class Career {
         if (!Utils::IsGuideDone() || now < nextRubyVideo) return false;
         Do(Kind::RubyVideo, kTapTime);
         CurrencyController::CreditBalance(CurrencyController::kRuby, static_cast<float>(GameTools::GetAdRewardGem()));
-        nextRubyVideo = now + options.rewardedVideoPeriod;
+        // However short the sleep, a video takes its time: no more than one in half a minute.
+        nextRubyVideo = now + std::max(options.rewardedVideoPeriod, 30);
         Finish();
         return true;
     }
@@ -582,7 +622,7 @@ class Career {
         while (now < end) {
             // Nothing to do: only the coins change, and the next step would find nothing either
             // until they reach some price; a minute's wait loses little.
-            if (!Act(end)) AdvanceTo(std::min(end, now + kLongWait));
+            if (!Act(end)) AdvanceTo(std::min({end, now + kLongWait, NextReady()}));
         }
     }
 
@@ -664,6 +704,18 @@ class Career {
 };
 
 }  // namespace
+
+CareerOptions OptionsFor(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    const fs::path dir(dataDir);
+    const bool dataFolder = fs::is_directory(dir / "tables");
+    CareerOptions o;
+    o.tablesDir = (dataFolder ? dir / "tables" : dir).string();
+    const fs::path own = dir / "game_config.json";
+    const fs::path config = dataFolder && fs::exists(own) ? own : fs::path(MERGELINGS_DATA_DIR) / "game_config.json";
+    if (std::optional<GameConfigFile> file = LoadGameConfigFile(config)) o.rewardedVideoPeriod = file->config.rewardedVideoPeriod;
+    return o;
+}
 
 CareerResult PlayCareer(const Strategy& strategy, const CareerOptions& options) {
     Career career(strategy, options);

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ struct CareerOptions {
     // Called now and then with the share of the career played (0 to 1).
     std::function<void(double)> progress;
 };
+
+// The options of a career on a data folder (or a bare tables folder, with the shipped
+// configuration): its tables and its configuration's video sleep.
+CareerOptions OptionsFor(const std::string& dataDir);
 
 // Plays one career with the game's own rules: its tables, prices, level-up table, shop rows,
 // offline earnings and boost, over stores in memory. Laps are not flown frame by frame: between two

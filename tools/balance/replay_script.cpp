@@ -26,7 +26,7 @@ Timed Replay(const Action& a) {
     switch (a.kind) {
         case K::Buy: return {a.time, 2, {"click buy"}, 2};
         case K::ShopBuy:
-            return {a.time, 2, {"click shop", "click shop-buy-" + std::to_string(a.tier), "click shop-close"}, 6};
+            return {a.time, 2, {"click shop", "click shop-buy-" + std::to_string(a.tier), "click shop-close", "tap-place " + p}, 8};
         case K::Airline:
             return {a.time, 2,
                     {"click shop", "click shop-tab-1", "click airline-buy-" + std::to_string(a.index), "click shop-close"},
@@ -45,9 +45,9 @@ Timed Replay(const Action& a) {
                 t.frames += 20;
             }
             for (int i = 0; i < a.levelUps; ++i) {
+                t.commands.push_back("wait 0.7");
                 t.commands.push_back("click level-bonus-claim");
-                t.commands.push_back("wait 0.3");
-                t.frames += 20;
+                t.frames += 44;
             }
             return t;
         }
