@@ -281,14 +281,15 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     // Home, the guide's four hands and the new monster its merge brings, the board and four drags,
     // every panel (the career and the shop with their second pages, the level bonus once for each
     // kind of reward), the level bar twice, the settings with its three switches, the two message
-    // dialogs, the toast, the banner and the two full-screen adverts.
+    // dialogs, the toast, the banner and the two full-screen adverts, and the shop late in a career
+    // (its monster list, the list dragged and its airline page).
     const std::vector<std::string> guide = {"home-guide-buy", "home-guide-merge", "home-guide-start",
                                             "home-guide-return"};
     const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
                                               "home-panel-level-bonus-rubies",
                                               "home-panel-level-bonus-slot-rubies"};
     EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 2 + bonuses.size() - 1 +
-                                     2 + 4 + 2 + 1 + 3)
+                                     2 + 4 + 2 + 1 + 3 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
