@@ -61,6 +61,10 @@ public:
 
     int Run();
     int RunText(const std::string& text);  // the same, on a script given as text
+    // Runs one command now, checked first as a script's line is: for a player that chooses its
+    // next step from the state (the day-long bot) inside a command of its own. Throws
+    // ScenarioError when the command is wrong or cannot be done.
+    void Do(const Args& words);
 
     // For commands.
     GameSession& session();

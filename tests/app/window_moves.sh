@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Plays the game's window on the virtual display this runs in (xvfb-run), under a desktop's window
+# manager, and says where the window's drawing area stands and whether it is full screen: once
+# it has settled after the start, and after each thing the player does to it through the desktop.
+# Then it ends the game as logging out does (SIGTERM) and says how the game ended.
+#   window_moves.sh BINARY SAVE_DIR [size W H | move X Y | key KEY]...
+# prints lines "window WHEN X Y W H windowed|fullscreen" and "status N".
+set -u
+binary=$1 save=$2
+shift 2
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+game=
+trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; kill "$wm" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+"$binary" --save-dir "$save" &
+game=$!
+win=$(timeout 180 xdotool search --sync --name '^Mergelings$' | head -n 1)
+if [ -z "$win" ]; then
+  echo "no window"
+  exit 1
+fi
+
+state() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW full=windowed
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && full=fullscreen
+  echo "$X $Y $WIDTH $HEIGHT $full"
+}
+
+# The window stands where it is once it stayed there for a second (the desktop places, frames
+# and sizes it a step at a time).
+report() {
+  local last="" now
+  sleep 1
+  for _ in $(seq 60); do
+    now=$(state)
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 1
+  done
+  echo "window $1 $now"
+}
+
+report start
+while [ $# -gt 0 ]; do
+  case $1 in
+    size) xdotool windowsize "$win" "$2" "$3"; what="size $2 $3"; shift 3 ;;
+    move) xdotool windowmove "$win" "$2" "$3"; what="move $2 $3"; shift 3 ;;
+    key) xdotool windowactivate --sync "$win" key "$2"; what="key $2"; shift 2 ;;
+    *) echo "unknown step $1"; exit 2 ;;
+  esac
+  report "after-${what// /-}"
+done
+kill -TERM "$game"
+wait "$game"
+echo "status $?"
+game=
