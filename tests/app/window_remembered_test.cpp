@@ -14,8 +14,6 @@
 
 namespace {
 
-using testing_support::XvfbRun;
-
 struct Seen {
     std::string when;
     int x = 0, y = 0, w = 0, h = 0;
@@ -39,10 +37,10 @@ struct WindowRun {
 // window_moves.sh) and ends it.
 WindowRun PlayWindow(const std::string& screen, const std::string& save, const std::string& steps) {
     WindowRun w;
-    w.run = testing_support::RunGame(XvfbRun(), "-a -s '-screen 0 " + screen + "x24' env " +
-                                                    testing_support::kWindowEnvironment + " bash '" +
-                                                    MERGELINGS_SOURCE_DIR + "/tests/app/window_moves.sh' '" +
-                                                    MERGELINGS_BINARY + "' '" + save + "' " + steps);
+    w.run = testing_support::RunGame("/usr/bin/env", std::string(testing_support::kWindowEnvironment) +
+                                                         " bash '" + MERGELINGS_SOURCE_DIR +
+                                                         "/tests/app/window_moves.sh' " + screen + " '" +
+                                                         MERGELINGS_BINARY + "' '" + save + "' " + steps);
     std::istringstream lines(w.run.out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -58,9 +56,8 @@ WindowRun PlayWindow(const std::string& screen, const std::string& save, const s
 class WindowRememberedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/openbox", "/usr/bin/xdotool", "/usr/bin/xprop"})
+        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/xdotool", "/usr/bin/xprop"})
             ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is needed (scripts/install-deps)";
-        ASSERT_FALSE(XvfbRun().empty()) << "xvfb-run is needed (scripts/install-deps)";
     }
 
     // One run, which must end as a quit does, saved, with nothing logged as an error.
@@ -74,7 +71,8 @@ class WindowRememberedTest : public ::testing::Test {
         return w;
     }
 
-    const std::string save_ = testing_support::TempFolder("window-remembered");
+    const std::string save_ = testing_support::TempFolder(
+        std::string("window-remembered-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(WindowRememberedTest, SizePlaceAndFullScreenAreThereAgainAtTheNextStart) {
