@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -334,7 +335,9 @@ TEST(DayOfPlay, ABotPlaysADayOfGameTimeWithTheBoardsRulesKeptNoErrorAndFlatMemor
     const double hours = EnvNumber("MERGELINGS_PLAY_HOURS", 24);
     const auto seed = static_cast<unsigned>(EnvNumber("MERGELINGS_PLAY_SEED", 7));
     app::RunnerOptions options;
-    options.saveDir = testing_support::TempFolder("day-of-play") + "/save";
+    // A folder of its own: two runs at once (another seed) must not share a save.
+    const std::string folder = testing_support::TempFolder("day-of-play-" + std::to_string(getpid()));
+    options.saveDir = folder + "/save";
     options.fresh = true;
     options.seed = seed;
     options.script = "day of play";
@@ -350,6 +353,8 @@ TEST(DayOfPlay, ABotPlaysADayOfGameTimeWithTheBoardsRulesKeptNoErrorAndFlatMemor
     std::cout << "\nrefused:";
     for (const auto& [kind, n] : bot.refused()) std::cout << " " << kind << " " << n << ";";
     std::cout << "\n";
+
+    std::filesystem::remove_all(folder);
 
     // Every kind of move a player makes was made.
     for (const char* kind :
