@@ -61,6 +61,9 @@ public:
 
     int Run();
     int RunText(const std::string& text);  // the same, on a script given as text
+    // The check a run makes before the game starts: what is wrong with the script ("line N ..."),
+    // or an empty text when it may run. Starts nothing.
+    std::string CheckText(const std::string& text) const;
     // Runs one command now, checked first as a script's line is: for a player that chooses its
     // next step from the state (the day-long bot) inside a command of its own. Throws
     // ScenarioError when the command is wrong or cannot be done.
@@ -85,6 +88,8 @@ private:
     };
     void RegisterCore();
     std::string Validate(const std::vector<Step>& steps) const;
+    // Splits the text into steps and checks them; the first problem, or an empty text.
+    std::string ReadSteps(const std::string& text, std::vector<Step>& steps) const;
 
     RunnerOptions options_;
     std::map<std::string, Command> commands_;
