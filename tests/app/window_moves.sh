@@ -33,16 +33,27 @@ done
 
 "$binary" --save-dir "$save" &
 game=$!
-win=$(timeout 180 xdotool search --sync --name '^Mergelings$' | head -n 1)
-if [ -z "$win" ]; then
+# The game's window, once it is shown. SDL may make its window again when it chooses how to
+# draw, so the one found first can be gone a moment later: it is looked up again before each look.
+find_window() {
+  local found
+  for _ in $(seq 360); do
+    found=$(xdotool search --onlyvisible --name '^Mergelings$' 2>/dev/null | tail -n 1)
+    if [ -n "$found" ] && xwininfo -id "$found" 2>/dev/null | grep -q IsViewable; then
+      win=$found
+      return 0
+    fi
+    sleep 0.5
+  done
   echo "no window"
   exit 1
-fi
+}
+find_window
 
 state() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW full=windowed
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && full=fullscreen
+  local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN WINDOW full=windowed
+  eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)"
+  xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN && full=fullscreen
   echo "$X $Y $WIDTH $HEIGHT $full"
 }
 
@@ -52,6 +63,7 @@ report() {
   local last="" now
   sleep 1
   for _ in $(seq 60); do
+    find_window
     now=$(state)
     [ "$now" = "$last" ] && break
     last=$now

@@ -63,6 +63,7 @@ struct HourFigures {
     int hour;
     long moves;
     int bestTier;
+    size_t monstersSeen;
     std::string coins;
     double heap, resident;
 };
@@ -137,6 +138,7 @@ class Bot {
         int flying = 0;
         for (const json& p : board) {
             if (p.contains("tier")) {
+                seen_.insert(p["monster"].get<int>());
                 const int t = p["tier"].get<int>();
                 if (t < 1 || t > tiers) Fail("a monster of tier " + std::to_string(t) + " on " + p.dump());
                 flying += p["flying"].get<bool>();
@@ -309,11 +311,13 @@ class Bot {
         const json s = r_->Dump(false);
         int best = 0;
         for (const json& p : s["board"]) best = std::max(best, p.value("tier", 0));
-        hours_.push_back(
-            {hour, total_, best, s["coins"].get<std::string>(), HeapMegabytes(), ResidentMegabytes()});
+        hours_.push_back({hour, total_, best, seen_.size(), s["coins"].get<std::string>(), HeapMegabytes(),
+                          ResidentMegabytes()});
         const HourFigures& f = hours_.back();
-        std::printf("hour %2d: %7ld moves, best tier %2d, coins %12s, heap %7.1f MB, resident %7.1f MB\n",
-                    f.hour, f.moves, f.bestTier, f.coins.c_str(), f.heap, f.resident);
+        std::printf(
+            "hour %2d: %7ld moves, best tier %2d, %3zu monsters seen, coins %12s, heap %7.1f MB, resident "
+            "%7.1f MB\n",
+            f.hour, f.moves, f.bestTier, f.monstersSeen, f.coins.c_str(), f.heap, f.resident);
         std::fflush(stdout);
     }
 
@@ -323,6 +327,7 @@ class Bot {
     long total_ = 0;
     int failures_ = 0;
     std::map<std::string, long> moves_, refused_;
+    std::set<int> seen_;  // every monster that stood on the board
     std::vector<HourFigures> hours_;
 };
 
@@ -365,13 +370,17 @@ TEST(DayOfPlay, ABotPlaysADayOfGameTimeWithTheBoardsRulesKeptNoErrorAndFlatMemor
         }
 
     // Memory flat: after the first hours have made what the game keeps, the heap in use stays
-    // within a tenth of what it was then (and a little for the allocator's rounding).
+    // within a tenth of what it was then (and a little for the allocator's rounding), but for the
+    // picture each monster seen for the first time adds, painted once and kept (128 pixels
+    // square, and its sprite's copy: under a quarter of a megabyte).
     const auto& h = bot.hours();
     if (h.size() >= 4) {
         const double settled = h[2].heap;
-        for (size_t i = 3; i < h.size(); ++i)
-            EXPECT_LE(h[i].heap, settled * 1.1 + 2)
+        for (size_t i = 3; i < h.size(); ++i) {
+            const double pictures = 0.25 * double(h[i].monstersSeen - h[2].monstersSeen);
+            EXPECT_LE(h[i].heap, settled * 1.1 + 2 + pictures)
                 << "hour " << h[i].hour << ": the heap grew from " << settled << " MB at hour 2";
+        }
     }
 }
 
