@@ -77,6 +77,7 @@ void Animator::Start() { Sample(); }
 void Animator::Enter(int state) {
     current_ = state;
     time_ = 0;
+    settled_ = false;
     Sample();
 }
 
@@ -93,10 +94,13 @@ void Animator::RouteWays() {
     waysStale_ = false;
     for (State& s : states_) {
         s.ways.clear();
+        s.endsByItself = false;
         for (size_t i = 0; i < transitions_.size(); ++i) {
             const Transition& tr = transitions_[i];
             // A way from any state never leads back into the state it leaves.
-            if (tr.from.empty() ? tr.to != s.name : tr.from == s.name) s.ways.push_back(i);
+            if (!(tr.from.empty() ? tr.to != s.name : tr.from == s.name)) continue;
+            s.ways.push_back(i);
+            s.endsByItself = s.endsByItself || tr.kind == Transition::Kind::Exit;
         }
     }
 }
@@ -122,7 +126,10 @@ void Animator::Evaluate() {
                 break;
             }
         }
-        if (!fire) return;
+        if (!fire) {
+            settled_ = true;
+            return;
+        }
         if (fire->kind == Transition::Kind::Trigger) triggers_.erase(fire->trigger);
         int to = Find(fire->to);
         if (to < 0) {
@@ -140,6 +147,10 @@ void Animator::Evaluate() {
 void Animator::Update() {
     time_ += static_cast<float>(engine().clock().deltaTime);
     Sample();
+    if (settled_ && !waysStale_ && current_ >= 0) {
+        const State& now = states_[current_];
+        if (!now.endsByItself || now.clip.loop || time_ < now.clip.length) return;
+    }
     Evaluate();
 }
 

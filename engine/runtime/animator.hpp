@@ -47,6 +47,7 @@ private:
         // The transitions that may leave it (its own and those from any state), in the order
         // they were added; worked out again after an addition.
         std::vector<size_t> ways;
+        bool endsByItself = false;  // one of its ways is taken at the end of its clip
     };
     struct Transition {
         std::string from, to, trigger, param;
@@ -64,6 +65,9 @@ private:
     std::map<std::string, int> index_;
     std::vector<Transition> transitions_;
     bool waysStale_ = false;
+    // The ways out of the current state were last found closed: until the state changes, a
+    // trigger or bool is set (each looks again at once), or its clip ends, none can open.
+    bool settled_ = false;
     std::set<std::string> triggers_;
     std::map<std::string, bool> bools_;
     int current_ = -1;
