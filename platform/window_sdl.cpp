@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,13 @@ bool DrawsOnTheProcessor(const std::string& glDevice) {
     return false;
 }
 
+bool HasGraphicsDevice(const std::filesystem::path& devices) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(devices / "dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return std::filesystem::exists(devices / "nvidia0", ec);
+}
+
 SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& options) {
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     const std::string& asked = options.software ? std::string("software") : options.renderer;
@@ -99,7 +107,13 @@ SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& optio
         engine::Log().warn("Cannot draw with the renderer '{}' ({}); choosing one", asked, SDL_GetError());
     }
     // A graphics card draws fastest. Without its driver, OpenGL draws on the processor, and SDL's
-    // own software renderer draws the same frame for a fraction of the processor time.
+    // own software renderer draws the same frame for a fraction of the processor time. With no
+    // graphics device at all that is known without loading OpenGL, which takes a good part of the
+    // start on such a machine.
+    if (!HasGraphicsDevice("/dev")) {
+        engine::Log().info("No graphics device; drawing with SDL's software renderer");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (r) {
         const std::string device = GlDevice(r);
