@@ -13,28 +13,36 @@ void Animator::AddState(const std::string& name, Clip clip) {
     const int at = Find(name);
     if (at >= 0) {
         states_[at].clip = std::move(clip);
+        if (at == current_) {
+            StopResting();  // its new clip may have something to sample or an end
+            settled_ = false;
+        }
         return;
     }
     index_[name] = static_cast<int>(states_.size());
     states_.push_back({name, std::move(clip), {}});
     waysStale_ = true;
+    StopResting();
     if (current_ < 0) current_ = static_cast<int>(states_.size()) - 1;  // the first state is where it starts
 }
 
 void Animator::AddTriggerTransition(const std::string& from, const std::string& trigger, const std::string& to) {
     transitions_.push_back({from, to, trigger, "", false, Transition::Kind::Trigger});
     waysStale_ = true;
+    StopResting();
 }
 
 void Animator::AddBoolTransition(const std::string& from, const std::string& param, bool value,
                                  const std::string& to) {
     transitions_.push_back({from, to, "", param, value, Transition::Kind::Bool});
     waysStale_ = true;
+    StopResting();
 }
 
 void Animator::AddExitTransition(const std::string& from, const std::string& to) {
     transitions_.push_back({from, to, "", "", false, Transition::Kind::Exit});
     waysStale_ = true;
+    StopResting();
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -74,7 +82,18 @@ int Animator::Find(const std::string& name) const {
 
 void Animator::Start() { Sample(); }
 
+float Animator::StateTime() const {
+    return resting() ? time_ + static_cast<float>(engine().time() - restedAt_) : time_;
+}
+
+void Animator::StopResting() {
+    if (!resting()) return;
+    time_ += static_cast<float>(engine().time() - restedAt_);
+    SetResting(false);
+}
+
 void Animator::Enter(int state) {
+    StopResting();
     current_ = state;
     time_ = 0;
     settled_ = false;
@@ -128,6 +147,11 @@ void Animator::Evaluate() {
         }
         if (!fire) {
             settled_ = true;
+            // Nothing to sample and no clip to end: only a change from outside can move it on.
+            if (!now.clip.sample && !now.endsByItself && !resting()) {
+                restedAt_ = engine().time();
+                SetResting(true);
+            }
             return;
         }
         if (fire->kind == Transition::Kind::Trigger) triggers_.erase(fire->trigger);

@@ -33,7 +33,7 @@ public:
     void Play(const std::string& state);
 
     const std::string& CurrentStateName() const;
-    float StateTime() const { return time_; }
+    float StateTime() const;
     float ClipLength(const std::string& state) const;
     bool HasState(const std::string& state) const { return index_.count(state) > 0; }
 
@@ -59,6 +59,7 @@ private:
     void Sample();
     int Find(const std::string& name) const;
     void RouteWays();
+    void StopResting();
 
     // The current state is kept by its place, so that a frame looks nothing up by name.
     std::vector<State> states_;
@@ -68,6 +69,7 @@ private:
     // The ways out of the current state were last found closed: until the state changes, a
     // trigger or bool is set (each looks again at once), or its clip ends, none can open.
     bool settled_ = false;
+    double restedAt_ = 0;  // game time when it began to rest (a still state with its ways closed)
     std::set<std::string> triggers_;
     std::map<std::string, bool> bools_;
     int current_ = -1;
