@@ -25,6 +25,7 @@
 #include "framework/sound.hpp"
 #include "framework/timer.hpp"
 #include "framework/toast.hpp"
+#include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
@@ -179,6 +180,13 @@ void HomeController::RestoreBoxes(const std::vector<BoxObject>& boxes) {
     }
 }
 
+bool HomeController::IsOnTheRoad(const Plane& plane) const {
+    // One called back has given its battle slot up and earns nothing more on its way home: saved
+    // flying, it would be sent off again, and take a slot another monster may hold by now.
+    const FlyPlane* copy = plane.flyPlane.get();
+    return (plane.flying && !(copy && copy->returning)) || IsAwaitingRelaunch(&plane);
+}
+
 bool HomeController::IsAwaitingRelaunch(const Plane* plane) const {
     for (const engine::Weak<Plane>& w : awaitingRelaunch)
         if (w.get() == plane) return true;
@@ -205,8 +213,7 @@ void HomeController::CollectBoardInto(SaveObject& save) const {
         if (plane && std::find(mergingAway.begin(), mergingAway.end(), plane) != mergingAway.end())
             plane = nullptr;
         if (plane) {
-            save.listPlanes.push_back(
-                {plane->monsterId, plane->flying || IsAwaitingRelaunch(plane), place->GetPlaceIndex()});
+            save.listPlanes.push_back({plane->monsterId, IsOnTheRoad(*plane), place->GetPlaceIndex()});
         } else if (const int result = place->PendingResult()) {
             save.listPlanes.push_back({result, false, place->GetPlaceIndex()});
         } else if (const GiftBox* box = place->GetBox()) {

@@ -123,6 +123,8 @@ class HomeController : public BaseController {
     void RestorePlanes(const std::vector<PlaneObject>& planes, float& delay);
     void RestoreBoxes(const std::vector<BoxObject>& boxes);
     bool IsAwaitingRelaunch(const Plane* plane) const;
+    // Whether a save counts the monster as out in battle, to be sent off again on the next start.
+    bool IsOnTheRoad(const Plane& plane) const;
     void CollectBoardInto(SaveObject& save) const;
     engine::Routine WaitThenShowLevelBonus(int newLevel);
     // The bonuses the last run left unclaimed, offered again as if just reached.

@@ -2,8 +2,6 @@
 // player neither bought nor sold, the coins gained are exactly the laps paid, restarts included.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,33 +9,15 @@
 #include <vector>
 
 #include "app/scenario_runner.hpp"
-#include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
-#include "economy/game_tools.hpp"
+#include "tests/support/dumped_coins.hpp"
 #include "tests/support/run_game.hpp"
 
 namespace {
 
 using nlohmann::json;
-
-// A lap's coins as the dump writes them ("20", "1,500K") back into a number.
-BigPartNumber ShownAmount(const std::string& text) {
-    std::string digits;
-    size_t i = 0;
-    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i)
-        if (text[i] != ',') digits += text[i];
-    const std::string suffix = text.substr(i);
-    const auto& table = GameTools::thousandToChar;
-    const auto at = std::find(table.begin(), table.end(), suffix);
-    EXPECT_NE(at, table.end()) << "no suffix " << suffix;
-    return {std::stoi(digits), static_cast<int>(at - table.begin())};
-}
-
-BigWholeNumber Coins(const json& dump) {
-    BigWholeNumber::Groups groups{};
-    for (size_t i = 0; i < groups.size(); ++i) groups[i] = dump["coin_groups"][i].get<int>();
-    return BigWholeNumber(groups);
-}
+using testing_support::DumpedCoins;
+using testing_support::ShownAmount;
 
 // The script's commands between one dump and the next: for each dump, whether the player spent or
 // sold anything since the last one.
@@ -88,10 +68,10 @@ TEST(LongPlayTest, TenMinutesFromAFreshStartEarnExactlyTheLapsPaidAndKeepEveryCo
         played += after >= before ? after - before : after;
         laps += static_cast<int>(now["laps"].size());
         if (traded[i]) continue;
-        BigWholeNumber expected = Coins(dumps[i - 1]);
+        BigWholeNumber expected = DumpedCoins(dumps[i - 1]);
         for (const json& lap : now["laps"]) expected.Add(ShownAmount(lap["coins"].get<std::string>()));
-        EXPECT_TRUE(Coins(now) == expected)
-            << "the stretch before dump " << i << " at " << after << " s: " << Coins(now).ToString()
+        EXPECT_TRUE(DumpedCoins(now) == expected)
+            << "the stretch before dump " << i << " at " << after << " s: " << DumpedCoins(now).ToString()
             << " instead of " << expected.ToString();
         ++checked;
     }

@@ -11,6 +11,7 @@
 #include "economy/utils.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
+#include "game/battle/fly_plane.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
@@ -263,6 +264,31 @@ TEST_F(HomeSaveTest, FlyersBeyondTheSlotCountAreRestoredStanding) {
 }
 
 // ---- saving while things happen ----
+
+// Called back, a monster gives its slot up at once and flies home for a while; the slot may be
+// taken again before it lands. A kill then must not bring it back flying in that slot's place.
+TEST_F(HomeSaveTest, AMonsterOnItsWayHomeIsSavedStandingAndComesBackSo) {
+    testing_support::LogCapture log;
+    Utils::SetNumOfSlot(1);
+    StartHome();
+    Put(0, 10);
+    Put(1, 20);
+    monster(0)->StartFly();
+    Seconds(1);
+    monster(0)->OnClickOnFlyingPlaneSlot();
+    monster(1)->StartFly();
+    Frames(1);
+    ASSERT_TRUE(monster(0)->flying && monster(0)->flyPlane && monster(0)->flyPlane->returning)
+        << "still on its way home";
+    EXPECT_EQ(Stored(), R"({"listPlanes":[{"monsterId":10,"flying":false,"parkingIndex":0},)"
+                        R"({"monsterId":20,"flying":true,"parkingIndex":1}],"listBoxes":[]})");
+
+    RestartServices();  // killed: no quit, no save of its own
+    StartHome();
+    Seconds(1);
+    EXPECT_EQ(Monsters(), "10 20f - - ");
+    EXPECT_EQ(Warnings(log), 0) << log.Text();
+}
 
 TEST_F(HomeSaveTest, ASaveDuringAMergeWritesItsResultOnTheTargetPlace) {
     Utils::SetUnlockedPlaneLevel(TierCount());  // no new-monster panel
