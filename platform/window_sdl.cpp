@@ -109,6 +109,18 @@ bool DrawsOnTheProcessor(const std::string& glDevice) {
     return false;
 }
 
+namespace {
+
+// SDL's software renderer for a window whose OpenGL would draw on the processor, if at all. SDL
+// would otherwise open a hidden OpenGL window to learn whether to show the window's pixels through
+// OpenGL, which it does only for some graphics cards' drivers.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 bool HasGraphicsDevice(const std::filesystem::path& devices) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(devices / "dri", ec))
@@ -135,7 +147,7 @@ SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& optio
     // start on such a machine.
     if (!HasGraphicsDevice("/dev")) {
         engine::Log().info("No graphics device; drawing with SDL's software renderer");
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        return CreateSoftwareRenderer(window);
     }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (r) {
@@ -147,7 +159,7 @@ SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& optio
     } else {
         engine::Log().info("No accelerated drawing ({}); drawing in software", SDL_GetError());
     }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return CreateSoftwareRenderer(window);
 }
 
 std::string SdlWindow::rendererName() const {
