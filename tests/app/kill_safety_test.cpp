@@ -41,18 +41,19 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// 52 kills in all, in four tests of their own so that each keeps well within a test's time on a
+// 54 kills in all, in six tests of their own so that each keeps well within a test's time on a
 // busy machine under the sanitizers.
-constexpr int kBatches = 4;
-constexpr int kTrials = 13;      // in each
+constexpr int kBatches = 6;
+constexpr int kTrials = 9;       // in each
 constexpr int kDuringStart = 1;  // of them, killed before the first frame
-constexpr int kAtOnce = 3;       // games at a time in each: the tests run side by side with others
+constexpr int kAtOnce = 3;       // games at a time in each (the processors ctest counts it for)
 constexpr int kFramesPerSecond = 60;
 
 // Buying, merging (one merge onto a flying partner), sending, calling back, selling, a restart
-// that relaunches a flyer, the level-up bonus claimed, a gift box dropped and opened, a quit and
-// an hour away whose offline earnings are claimed, and a restart that opens a box by itself. Each
-// command changes the board at most once: no two landings or trades fall in one command.
+// that relaunches a flyer, the level-up bonus claimed, a gift box dropped and opened, and a
+// restart that opens a box by itself. Each command changes the board at most once: no two landings
+// or trades fall in one command. (No offline earnings: their amount counts the real seconds a
+// restart takes, which differ from run to run.)
 constexpr const char* kPlay = R"(click buy
 click buy
 drag-place 0 1
@@ -105,13 +106,6 @@ drag-place 3 bin
 wait 1
 drag-place 1 battle
 wait 3
-quit
-clock +3600
-restart
-frames 1
-wait 1.5
-click offline-claim
-wait 1
 key space
 wait 0.5
 restart
