@@ -14,6 +14,7 @@
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
+#include "engine/runtime/one_line.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 #include "engine/storage/file_reader.hpp"
@@ -420,8 +421,7 @@ int ScenarioRunner::Run() {
     return RunText(read.bytes);
 }
 
-int ScenarioRunner::RunText(const std::string& text) {
-    std::vector<Step> steps;
+std::string ScenarioRunner::ReadSteps(const std::string& text, std::vector<Step>& steps) const {
     // A byte-order mark at the start is how some editors say UTF-8.
     std::istringstream lines(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
     std::string raw;
@@ -429,9 +429,8 @@ int ScenarioRunner::RunText(const std::string& text) {
     while (std::getline(lines, raw)) {
         ++n;
         if (const size_t bad = FirstNonUtf8(raw); bad != std::string::npos) {
-            std::cerr << "mergelings: " << options_.script << ": line " << n << ": byte " << bad + 1
-                      << " is not UTF-8 (scripts are UTF-8 text)\n";
-            return kExitBadCommand;
+            return "line " + std::to_string(n) + ": byte " + std::to_string(bad + 1) +
+                   " is not UTF-8 (scripts are UTF-8 text)";
         }
         std::vector<bool> quoted;
         auto words = SplitScriptLine(raw, &quoted);
@@ -440,9 +439,20 @@ int ScenarioRunner::RunText(const std::string& text) {
         if (words[0] == "expect" && words.size() == 4 && quoted[3]) words[3] = nlohmann::json(words[3]).dump();
         steps.push_back({n, words[0], Args(words.begin() + 1, words.end())});
     }
-    if (std::string err = Validate(steps); !err.empty()) {
+    // A word quoted in the problem may hold control bytes (a carriage return inside quotes).
+    return engine::OneLine(Validate(steps));
+}
+
+std::string ScenarioRunner::CheckText(const std::string& text) const {
+    std::vector<Step> steps;
+    return ReadSteps(text, steps);
+}
+
+int ScenarioRunner::RunText(const std::string& text) {
+    std::vector<Step> steps;
+    if (std::string err = ReadSteps(text, steps); !err.empty()) {
         std::cerr << "mergelings: " << options_.script << ": " << err << "\n";
-        return 2;
+        return kExitBadCommand;
     }
     try {
         StartSession(options_.fresh);
@@ -463,15 +473,15 @@ int ScenarioRunner::RunText(const std::string& text) {
             return StoppedStatus(StopSignal());
         } catch (const SessionError& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
-                      << "): " << e.what() << "\n";
+                      << "): " << engine::OneLine(e.what()) << "\n";
             return e.status;
         } catch (const ExpectationFailed& e) {
-            std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << e.what() << "\n";
+            std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << engine::OneLine(e.what()) << "\n";
             EndSession();
             return 1;
         } catch (const std::exception& e) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
-                      << "): " << e.what() << "\n";
+                      << "): " << engine::OneLine(e.what()) << "\n";
             if (session_) session_->Abandon();  // stop here: no quit, nothing more saved
             session_.reset();
             return 2;

@@ -61,6 +61,9 @@ public:
 
     int Run();
     int RunText(const std::string& text);  // the same, on a script given as text
+    // The check a run makes before the game starts: what is wrong with the script ("line N ..."),
+    // or an empty text when it may run. Starts nothing.
+    std::string CheckText(const std::string& text) const;
 
     // For commands.
     GameSession& session();
@@ -81,6 +84,8 @@ private:
     };
     void RegisterCore();
     std::string Validate(const std::vector<Step>& steps) const;
+    // Splits the text into steps and checks them; the first problem, or an empty text.
+    std::string ReadSteps(const std::string& text, std::vector<Step>& steps) const;
 
     RunnerOptions options_;
     std::map<std::string, Command> commands_;

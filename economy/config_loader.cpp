@@ -126,13 +126,13 @@ ColumnRule<Row> Col(std::string_view name, T Row::*field) {
 // Reads one table: its header names the columns (any order, any letter case, extra columns ignored).
 template <class Row>
 std::vector<Row> LoadTable(const std::filesystem::path& dir, std::string_view fileName,
-                           const std::vector<ColumnRule<Row>>& rules, TableSource& source,
-                           ConfigResult& result) {
+                           const TableReader& reader, const std::vector<ColumnRule<Row>>& rules,
+                           TableSource& source, ConfigResult& result) {
     const std::filesystem::path path = dir / fileName;
     source.file = path.string();
     const size_t errorsBefore = result.errors.size();
     std::vector<Row> rows;
-    const engine::FileRead read = engine::ReadWholeFile(path);
+    const engine::FileRead read = reader(fileName);
     if (read.failure == engine::FileRead::Failure::Missing) {
         result.Add(source.file, 0, 0, "the table file is missing");
         return rows;
@@ -202,6 +202,14 @@ std::vector<Row> LoadTable(const std::filesystem::path& dir, std::string_view fi
 }  // namespace
 
 ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCount) {
+    const std::filesystem::path dir(tablesDir);
+    return LoadConfigTables(
+        tablesDir, airlineColorCount,
+        [&dir](std::string_view fileName) { return engine::ReadWholeFile(dir / fileName); });
+}
+
+ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCount,
+                            const TableReader& reader) {
     ConfigLoad load;
     ConfigSources sources;
     ConfigTables& t = load.tables;
@@ -210,7 +218,7 @@ ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCou
 
     using Tier = TierConfigData;
     t.tierConfig.dataArray = LoadTable<Tier>(
-        dir, kTierFile,
+        dir, kTierFile, reader,
         {Col("tier", &Tier::tier), Col("price", &Tier::price), Col("pricethousand", &Tier::pricethousand),
          Col("priceunit", &Tier::priceunit), Col("speed", &Tier::speed), Col("earning", &Tier::earning),
          Col("earningthousand", &Tier::earningthousand), Col("gemprice", &Tier::gemprice)},
@@ -218,20 +226,20 @@ ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCou
 
     using Monster = MonsterConfigData;
     t.monsterConfig.dataArray = LoadTable<Monster>(
-        dir, kMonsterFile,
+        dir, kMonsterFile, reader,
         {Col("id", &Monster::id), Col("name", &Monster::name), Col("tier", &Monster::tier)}, sources.monster,
         r);
 
     using LevelUp = LevelUpConfigData;
     t.levelUpConfig.dataArray = LoadTable<LevelUp>(
-        dir, kLevelUpFile,
+        dir, kLevelUpFile, reader,
         {Col("nextlv", &LevelUp::nextlv), Col("bonustype", &LevelUp::bonustype),
          Col("bonusvalue", &LevelUp::bonusvalue), Col("bonusairline", &LevelUp::bonusairline)},
         sources.levelUp, r);
 
     using Airline = ShopAirlineLvConfigData;
     t.shopAirlineLvConfig.dataArray =
-        LoadTable<Airline>(dir, kShopAirlineFile,
+        LoadTable<Airline>(dir, kShopAirlineFile, reader,
                            {Col("id", &Airline::id), Col("pricevalue", &Airline::pricevalue),
                             Col("pricethousand", &Airline::pricethousand),
                             Col("airlineincreaserate", &Airline::airlineincreaserate)},
@@ -239,7 +247,7 @@ ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCou
 
     using Constant = ConstantConfigData;
     t.constantConfig.dataArray =
-        LoadTable<Constant>(dir, kConstantFile,
+        LoadTable<Constant>(dir, kConstantFile, reader,
                             {Col("maxparkslot", &Constant::maxparkslot),
                              Col("offlineearningpercentage", &Constant::offlineearningpercentage),
                              Col("plancoinpriceincreaserate", &Constant::plancoinpriceincreaserate),

@@ -9,6 +9,7 @@
 
 #include "economy/config_error.hpp"
 #include "economy/config_rows.hpp"
+#include "engine/storage/file_reader.hpp"
 
 // The file of each table in the tables folder.
 inline constexpr std::string_view kTierFile = "tier.csv";
@@ -47,3 +48,9 @@ struct ConfigLoad {
 // Reads the five tables from a folder and checks them; the shop offers airlineColorCount upgrades.
 // Never throws: every problem is one message in the result, and the tables are then not to be used.
 ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCount);
+
+// The same, with each table's bytes from `reader` (given the file's name) instead of the folder,
+// which then only names the files in the messages.
+using TableReader = std::function<engine::FileRead(std::string_view fileName)>;
+ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCount,
+                            const TableReader& reader);

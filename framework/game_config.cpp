@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/storage/file_reader.hpp"
 
@@ -28,8 +29,12 @@ std::int64_t Integer(const json& section, const std::string& path, const char* n
                      std::int64_t high) {
     const json& v = Field(section, path, name);
     if (!v.is_number_integer()) throw FieldError(Join(path, name) + " must be a whole number");
-    const auto n = v.get<std::int64_t>();
-    if (n < low || n > high) {
+    // A whole number past the signed 64-bit range would wrap round into it (18446744073709551615
+    // reads as -1), so it is out of range before it is converted.
+    const bool huge = v.is_number_unsigned() &&
+                      v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const auto n = huge ? std::int64_t{0} : v.get<std::int64_t>();
+    if (huge || n < low || n > high) {
         throw FieldError(Join(path, name) + " must lie between " + std::to_string(low) + " and " +
                          std::to_string(high));
     }
@@ -130,13 +135,21 @@ std::filesystem::path DefaultGameConfigPath() {
 }
 
 std::optional<GameConfigFile> LoadGameConfigFile(const std::filesystem::path& file, std::string* error) {
+    const engine::FileRead read = engine::ReadWholeFile(file, 1 << 20);
+    if (!read.ok()) {
+        if (error) *error = file.string() + ": " + read.reason;
+        return std::nullopt;
+    }
+    return ParseGameConfigText(read.bytes, file.string(), error);
+}
+
+std::optional<GameConfigFile> ParseGameConfigText(std::string_view text, const std::string& name,
+                                                  std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<GameConfigFile> {
-        if (error) *error = file.string() + ": " + why;
+        if (error) *error = name + ": " + why;
         return std::nullopt;
     };
-    const engine::FileRead read = engine::ReadWholeFile(file, 1 << 20);
-    if (!read.ok()) return fail(read.reason);
-    const json doc = json::parse(read.bytes, nullptr, false);
+    const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) return fail("is not valid JSON");
     try {
         return Parse(doc);

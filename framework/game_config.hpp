@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The framework configuration record: advert pacing and the rewarded video's cool-down and amount.
@@ -51,3 +52,7 @@ std::filesystem::path DefaultGameConfigPath();
 // file cannot be read) when it is missing, not a file, not JSON, or a field is absent or out of range.
 std::optional<GameConfigFile> LoadGameConfigFile(const std::filesystem::path& file,
                                                  std::string* error = nullptr);
+
+// The same checks on the text of such a file, named `name` in the error.
+std::optional<GameConfigFile> ParseGameConfigText(std::string_view text, const std::string& name,
+                                                  std::string* error = nullptr);

@@ -89,15 +89,16 @@ void Physics::Register(Collider2D* c) {
 
 void Physics::Unregister(Collider2D* c) { std::erase(colliders_, c); }
 
-Physics::Physics() = default;
-Physics::~Physics() = default;
-
 struct Physics::Body {
     Collider2D* c;
     Shape2 shape;
     float left, right;  // its span across x
     bool trigger;
 };
+
+// After Body is complete: clang builds the bodies' vector's destructor right here.
+Physics::Physics() = default;
+Physics::~Physics() = default;
 
 void Physics::Step() {
     // Each collider's world shape once a step; then, sorted by their left edges, only the pairs

@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"Surrogate", "# \xED\xA0\x80\n", "line 1: byte 3 is not UTF-8"},
                       BadScript{"CutShort", "wait 1\n# \xE2\x82", "line 2: byte 3 is not UTF-8"},
                       BadScript{"PastTheLastCodePoint", "# \xF4\x90\x80\x80\n",
-                                "line 1: byte 3 is not UTF-8"}),
+                                "line 1: byte 3 is not UTF-8"},
+                      // Control bytes in a quoted word are escaped in the complaint, which stays one
+                      // line and cannot steer the terminal.
+                      BadScript{"ControlBytesInAWord", "\"odd\rname\x01\"\n",
+                                "line 1: unknown command 'odd\\rname\\x01'\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {
