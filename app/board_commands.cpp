@@ -23,10 +23,12 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
+#include "game/panels/exchange_speed_dialog.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/ruby_shop.hpp"
 #include "game/panels/shop_dialog.hpp"
+#include "game/panels/speed_x2_dialog.hpp"
 #include "game/panels/tab_behaviour.hpp"
 #include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_panels.hpp"
@@ -42,6 +44,9 @@ constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  
                                             "exchange", "ruby-shop", "settings"};
 // Buttons inside the panels' contents.
 constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName,
+                                              game::ExchangeSpeedDialog::kExchangeButtonName,
+                                              game::SpeedX2Dialog::kBuyButtonName,
+                                              game::SpeedX2Dialog::kWatchButtonName,
                                               game::OfflineEarning::kTripleButtonName,
                                               game::OfflineEarning::kDoubleButtonName};
 

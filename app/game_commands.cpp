@@ -6,6 +6,7 @@
 #include "app/offline_dump.hpp"
 #include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
+#include "app/speed_dump.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
 #include "framework/toast.hpp"
@@ -40,6 +41,7 @@ void RegisterGameCommands(ScenarioRunner& runner) {
     AddBattleDumpMembers(runner);
     AddAdvertCommands(runner);
     AddOfflineDumpMember(runner);
+    AddSpeedDumpMembers(runner);
 }
 
 }  // namespace app

@@ -5,13 +5,16 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "app/stop_signals.hpp"
 #include "engine/runtime/clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
+#include "engine/runtime/input_field.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/one_line.hpp"
@@ -115,6 +118,17 @@ size_t FirstNonUtf8(std::string_view text) {
 // that are not UTF-8 become U+FFFD instead of stopping the run.
 std::string Json(const nlohmann::json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The keys `key` knows: the game's own and those that edit a text field.
+std::optional<engine::Key> KeyNamed(const std::string& name) {
+    using engine::Key;
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"space", Key::Space}, {"back", Key::Back},   {"backspace", Key::Backspace}, {"delete", Key::Delete},
+        {"left", Key::Left},   {"right", Key::Right}, {"home", Key::Home},           {"end", Key::End}};
+    for (const auto& [n, key] : kKeys)
+        if (name == n) return key;
+    return std::nullopt;
 }
 
 engine::Vec2 ScreenOf(ScenarioRunner& r, const ScenarioRunner::Args& a) {
@@ -320,16 +334,23 @@ void ScenarioRunner::RegisterCore() {
                            in.QueuePointerUp(ScreenOf(r, a));
                            r.AdvanceFrames(1);
                        }});
-    AddCommand("key", {1, 1, "key space|back",
+    AddCommand("key", {1, 1, "key space|back|backspace|delete|left|right|home|end",
                        [](const Args& a) -> std::optional<std::string> {
-                           if (a[0] != "space" && a[0] != "back") return "unknown key '" + a[0] + "'";
+                           if (!KeyNamed(a[0])) return "unknown key '" + a[0] + "'";
                            return std::nullopt;
                        },
                        [](ScenarioRunner& r, const Args& a) {
-                           r.session().engine().input().QueueKeyDown(a[0] == "space" ? engine::Key::Space
-                                                                                     : engine::Key::Back);
+                           r.session().engine().input().QueueKeyDown(*KeyNamed(a[0]));
                            r.AdvanceFrames(1);
                        }});
+    AddCommand("type", {1, 1, "type TEXT", nullptr, [](ScenarioRunner& r, const Args& a) {
+                            engine::Input& in = r.session().engine().input();
+                            engine::GameObject* focused = in.focused();
+                            if (!focused || !focused->GetComponent<engine::InputField>())
+                                throw ScenarioError("no text field has the keyboard");
+                            in.QueueText(a[0]);
+                            r.AdvanceFrames(1);
+                        }});
     AddCommand("pause", {0, 0, "pause", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(true); }});
     AddCommand("resume", {0, 0, "resume", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(false); }});
     AddCommand("quit", {0, 0, "quit", nullptr, [](ScenarioRunner& r, const Args&) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/game_ads.hpp"
 #include "ads/service.hpp"
@@ -18,6 +19,7 @@
 #include "economy/utils.hpp"
 #include "engine/runtime/ad_network.hpp"
 #include "engine/runtime/input.hpp"
+#include "engine/runtime/input_field.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
@@ -34,6 +36,7 @@
 #include "game/board/plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/speed_x2_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -130,6 +133,9 @@ bool OpenAsTheGameDoes(engine::Engine& e, const std::string& name) {
             (home->*open)();
             shown = true;
         }
+    // The speed panel with a boost running, three purchases' worth.
+    if (panel == home->speedX2Dialog)
+        for (int i = 0; i < 3; ++i) game::SpeedX2Dialog::AddBoost();
     const GameConfigs* configs = GameConfigs::intance;
     // The offline panel as a returning player sees it, with an offer kept from an earlier absence.
     if (panel == home->offEarning && home->offlineEarning) {
@@ -206,12 +212,17 @@ void ReportWidgets(engine::Engine& e, const std::string& name) {
                   << static_cast<int>(r.w) << " " << static_cast<int>(r.h) << " " << parent << "/" << o->name
                   << "\n";
     };
-    const auto* card = panel->card->GetComponent<engine::UIImage>();
+    // A text field's caret is a bare line that blinks: whether it shows depends on the frame.
+    std::vector<const engine::UIImage*> skipped = {panel->card->GetComponent<engine::UIImage>()};
+    for (const auto* field : panel->card->GetComponentsInChildren<engine::InputField>())
+        skipped.push_back(field->caret);
     for (const auto* image : panel->card->GetComponentsInChildren<engine::UIImage>())
-        if (image != card && image->color.a > 0.05f && !UnderRibbon(image->gameObject()))
+        if (image->enabled() && std::find(skipped.begin(), skipped.end(), image) == skipped.end() &&
+            image->color.a > 0.05f && !UnderRibbon(image->gameObject()))
             report("picture", image->gameObject(), image->CanvasRect());
     for (const auto* text : panel->card->GetComponentsInChildren<engine::UIText>())
-        if (!text->text.empty() && text->color.a > 0.05f && !UnderRibbon(text->gameObject()))
+        if (text->enabled() && !text->text.empty() && text->color.a > 0.05f &&
+            !UnderRibbon(text->gameObject()))
             report("text", text->gameObject(), DrawnExtent(*text));
 }
 
@@ -530,7 +541,18 @@ void WindowTour::PlanPanels(engine::Engine& e) {
                               0, "", nullptr});
         };
         if (name != kLevelBonus) {
-            visit("panel-" + name, [name](engine::Engine& en) { return OpenAsTheGameDoes(en, name); });
+            visit("panel-" + name, [this, name](engine::Engine& en) {
+                if (!OpenAsTheGameDoes(en, name)) return false;
+                // The exchange as a player fills it in: an amount typed on the keyboard into its
+                // field, which took the keyboard as it opened.
+                if (name == "exchange") {
+                    platform::SdlWindow::Gesture typed;
+                    typed.kind = platform::SdlWindow::Gesture::Kind::Text;
+                    typed.text = "-25";
+                    window_.Simulate(typed);
+                }
+                return true;
+            });
             continue;
         }
         // The level bonus as a level-up brings it, each claimed in turn.

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/log.hpp"
@@ -53,6 +56,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     w->NoteWindowedPlace();
     if (place.fullscreen) w->ToggleFullscreen();
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // The keyboard's text reaches the game's text fields (SDL leaves it off on some systems).
+    SDL_StartTextInput();
     w->renderer_ = CreateRenderer(w->window_, options);
     if (!w->renderer_) return fail("cannot draw in the window");
     engine::Log().debug("Drawing with '{}'", w->rendererName());
@@ -75,6 +80,24 @@ std::string GlDevice(SDL_Renderer* r) {
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* name = get ? get(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The keys a text field edits with, which repeat while held; the typed characters themselves
+// come as text input.
+constexpr std::pair<SDL_Keycode, engine::Key> kEditingKeys[] = {
+    {SDLK_BACKSPACE, engine::Key::Backspace}, {SDLK_DELETE, engine::Key::Delete}, {SDLK_LEFT, engine::Key::Left},
+    {SDLK_RIGHT, engine::Key::Right},         {SDLK_HOME, engine::Key::Home},     {SDLK_END, engine::Key::End}};
+
+std::optional<engine::Key> EditingKey(SDL_Keycode sym) {
+    for (const auto& [code, key] : kEditingKeys)
+        if (code == sym) return key;
+    return std::nullopt;
+}
+
+SDL_Keycode KeyCode(engine::Key key) {
+    for (const auto& [code, k] : kEditingKeys)
+        if (k == key) return code;
+    return key == engine::Key::Space ? SDLK_SPACE : key == engine::Key::Back ? SDLK_ESCAPE : SDLK_F11;
 }
 
 }  // namespace
@@ -197,7 +220,15 @@ void SdlWindow::HandleEvent(const SDL_Event& e, engine::Input& input, WindowEven
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
                 NoteWindowedPlace();
             break;
+        case SDL_TEXTINPUT:
+            input.QueueText(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            // Editing keys repeat while held, as they do in any text field.
+            if (auto edit = EditingKey(e.key.keysym.sym)) {
+                input.QueueKeyDown(*edit);
+                break;
+            }
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
             if (e.key.keysym.sym == SDLK_SPACE) input.QueueKeyDown(engine::Key::Space);
@@ -311,9 +342,13 @@ void SdlWindow::Simulate(const Gesture& g) const {
             e.type = SDL_KEYDOWN;
             e.key.windowID = id;
             e.key.state = SDL_PRESSED;
-            e.key.keysym.sym = g.key == engine::Key::Space  ? SDLK_SPACE
-                               : g.key == engine::Key::Back ? SDLK_ESCAPE
-                                                            : SDLK_F11;
+            e.key.keysym.sym = KeyCode(g.key);
+            e.key.repeat = g.repeat ? 1 : 0;
+            break;
+        case Kind::Text:
+            e.type = SDL_TEXTINPUT;
+            e.text.windowID = id;
+            std::snprintf(e.text.text, sizeof e.text.text, "%s", g.text.c_str());
             break;
         case Kind::Quit:
             e.type = SDL_QUIT;

@@ -28,6 +28,7 @@ bool DrawsOnTheProcessor(const std::string& glDevice);
 // The game's window: resizable, 1280 x 720 logical pixels letterboxed into whatever size it has,
 // drawn at the screen's real pixel density. F11 toggles full screen. Mouse and touch reach the
 // game as one pointer in logical pixels; Space and Escape (or a phone's back key) as keys.
+// Typed text and the editing keys (Backspace, Delete, the arrows, Home, End) reach the text fields.
 class SdlWindow {
   public:
     struct Options {
@@ -77,6 +78,7 @@ class SdlWindow {
             FingerMove,
             FingerUp,
             Key,
+            Text,  // typed text, as the keyboard's text input sends it
             Quit,
             Minimize,
             Restore
@@ -85,6 +87,8 @@ class SdlWindow {
         engine::Vec2 at;  // window points for the mouse; 0..1 across the window for a finger
         long long finger = 0;
         engine::Key key = engine::Key::Space;
+        bool repeat = false;  // a key held down, repeating
+        std::string text = {};  // for Text: UTF-8, at most 31 bytes
         bool touchMouse = false;  // a mouse event that the system made up from a touch
     };
     void Simulate(const Gesture& gesture) const;

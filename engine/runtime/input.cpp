@@ -88,6 +88,8 @@ void Input::Release(Engine& engine, Vec2 screen) {
 void Input::BeginFrame(Engine& engine) {
     keysDown_ = std::move(keysQueued_);
     keysQueued_.clear();
+    textTyped_ = std::move(textQueued_);
+    textQueued_.clear();
     wheel_ = wheelQueued_;
     wheelAt_ = wheelAtQueued_;
     wheelQueued_ = 0;
@@ -105,6 +107,7 @@ void Input::BeginFrame(Engine& engine) {
                 GameObject* hit = HitTest(engine, q.screen, &ui);
                 pressed_ = hit ? hit->weak() : Weak<GameObject>();
                 pressedUi_ = ui;
+                if (hit != focused_.get()) focused_.reset();
                 PointerEvent e = MakeEvent(engine, q.screen, ui);
                 SendToObject(hit, [&](Component* c) { c->OnPointerDown(e); });
                 break;

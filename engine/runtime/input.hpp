@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/runtime/handle.hpp"
@@ -9,7 +10,8 @@ namespace engine {
 
 class Engine;
 
-enum class Key { Space, Back, F11 };
+// Space, back and F11 are the game's keys; the rest edit the focused text field.
+enum class Key { Space, Back, F11, Backspace, Delete, Left, Right, Home, End };
 
 struct PointerEvent {
     Vec2 screen;  // logical pixels, y down
@@ -29,6 +31,8 @@ public:
     void QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
     void QueuePointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
     void QueueKeyDown(Key k) { keysQueued_.push_back(k); }
+    // Text the keyboard typed (UTF-8), for the focused text field.
+    void QueueText(const std::string& utf8) { textQueued_ += utf8; }
     // A turn of the mouse wheel with the pointer at `screen`: positive notches roll away from the
     // player (the list beneath moves down, showing what is above).
     void QueueWheel(Vec2 screen, float notches) {
@@ -40,6 +44,13 @@ public:
     bool pointerHeld() const { return held_; }
     Vec2 pointerScreen() const { return pointer_; }
     GameObject* pressedObject() const { return pressed_.get(); }
+    // What was typed in this frame.
+    const std::string& textTyped() const { return textTyped_; }
+
+    // The text field that takes the keyboard, or nullptr. A press anywhere else takes the focus
+    // away, so typing never lands in a field the player has left.
+    GameObject* focused() const { return focused_.get(); }
+    void SetFocus(GameObject* object) { focused_ = object ? object->weak() : Weak<GameObject>(); }
     // The wheel's notches in this frame, and where the pointer was when it turned.
     float wheel() const { return wheel_; }
     Vec2 wheelAt() const { return wheelAt_; }
@@ -48,6 +59,7 @@ public:
     void BeginFrame(Engine& engine);
     void EndFrame() {
         keysDown_.clear();
+        textTyped_.clear();
         wheel_ = 0;
     }
 
@@ -64,6 +76,9 @@ private:
     std::vector<Queued> queue_;
     std::vector<Key> keysQueued_;
     std::vector<Key> keysDown_;
+    std::string textQueued_;
+    std::string textTyped_;
+    Weak<GameObject> focused_;
     float wheelQueued_ = 0, wheel_ = 0;
     Vec2 wheelAtQueued_, wheelAt_;
     bool held_ = false;

@@ -239,7 +239,7 @@ void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
         Sound::PlayEffect(Sound::Others::Merge);
     }
     if (home->playerLevel)
-        home->playerLevel->UpdateProgress(static_cast<int>(std::pow(1.5f, static_cast<float>(tier))));
+        home->playerLevel->UpdateProgress(PlayerLevel::MergePoints(tier));
 }
 
 void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {

@@ -118,23 +118,12 @@ LevelUpBonus* LevelUpBonus::Build(engine::Scene& scene, Panel& panel) {
 void LevelUpBonus::ShowLevelUpBonus(int newLevel) {
     if (Sound::instance) Sound::instance->Play(Sound::Others::LevelUp, 1);
     level = newLevel;
-    const auto& rows = GameConfigs::intance->levelUpConfig.dataArray;
-    const long long row = static_cast<long long>(newLevel) - 2;
-    if (row >= 0 && row < static_cast<long long>(rows.size())) {
-        levelUpConfigData = rows[static_cast<size_t>(row)];
-        bonusType = levelUpConfigData->bonustype;
-        hasBonusAirline = levelUpConfigData->bonusairline;
-        gemBonus = levelUpConfigData->bonusvalue;
-        if (bonusType == BonusType::Coin) coinBonus = BigPartNumber(levelUpConfigData->bonusvalue, 0);
-    } else {
-        levelUpConfigData.reset();
-        hasBonusAirline = false;
-        bonusType = newLevel % 2 != 0 ? BonusType::Ruby : BonusType::Coin;
-        gemBonus = kRubiesBeyondTable;
-        const int top = CurrencyController::GetMaxThousand();
-        coinBonus =
-            top < kUnitCoinsFromThousand ? BigPartNumber(kCoinsBeyondTable, 0) : BigPartNumber(1, top);
-    }
+    const Reward reward = RewardOf(newLevel);
+    levelUpConfigData = reward.row;
+    bonusType = reward.type;
+    hasBonusAirline = reward.place;
+    gemBonus = reward.rubies;
+    if (GrantsCoins(bonusType) || !reward.row) coinBonus = reward.coins;
 
     parkItem->SetActive(GrantsSlot(bonusType));
     airlineItem->SetActive(hasBonusAirline);
@@ -146,6 +135,25 @@ void LevelUpBonus::ShowLevelUpBonus(int newLevel) {
     FitText(coinTxt);
     FitText(rubyTxt);
     ArrangeItems();
+}
+
+LevelUpBonus::Reward LevelUpBonus::RewardOf(int newLevel) {
+    Reward reward;
+    const auto& rows = GameConfigs::intance->levelUpConfig.dataArray;
+    const long long row = static_cast<long long>(newLevel) - 2;
+    if (row >= 0 && row < static_cast<long long>(rows.size())) {
+        reward.row = rows[static_cast<size_t>(row)];
+        reward.type = reward.row->bonustype;
+        reward.place = reward.row->bonusairline;
+        reward.rubies = reward.row->bonusvalue;
+        if (reward.type == BonusType::Coin) reward.coins = BigPartNumber(reward.row->bonusvalue, 0);
+    } else {
+        reward.type = newLevel % 2 != 0 ? BonusType::Ruby : BonusType::Coin;
+        reward.rubies = kRubiesBeyondTable;
+        const int top = CurrencyController::GetMaxThousand();
+        reward.coins = top < kUnitCoinsFromThousand ? BigPartNumber(kCoinsBeyondTable, 0) : BigPartNumber(1, top);
+    }
+    return reward;
 }
 
 void LevelUpBonus::ArrangeItems() {

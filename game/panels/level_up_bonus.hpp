@@ -53,6 +53,17 @@ class LevelUpBonus : public engine::Component {
     static bool GrantsCoins(BonusType type) { return type == BonusType::Coin; }
     static const char* TypeName(BonusType type);
 
+    // What the bonus of a level grants, from the level-up table or, beyond it, by the rule for
+    // odd and even levels (whose coins follow the highest suffix the balance has reached).
+    struct Reward {
+        BonusType type = BonusType::Coin;
+        int rubies = 0;  // granted when GrantsRubies(type)
+        BigPartNumber coins;  // granted when GrantsCoins(type)
+        bool place = false;  // one more parking place
+        std::optional<LevelUpConfigData> row;  // none beyond the table
+    };
+    static Reward RewardOf(int newLevel);
+
     // Works out the bonus of `newLevel` and shows it.
     void ShowLevelUpBonus(int newLevel);
     // Grants the bonus shown, keeps it, and closes the panel.

@@ -151,12 +151,16 @@ std::optional<BigWholeNumber> OfflineEarning::KeptOffer() {
 
 // ---- showing ----
 
+BigWholeNumber OfflineEarning::EarnedAway(const BigWholeNumber& rate, int time) {
+    const int percent = GameConfigs::intance->constantConfigData.offlineearningpercentage;
+    const float factor = static_cast<float>(percent) * 0.01f * static_cast<float>(time);
+    return rate.Multiply(factor);
+}
+
 void OfflineEarning::ShowEarning(int time) {
     const HomeController* home = HomeController::instance;
     if (!home || !home->slotManager) return;
-    const int percent = GameConfigs::intance->constantConfigData.offlineearningpercentage;
-    const float factor = static_cast<float>(percent) * 0.01f * static_cast<float>(time);
-    BigWholeNumber amount = home->slotManager->EarningPerSec()->Multiply(factor);
+    BigWholeNumber amount = EarnedAway(*home->slotManager->EarningPerSec(), time);
     if (std::optional<BigWholeNumber> kept = KeptOffer()) amount.Add(*kept);
     // The absence now lives in the kept offer: a game killed before the next pause stamps the time
     // must not count it a second time.

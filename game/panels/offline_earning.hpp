@@ -37,6 +37,9 @@ class OfflineEarning : public engine::Component {
     static std::string ToDigits(const BigWholeNumber& n);
     static std::optional<BigWholeNumber> FromDigits(const std::string& text);
 
+    // What `time` seconds away earn at `rate` coins a second: the constants' percentage of it, the
+    // factor worked out in single precision as the panel always has.
+    static BigWholeNumber EarnedAway(const BigWholeNumber& rate, int time);
     // Adds what `time` seconds away earned at the battle's rate to the kept offer, keeps the sum and
     // shows it.
     void ShowEarning(int time);

@@ -144,6 +144,14 @@ bool Panel::IsShown() const {
     return gameObject()->activeSelf() && phase_ != Phase::Closing;
 }
 
+Panel::Area Panel::TakeContent() {
+    if (emptyState) {
+        scene()->Destroy(emptyState);
+        emptyState = nullptr;
+    }
+    return {content->gameObject(), content->size};
+}
+
 void Panel::Show() {
     if (IsShown()) {
         RaiseAboveOthers();  // asked for again: the player sees it

@@ -80,6 +80,13 @@ class Panel : public engine::Component {
     // The panel drawn over every other active one (a closing one included), or nullptr.
     static Panel* Top(const engine::Scene& scene);
 
+    // The content area for a feature that fills it: its object and size. The empty state goes.
+    struct Area {
+        engine::GameObject* object = nullptr;
+        engine::Vec2 size;
+    };
+    Area TakeContent();
+
     // Shows it over the other panels; a shown panel only comes to the top.
     void Show();
     // Starts its closing; it leaves the screen when the closing has played. Nothing when hidden.

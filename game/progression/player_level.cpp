@@ -1,6 +1,7 @@
 #include "game/progression/player_level.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -57,6 +58,10 @@ void PlayerLevel::LevelUp() {
     if (HomeController::instance) HomeController::instance->ShowLevelBonus(newLevel);
     Utils::SetPlayerLevel(newLevel);
     ShowLevel(newLevel);
+}
+
+int PlayerLevel::MergePoints(int tier) {
+    return static_cast<int>(std::pow(1.5f, static_cast<float>(tier)));
 }
 
 float PlayerLevel::BarWidth(int xp, int threshold) {

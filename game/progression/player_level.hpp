@@ -22,6 +22,9 @@ class PlayerLevel : public engine::Component {
     void UpdateProgress(int point);
     void LevelUp();
 
+    // The experience a merge into tier + 1 gives: 1.5^tier, truncated.
+    static int MergePoints(int tier);
+
     // The bar's width for this much experience of this threshold. The experience may lie past the
     // threshold (a big gain right after a level-up), but the bar never draws past its frame.
     static float BarWidth(int xp, int threshold);

@@ -32,11 +32,13 @@
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/career_dialog.hpp"
+#include "game/panels/exchange_speed_dialog.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/shop_dialog.hpp"
+#include "game/panels/speed_x2_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/pending_level_bonuses.hpp"
 
@@ -322,6 +324,8 @@ void HomeController::ShowShopDialog() {
 
 void HomeController::ShowExchangeDialog() {
     OpenPanel(exchangeDialog, true);
+    if (auto* dialog = exchangeDialog ? exchangeDialog->GetComponent<ExchangeSpeedDialog>() : nullptr)
+        dialog->ShowDialog();
     ShowInterstitialAd();
 }
 
@@ -332,6 +336,7 @@ void HomeController::ShowRubyShop() {
 
 void HomeController::ShowSpeedX2Dialog() {
     OpenPanel(speedX2Dialog, true);
+    if (auto* dialog = speedX2Dialog ? speedX2Dialog->GetComponent<SpeedX2Dialog>() : nullptr) dialog->ShowDialog();
     ShowInterstitialAd();
 }
 

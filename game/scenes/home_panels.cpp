@@ -2,8 +2,10 @@
 
 #include "engine/runtime/handle.hpp"
 #include "game/panels/career_dialog.hpp"
+#include "game/panels/exchange_speed_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/shop_dialog.hpp"
+#include "game/panels/speed_x2_dialog.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace game {
@@ -20,24 +22,14 @@ const std::vector<HomePanel>& HomePanels() {
          &H::career,
          &H::CloseDialog,
          &CareerDialog::Build},
-        {{"exchange",
-          "Speed exchange",
-          true,
-          {720, 470},
-          kClose,
-          "Icons/airline",
-          "Trade the speed you have gathered\nfor time at double speed, soon."},
+        {{"exchange", "Speed exchange", true, {720, 470}, kClose, "", ""},
          &H::exchangeDialog,
-         &H::CloseDialog},
-        {{"speed",
-          "x2 Speed",
-          true,
-          {720, 470},
-          kClose,
-          "Icons/speed",
-          "Double the speed of every lap\nfor a while, soon."},
+         &H::CloseDialog,
+         &ExchangeSpeedDialog::Build},
+        {{"speed", "x2 Speed", true, {720, 470}, kClose, "", ""},
          &H::speedX2Dialog,
-         &H::CloseDialog},
+         &H::CloseDialog,
+         &SpeedX2Dialog::Build},
         {{"new-monster", "A new monster!", true, {640, 460}, kClose, "", ""},
          &H::mergePlane,
          &H::CloseMergePlane,

@@ -7,6 +7,7 @@
 #include "economy/coin_balance_manager.hpp"
 #include "economy/currency_ballance.hpp"
 #include "economy/currency_controller.hpp"
+#include "engine/runtime/handle.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/ui.hpp"
@@ -14,10 +15,12 @@
 #include "framework/dialog_controller.hpp"
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
+#include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/ruby_shop.hpp"
+#include "game/panels/speed_button.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
@@ -99,6 +102,12 @@ void BuildHomeScene(engine::Scene& s) {
     home->parkingManager->placePrefab = HomeTemplates::Place(layout.placeTemplate, labels);
 
     home->slotManager = BuildHomeBattle(s, layout);
+    if (layout.buttons.speed && home->slotManager) {
+        SpeedButton* speed = SpeedButton::Attach(s, *layout.buttons.speed);
+        home->slotManager->speedBtn = [speed = engine::WeakOf(speed)](bool showTime) {
+            if (SpeedButton* b = speed.get()) b->UpdateButtonState(showTime);
+        };
+    }
     home->deleteBin = layout.deleteBin;
     home->playerLevel = layout.levelBadge->gameObject()->AddComponent<PlayerLevel>();
     home->playerLevel->levelTxt = layout.levelText;

@@ -69,6 +69,9 @@ struct KeyLog : engine::Component {
         if (engine().input().GetKeyDown(engine::Key::Space)) seen.push_back("space");
         if (engine().input().GetKeyDown(engine::Key::Back)) seen.push_back("back");
         if (engine().input().GetKeyDown(engine::Key::F11)) seen.push_back("f11");
+        if (engine().input().GetKeyDown(engine::Key::Backspace)) seen.push_back("backspace");
+        if (engine().input().GetKeyDown(engine::Key::Left)) seen.push_back("left");
+        if (!engine().input().textTyped().empty()) seen.push_back("text " + engine().input().textTyped());
     }
 };
 
@@ -149,6 +152,21 @@ TEST_F(WindowInputTest, KeysReachTheGameAndF11StaysWithTheWindow) {
     Pump({KeyDown(engine::Key::Space)});
     Pump({KeyDown(engine::Key::Back), KeyDown(engine::Key::F11)});
     EXPECT_EQ(log->seen, (std::vector<std::string>{"space", "back"}));
+}
+
+TEST_F(WindowInputTest, TypedTextAndHeldEditingKeysReachTheTextFields) {
+    auto* log = scene().CreateObject("Log")->AddComponent<KeyLog>();
+    engine->Frame(1.0 / 60);
+    Gesture text = G(Kind::Text);
+    text.text = "-5\xc3\xa9";
+    Pump({text});
+    // An editing key held down repeats; the game's own keys do not.
+    Gesture held = KeyDown(engine::Key::Backspace), heldSpace = KeyDown(engine::Key::Space);
+    held.repeat = heldSpace.repeat = true;
+    Pump({KeyDown(engine::Key::Backspace)});
+    Pump({held, heldSpace});
+    Pump({KeyDown(engine::Key::Left)});
+    EXPECT_EQ(log->seen, (std::vector<std::string>{"text -5\xc3\xa9", "backspace", "backspace", "left"}));
 }
 
 TEST_F(WindowInputTest, QuitMinimiseAndRestoreAreReported) {
