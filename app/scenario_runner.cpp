@@ -432,6 +432,13 @@ std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
     return "";
 }
 
+void ScenarioRunner::Do(const Args& words) {
+    if (words.empty()) throw ScenarioError("no command");
+    const Step step{line_, words[0], Args(words.begin() + 1, words.end())};
+    if (std::string err = Validate({step}); !err.empty()) throw ScenarioError(err);
+    commands_.at(step.name).run(*this, step.args);
+}
+
 int ScenarioRunner::Run() {
     const engine::FileRead read = engine::ReadWholeFile(options_.script, kMaxScriptBytes);
     if (!read.ok()) {

@@ -64,6 +64,10 @@ public:
     // The check a run makes before the game starts: what is wrong with the script ("line N ..."),
     // or an empty text when it may run. Starts nothing.
     std::string CheckText(const std::string& text) const;
+    // Runs one command now, checked first as a script's line is: for a player that chooses its
+    // next step from the state (the day-long bot) inside a command of its own. Throws
+    // ScenarioError when the command is wrong or cannot be done.
+    void Do(const Args& words);
 
     // For commands.
     GameSession& session();

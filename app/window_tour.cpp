@@ -567,6 +567,65 @@ void WindowTour::PlanPanels(engine::Engine& e) {
     }
 }
 
+void WindowTour::PlanLateShop() {
+    using Kind = platform::SdlWindow::Gesture::Kind;
+    const std::string shop = "shop";
+    auto card = [shop](engine::Engine& en) -> std::optional<engine::Rect> {
+        game::Panel* p = PanelNamed(en, shop);
+        auto* rect = p && p->card ? p->card->GetComponent<engine::UIRect>() : nullptr;
+        if (!rect) return std::nullopt;
+        return rect->CanvasRect();
+    };
+    // Far into a career: tier 8 reached, so its row sells for rubies, the sixth for a video (one
+    // is loaded) and the rows from the ninth on are silhouettes; the airline at its second level,
+    // its ruby levels on offer ahead of the next coin one.
+    steps_.push_back({"reach a late career",
+                      [](engine::Engine&) {
+                          Quorlan::Utils::SetUnlockedPlaneLevel(8);
+                          Quorlan::Utils::SetUnlockedAirlineLevel(2);
+                          CurrencyController::AddCoin(BigPartNumber(1, 5), true);
+                          CurrencyController::CreditBalance(CurrencyController::kRuby, 100);
+                          return true;
+                      },
+                      0, "", nullptr, [this](engine::Engine&) { return adverts_.state().videoReady; }});
+    steps_.push_back({"open the shop late in a career",
+                      [shop](engine::Engine& en) { return OpenAsTheGameDoes(en, shop); }, kOpenFrames,
+                      "panel-shop-late", card, nullptr, shop});
+    // The list dragged up by a finger that goes down on the fourth row's buy button: the rows
+    // from the sixth come into view, and nothing is bought.
+    auto from = std::make_shared<engine::Vec2>();
+    constexpr float kLift = 540;
+    steps_.push_back({"press the fourth row's buy button",
+                      [this, from](engine::Engine& en) {
+                          const auto r = RectOf(en, game::kButtonPrefix + std::string("shop-buy-4"));
+                          if (!r) return false;
+                          *from = {r->x + r->w / 2, r->y + r->h / 2};
+                          Mouse(Kind::MouseDown, *from);
+                          return true;
+                      },
+                      1, "", nullptr});
+    for (int i = 1; i <= kDragFrames; ++i)
+        steps_.push_back({"drag the monster list up",
+                          [this, from, i](engine::Engine&) {
+                              const float k = static_cast<float>(i) / kDragFrames;
+                              Mouse(Kind::MouseMove, *from - engine::Vec2{0, kLift * k});
+                              return true;
+                          },
+                          1, "", nullptr});
+    steps_.push_back({"let the monster list go",
+                      [this, from](engine::Engine&) {
+                          Mouse(Kind::MouseUp, *from - engine::Vec2{0, kLift});
+                          return true;
+                      },
+                      kTabFrames, "panel-shop-late-scrolled", card, nullptr, shop});
+    const std::string tab = game::kButtonPrefix + std::string("shop-tab-1");
+    steps_.push_back({"press " + tab, [this, tab](engine::Engine& en) { return Click(en, tab); }, kTabFrames,
+                      "panel-shop-late-airline", card, nullptr, shop});
+    const std::string exit = game::kButtonPrefix + std::string("shop-close");
+    steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
+                      kCloseFrames, "", nullptr});
+}
+
 void WindowTour::PlanLevelBar() {
     // Part-filled, then holding more experience than its threshold (a big merge right after a
     // level-up): it is drawn full and no further.
@@ -664,6 +723,7 @@ void WindowTour::PlanTour(engine::Engine& e) {
                           return Toast::instance->backgroundTransform->CanvasRect();
                       }});
     PlanAdverts();
+    PlanLateShop();
 }
 
 std::optional<int> WindowTour::Shoot(const std::string& file, std::optional<engine::Rect> region) {

@@ -20,7 +20,9 @@ namespace app {
 // every panel (and each page of one with tabs; the level bonus once for each kind of reward), fills
 // the level bar part-way and past its threshold, opens the settings dialog with each of its switches
 // flipped, the message dialogs and a toast; last the advert network fills, and it shows the banner,
-// a rewarded video (closed with the advert's own close button) and an interstitial. It keeps a
+// a rewarded video (closed with the advert's own close button) and an interstitial; at the end it
+// opens the shop as it looks late in a career, drags its monster list from a buy button and shows
+// its airline page ("home-panel-shop-late.bmp", "-scrolled", "-airline"). It keeps a
 // picture of each beside the first ("home.bmp": "home-guide-buy.bmp", "home-board.bmp",
 // "home-drag-place.bmp", "home-drag-away.bmp", "home-drag-bin.bmp", "home-drag-bar.bmp",
 // "home-panel-shop.bmp", "home-level-bar.bmp", "home-settings.bmp", ..., "home-banner.bmp",
@@ -55,6 +57,9 @@ class WindowTour {
     void PlanGuide();
     void PlanPanels(engine::Engine& e);
     void PlanLevelBar();
+    // The shop late in a career: its monster list at the top and dragged from a buy button, and
+    // its airline page.
+    void PlanLateShop();
     // A finger (the mouse) pressed on `from`, drawn over a few frames to `to` and lifted there;
     // points in world units.
     void PlanDrag(const std::string& what, std::function<std::optional<engine::Vec3>()> from,

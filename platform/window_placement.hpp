@@ -17,7 +17,9 @@ struct WindowPlacement {
     static constexpr int kSmallestWidth = 320, kSmallestHeight = 180;
 
     int width = kDefaultWidth, height = kDefaultHeight;
-    std::optional<ScreenRect> position;  // x, y only; none: centred (or the desktop does not say)
+    // x, y only: the outer corner, the desktop's frame included; none: centred (or the desktop
+    // does not say)
+    std::optional<ScreenRect> position;
     bool fullscreen = false;
 
     bool operator==(const WindowPlacement&) const = default;

@@ -176,24 +176,36 @@ SdlWindow::~SdlWindow() {
     }
 }
 
+bool SdlWindow::Windowed() const {
+    constexpr Uint32 kNotWindowed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED;
+    return (SDL_GetWindowFlags(window_) & kNotWindowed) == 0;
+}
+
 void SdlWindow::NoteWindowedPlace() {
     // Full screen, minimised and maximised sizes are not the player's own choice of size.
-    if ((SDL_GetWindowFlags(window_) &
-         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
-        return;
-    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    if (!Windowed()) return;
+    windowed_ = MeasuredPlace();
+}
+
+WindowPlacement SdlWindow::MeasuredPlace() const {
+    WindowPlacement p;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    // Some desktops (Wayland) do not let a program know or choose where its window stands.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) return p;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
-    // Some desktops (Wayland) do not let a program know or choose where its window stands.
-    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
-        windowed_.position.reset();
-    } else {
-        windowed_.position = ScreenRect{x, y, 0, 0};
-    }
+    // SDL tells where the drawing area stands, but a new window is placed by its outer corner,
+    // the desktop's frame included: kept as it was, the window would creep down by its title bar
+    // at every start.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+    p.position = ScreenRect{x - left, y - top, 0, 0};
+    return p;
 }
 
 WindowPlacement SdlWindow::Placement() const {
-    WindowPlacement p = windowed_;
+    // Measured again now: the frame's size may have come after the window's last move.
+    WindowPlacement p = Windowed() ? MeasuredPlace() : windowed_;
     p.fullscreen = fullscreen();
     return p;
 }

@@ -108,7 +108,9 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     std::int64_t finger_ = -1;  // the finger that is the pointer, while one is down
     bool mouseHeld_ = false;
+    bool Windowed() const;  // neither full screen, minimised nor maximised
     void NoteWindowedPlace();
+    WindowPlacement MeasuredPlace() const;  // as the window stands now
     WindowPlacement windowed_;  // the last size and place seen while not full screen
 };
 

@@ -85,6 +85,23 @@ void Input::Release(Engine& engine, Vec2 screen) {
     SendToObject(target, [&](Component* c) { c->OnPointerUp(e); });
 }
 
+void Input::HandOverIfDragging(Engine& engine) {
+    if (dragging_ || (pointer_ - pressAt_).Length() <= kDragThreshold) return;
+    dragging_ = true;
+    GameObject* target = pressed_.get();
+    if (!target) return;
+    const PointerEvent press = MakeEvent(engine, pressAt_, pressedUi_);
+    for (GameObject* o = target->parent(); o; o = o->parent()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        bool taken = false;
+        SendToObject(o, [&](Component* c) { taken = taken || c->TakeOverDrag(press); });
+        if (!taken) continue;
+        pressed_ = o->weak();
+        SendToObject(target, [&](Component* c) { c->OnPointerCancel(); });
+        return;
+    }
+}
+
 void Input::BeginFrame(Engine& engine) {
     keysDown_ = std::move(keysQueued_);
     keysQueued_.clear();
@@ -102,6 +119,8 @@ void Input::BeginFrame(Engine& engine) {
                 // the pointer last was, so that whatever it carried is let go and never stranded.
                 if (held_) Release(engine, pointer_);
                 pointer_ = q.screen;
+                pressAt_ = q.screen;
+                dragging_ = false;
                 held_ = true;
                 bool ui = false;
                 GameObject* hit = HitTest(engine, q.screen, &ui);
@@ -114,10 +133,13 @@ void Input::BeginFrame(Engine& engine) {
             }
             case Kind::Move:
                 pointer_ = q.screen;
+                if (held_) HandOverIfDragging(engine);
                 break;
             case Kind::Up:
                 pointer_ = q.screen;
-                if (held_) Release(engine, q.screen);
+                if (!held_) break;
+                HandOverIfDragging(engine);  // a flick within one frame is a drag too
+                Release(engine, q.screen);
                 break;
         }
     }

@@ -24,9 +24,14 @@ struct PointerEvent {
 // colliders by sorting order), drags go to the pressed object every frame while held, and the
 // release goes to it too. A press while one is held (a second finger, a lost mouse-up) first ends
 // the held one with a release where the pointer last was; a release while nothing is held is
-// ignored.
+// ignored. A press that moves farther than kDragThreshold from where it went down is a drag: the
+// nearest object around the pressed one that takes drags over (a scrolling list) gets it from then
+// on, and the pressed object hears it cancelled instead of released.
 class Input {
 public:
+    // Logical pixels a press may wander and still be a tap.
+    static constexpr float kDragThreshold = 12;
+
     void QueuePointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
     void QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
     void QueuePointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
@@ -43,6 +48,7 @@ public:
     bool GetKeyDown(Key k) const;  // went down in this frame
     bool pointerHeld() const { return held_; }
     Vec2 pointerScreen() const { return pointer_; }
+    Vec2 pressScreen() const { return pressAt_; }  // where the held (or last) press went down
     GameObject* pressedObject() const { return pressed_.get(); }
     // What was typed in this frame.
     const std::string& textTyped() const { return textTyped_; }
@@ -71,6 +77,7 @@ private:
     };
     PointerEvent MakeEvent(Engine& engine, Vec2 screen, bool ui) const;
     void Release(Engine& engine, Vec2 screen);
+    void HandOverIfDragging(Engine& engine);
     GameObject* HitTest(Engine& engine, Vec2 screen, bool* overInterface) const;
 
     std::vector<Queued> queue_;
@@ -84,6 +91,8 @@ private:
     bool held_ = false;
     bool pressedUi_ = false;
     Vec2 pointer_;
+    Vec2 pressAt_;
+    bool dragging_ = false;  // the held press has moved past the threshold
     Weak<GameObject> pressed_;
 };
 

@@ -206,6 +206,12 @@ public:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerDrag(const PointerEvent&) {}  // every frame while held
     virtual void OnPointerUp(const PointerEvent&) {}    // always to the pressed component
+    // A press on something inside this object moved past the drag threshold: returning true takes
+    // the press over (its drags and its release come here from then on). A list that scrolls does,
+    // so that a drag begun on one of its buttons moves the list. `press` is where it went down.
+    virtual bool TakeOverDrag(const PointerEvent& /*press*/) { return false; }
+    // The press this object held was taken over by something around it; no release follows.
+    virtual void OnPointerCancel() {}
     virtual void OnTriggerEnter(Collider2D*) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}

@@ -23,6 +23,12 @@ ScrollView* ScrollView::Build(Scene& scene, GameObject* parent, const std::strin
     auto* view = o->AddComponent<ScrollView>();
     view->size = size;
     view->content = scene.CreateObject("Content", o);
+    // After the content, so it is drawn over the items.
+    GameObject* bar = scene.CreateObject("Indicator", o);
+    view->indicator = bar->AddComponent<UIImage>();
+    view->indicator->color = Color::Rgba8(40, 34, 70, 110);
+    view->indicator->cornerRadius = kIndicatorWidth / 2;
+    view->indicator->pivot = {1, 0};
     view->Refresh();
     return view;
 }
@@ -58,6 +64,20 @@ void ScrollView::Refresh() {
         const float y = item->transform.localPosition.y - offset_;
         item->SetActive(y - half >= -kSlack && y + half <= size.y + kSlack);
     }
+    PlaceIndicator();
+}
+
+void ScrollView::PlaceIndicator() {
+    if (!indicator) return;
+    const float max = MaxOffset();
+    indicator->gameObject()->SetActive(max > 0);
+    if (max <= 0) return;
+    // The bar is to the view what the view is to the list, and travels the view's height as the
+    // list does its own.
+    const float length = std::clamp(size.y * size.y / contentHeight, kIndicatorMinLength, size.y);
+    const float top = (size.y - length) * offset_ / max;
+    indicator->size = {kIndicatorWidth, length};
+    indicator->transform().localPosition = {size.x / 2, -size.y / 2 + top, 0};
 }
 
 void ScrollView::Update() {
@@ -68,6 +88,12 @@ void ScrollView::Update() {
 void ScrollView::OnPointerDown(const PointerEvent& e) {
     dragStartY_ = e.screen.y;
     dragStartOffset_ = offset_;
+}
+
+bool ScrollView::TakeOverDrag(const PointerEvent& press) {
+    // The list moves from where the finger first went down, so the threshold's pixels count too.
+    OnPointerDown(press);
+    return true;
 }
 
 void ScrollView::OnPointerDrag(const PointerEvent& e) {

@@ -31,14 +31,17 @@ void UIButton::Click() {
     onClick.Emit();
 }
 
-void UIButton::OnPointerDown(const PointerEvent&) {
-    if (interactable) pressed_ = true;
+void UIButton::OnPointerDown(const PointerEvent& e) {
+    if (!interactable) return;
+    pressed_ = true;
+    pressAt_ = e.screen;
 }
 
 void UIButton::OnPointerUp(const PointerEvent& e) {
     const bool was = pressed_;
     pressed_ = false;
-    if (was && CanvasRect().Contains(e.screen)) Click();
+    const bool tap = (e.screen - pressAt_).Length() <= Input::kDragThreshold;
+    if (was && (tap || CanvasRect().Contains(e.screen))) Click();
 }
 
 }  // namespace engine

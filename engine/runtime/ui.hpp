@@ -55,8 +55,9 @@ public:
     float PreferredWidth() const;
 };
 
-// A pressable element; clicks when pressed and released over it. A disabled button ignores the
-// pointer and draws greyed.
+// A pressable element; clicks when pressed and released over it, or tapped (released within the
+// drag threshold of the press: a button that grows or moves under the finger, as one does while
+// its panel pops in, still takes the tap). A disabled button ignores the pointer and draws greyed.
 class UIButton : public UIImage {
 public:
     UIButton() { raycastTarget = true; }
@@ -68,10 +69,12 @@ public:
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerCancel() override { pressed_ = false; }
     void OnDisable() override { pressed_ = false; }
 
 private:
     bool pressed_ = false;
+    Vec2 pressAt_;
 };
 
 }  // namespace engine

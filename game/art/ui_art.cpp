@@ -99,15 +99,25 @@ Image PaintBarBackground() {
     return Pill(256, 36, 2, Color::Hex(0x2b2d52, 0.85f), 0.7f, Color::Hex(0x141530));
 }
 
-Image PaintBarFill() {
+Image PaintBarFill(const BarColours& c) {
     Image img(256, 36);
     Painter p(img);
     const Shape bar = Shape::RoundRect(4, 4, 248, 28, 14);
-    p.Fill(bar, Paint::Linear(
-                    {0, 4}, {0, 32},
-                    {{0, Color::Hex(0xb6ff6a)}, {0.5f, Color::Hex(0x6fdc3a)}, {1, Color::Hex(0x3aa61f)}}));
+    p.Fill(bar, Paint::Linear({0, 4}, {0, 32}, {{0, c.light}, {0.5f, c.face}, {1, c.dark}}));
     p.Fill(Shape::RoundRect(12, 7, 232, 7, 3.5f), kWhite, {.feather = 0.8f, .opacity = 0.55f});
-    p.Stroke(bar, 2, Color::Hex(0x256b14));
+    p.Stroke(bar, 2, c.rim);
+    return img;
+}
+
+Image PaintScrollThumb() {
+    // Lit from the left like the rest of the interface; the panel frame's violet.
+    Image img(16, 96);
+    Painter p(img);
+    const Color face = Color::Hex(0x6c5ce7);
+    const Shape thumb = Shape::RoundRect(2, 2, 12, 92, 6);
+    p.Fill(thumb, Paint::Linear({2, 0}, {14, 0}, face.Lighter(0.35f), face.Darker(0.1f)));
+    p.Fill(Shape::RoundRect(4.5f, 8, 3, 80, 1.5f), kWhite, {.feather = 0.8f, .opacity = 0.45f});
+    p.Stroke(thumb, 1.5f, InkFor(face));
     return img;
 }
 

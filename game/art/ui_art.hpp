@@ -14,7 +14,13 @@ Image PaintRoundButton(const Color& face);
 Image PaintPanel();
 Image PaintRibbon();  // the banner that carries a panel's title
 Image PaintBarBackground();
-Image PaintBarFill();
+// A bar's filling, shaded from `light` at its top through `face` to `dark`, with a `rim` around it.
+struct BarColours {
+    Color light, face, dark, rim;
+};
+Image PaintBarFill(const BarColours& colours);
+// The thumb of a list's scroll bar: a slim upright capsule, drawn stretched to its length.
+Image PaintScrollThumb();
 Image PaintBin();
 // The guide's glove pointing up and to the left, or (`down`) down and to the left, for a target
 // near the screen's lower edge.

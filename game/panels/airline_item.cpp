@@ -28,15 +28,6 @@ constexpr engine::Vec2 kButtonSize{210, 72};
 constexpr float kIconSize = 80;
 constexpr float kCurrencySize = 40;
 
-engine::UIImage* AddIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                         const std::string& sprite, engine::Vec2 at, float size) {
-    auto* icon = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
-    icon->sprite = scene.engine().resources().LoadSprite(sprite);
-    icon->size = {size, size};
-    icon->preserveAspect = true;
-    return icon;
-}
-
 }  // namespace
 
 std::string AirlineItem::ButtonName(int i) {
@@ -59,7 +50,7 @@ AirlineItem* AirlineItem::Build(engine::Scene& scene, engine::GameObject* parent
     auto* item = o->AddComponent<AirlineItem>();
     const float left = -width / 2;
 
-    item->airlineIcon = AddIcon(scene, o, "AirlineIcon", "Icons/airline", {left + 64, 0}, kIconSize);
+    item->airlineIcon = AddPanelIcon(scene, o, "AirlineIcon", "Icons/airline", {left + 64, 0}, kIconSize);
     const float descLeft = left + 124;
     const float descWidth = width - 124 - kButtonSize.x - 40;
     item->descText = w::AddText(scene, o, "DescText", "", {descLeft + descWidth / 2, 0}, {descWidth, 44}, 28);
@@ -70,8 +61,8 @@ AirlineItem* AirlineItem::Build(engine::Scene& scene, engine::GameObject* parent
                                 {width / 2 - kButtonSize.x / 2 - 14, 0}, kButtonSize);
     item->buyBtn->interactable = false;
     engine::GameObject* b = item->buyBtn->gameObject();
-    item->coinIcon = AddIcon(scene, b, "CoinIcon", "Icons/coin", {-66, -2}, kCurrencySize);
-    item->rubyIcon = AddIcon(scene, b, "RubyIcon", "Icons/ruby", {-66, -2}, kCurrencySize);
+    item->coinIcon = AddPanelIcon(scene, b, "CoinIcon", "Icons/coin", {-66, -2}, kCurrencySize);
+    item->rubyIcon = AddPanelIcon(scene, b, "RubyIcon", "Icons/ruby", {-66, -2}, kCurrencySize);
     item->priceText = w::AddText(scene, b, "PriceText", "", {0, -2}, {kButtonSize.x - 24, 56}, 30);
     item->priceText->bold = true;
     item->priceText->color = w::kButtonInk;

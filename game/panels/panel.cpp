@@ -69,7 +69,7 @@ engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* pare
 engine::UIImage* AddPanelIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                               const std::string& sprite, engine::Vec2 at, float size) {
     auto* icon = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
-    icon->sprite = scene.engine().resources().LoadSprite(sprite);
+    if (!sprite.empty()) icon->sprite = scene.engine().resources().LoadSprite(sprite);
     icon->size = {size, size};
     icon->preserveAspect = true;
     return icon;

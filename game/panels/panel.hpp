@@ -47,7 +47,8 @@ void FitText(engine::UIText& text, float fontSize);
 // An empty object on a panel (or in its content) at a position of the canvas, from its parent's centre.
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at);
-// A picture of `size` canvas pixels (its shape kept) on a panel, at a position from its parent's centre.
+// A picture of `size` canvas pixels (its shape kept) on a panel, at a position from its parent's
+// centre; an empty `sprite` leaves the picture to be set later.
 engine::UIImage* AddPanelIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                               const std::string& sprite, engine::Vec2 at, float size);
 

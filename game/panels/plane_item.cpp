@@ -29,8 +29,6 @@ namespace w = dialog_widgets;
 
 constexpr engine::Color kRowColour = engine::Color::Rgba8(255, 255, 255, 190);
 constexpr engine::Color kBarGround = engine::Color::Rgba8(60, 52, 96, 70);
-constexpr engine::Color kSpeedColour = engine::Color::Rgba8(63, 167, 255);
-constexpr engine::Color kEarningColour = engine::Color::Rgba8(255, 176, 32);
 constexpr engine::Color kSilhouette = engine::Color::Rgba8(0, 0, 0);
 constexpr float kBarWidth = 200;  // the last tier's bars
 constexpr float kBarHeight = 16;
@@ -48,20 +46,19 @@ engine::UIImage* AddImage(engine::Scene& scene, engine::GameObject* parent, cons
 
 // A bar that grows rightwards from its left end, on a faint track of the full width.
 engine::UIImage* AddBar(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                        const std::string& label, float left, float y, engine::Color colour) {
+                        const std::string& label, float left, float y, const std::string& fill) {
     engine::UIText* caption = w::AddText(scene, parent, name + "Label", label, {left + 48, y}, {96, 30}, 20);
     caption->align = engine::TextAlign::Left;
     caption->color = w::kInk;
     const float barLeft = left + 100;
-    // The level bar's shaded pictures, tinted, so that even the first tier's sliver reads as a bar.
+    // Shaded like the level bar, so that even the first tier's sliver reads as a bar.
     engine::UIImage* track = AddImage(scene, parent, name + "Track", "UI/bar_bg", {barLeft, y}, {kBarWidth, kBarHeight});
     track->pivot = {0, 0.5f};
     track->preserveAspect = false;
     track->color = kBarGround;
-    engine::UIImage* bar = AddImage(scene, parent, name, "UI/bar_fill", {barLeft, y}, {0, kBarHeight});
+    engine::UIImage* bar = AddImage(scene, parent, name, fill, {barLeft, y}, {0, kBarHeight});
     bar->pivot = {0, 0.5f};
     bar->preserveAspect = false;
-    bar->color = colour;
     return bar;
 }
 
@@ -102,11 +99,12 @@ PlaneItem* PlaneItem::Build(engine::Scene& scene, engine::GameObject* parent, fl
     item->lvBackground = AddImage(scene, o, "LvBackground", "Badges/blue", {left + 52, 0}, {64, 64});
     item->levelText = w::AddText(scene, item->lvBackground->gameObject(), "LevelText", "", {0, -1}, {60, 40}, 28);
     item->levelText->bold = true;
+    item->levelText->color = engine::Color::White();  // as on the career's badge: dark ink is lost on it
     item->levelText->outline = 2;
     item->levelText->outlineColor = w::kOutlineInk;
 
-    item->speedProgress = AddBar(scene, o, "SpeedProgress", "Speed", left + 215, -18, kSpeedColour);
-    item->earningProgress = AddBar(scene, o, "EarningProgress", "Earning", left + 215, 18, kEarningColour);
+    item->speedProgress = AddBar(scene, o, "SpeedProgress", "Speed", left + 215, -18, "UI/bar_fill_blue");
+    item->earningProgress = AddBar(scene, o, "EarningProgress", "Earning", left + 215, 18, "UI/bar_fill_gold");
 
     engine::UIButton* buy = w::AddButton(scene, o, kButtonPrefix + std::string("shop-buy"), "",
                                          {width / 2 - kButtonSize.x / 2 - 14, 0}, kButtonSize);

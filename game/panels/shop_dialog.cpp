@@ -10,6 +10,7 @@
 #include "engine/runtime/broker.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/resources.hpp"
 #include "engine/runtime/scroll_view.hpp"
 #include "game/panels/airline_item.hpp"
 #include "game/panels/plane_item.hpp"
@@ -31,8 +32,11 @@ int NumberAfter(const std::string& name, const std::string& prefix) {
 }
 
 engine::ScrollView* AddList(engine::Scene& scene, engine::UIRect& page, const char* name) {
-    return engine::ScrollView::Build(scene, page.gameObject(), name, {0, 0},
-                                     {page.size.x, page.size.y - 2 * kListMargin});
+    engine::ScrollView* list = engine::ScrollView::Build(scene, page.gameObject(), name, {0, 0},
+                                                         {page.size.x, page.size.y - 2 * kListMargin});
+    list->indicator->sprite = scene.engine().resources().LoadSprite("UI/scroll_thumb");
+    list->indicator->color = engine::Color::White();
+    return list;
 }
 
 }  // namespace

@@ -38,20 +38,11 @@ engine::UIImage* AddPlate(engine::Scene& scene, engine::GameObject* parent, cons
     return plate;
 }
 
-engine::UIImage* AddIcon(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                         const std::string& sprite, Vec2 at, float size) {
-    auto* icon = AddPanelChild(scene, parent, name, at)->AddComponent<engine::UIImage>();
-    if (!sprite.empty()) icon->sprite = scene.engine().resources().LoadSprite(sprite);
-    icon->size = {size, size};
-    icon->preserveAspect = true;
-    return icon;
-}
-
 // One row of figures: its icon, a small label over the value. Returns the value's text.
 engine::UIText* AddRow(engine::Scene& scene, engine::GameObject* page, const std::string& name,
                        const std::string& icon, const std::string& label, float y) {
     engine::GameObject* row = AddPlate(scene, page, name, {kRowsX, y}, {kRowWidth, kRowHeight})->gameObject();
-    AddIcon(scene, row, "Icon", icon, {-kRowWidth / 2 + 38, 0}, kIconSize);
+    AddPanelIcon(scene, row, "Icon", icon, {-kRowWidth / 2 + 38, 0}, kIconSize);
     const float textX = 38, textWidth = kRowWidth - 100;
     engine::UIText* value = nullptr;
     if (!label.empty()) {
@@ -77,9 +68,9 @@ StatsInfo* StatsInfo::Build(engine::Scene& scene, engine::UIRect& page) {
     w::AddText(scene, plate, "Caption", "Highest tier", {0, -kPlateSize.y / 2 + 24}, {kPlateSize.x - 20, 30},
                22)
         ->bold = true;
-    self->unlockedPlane = AddIcon(scene, plate, "UnlockedPlane", "", {0, 14}, kPictureSize);
+    self->unlockedPlane = AddPanelIcon(scene, plate, "UnlockedPlane", "", {0, 14}, kPictureSize);
     self->lvBackground =
-        AddIcon(scene, plate, "LvBackground", "", {kPlateSize.x / 2 - 48, kPlateSize.y / 2 - 48}, kBadgeSize);
+        AddPanelIcon(scene, plate, "LvBackground", "", {kPlateSize.x / 2 - 48, kPlateSize.y / 2 - 48}, kBadgeSize);
     self->levelText = w::AddText(scene, self->lvBackground->gameObject(), "LevelText", "1", {0, -1},
                                  {kBadgeSize - 10, kBadgeSize - 20}, 28);
     self->levelText->bold = true;

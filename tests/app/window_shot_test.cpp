@@ -31,22 +31,13 @@
 #include "game/scenes/home_panels.hpp"
 #include "platform/window_sdl.hpp"
 #include "tests/support/run_game.hpp"
+#include "tests/support/window_run.hpp"
 
 using testing_support::RunGame;
 using testing_support::TempFolder;
+using testing_support::XvfbRun;
 
 namespace {
-
-// Xvfb's GL stack (Mesa's JIT) and the session bus keep a few allocations until the process ends,
-// which the leak checker would report as ours; everything else of the sanitizers stays on.
-const char* kEnvironment =
-    "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
-
-std::string XvfbRun() {
-    for (const char* p : {"/usr/bin/xvfb-run", "/usr/local/bin/xvfb-run"})
-        if (std::filesystem::exists(p)) return p;
-    return "";
-}
 
 struct Region {
     const char* name;
@@ -136,7 +127,8 @@ class WindowTour {
         std::filesystem::create_directories(folder);
         const std::string save = TempFolder(name + "-save");
         if (places != 4) PrepareSave(save, places);
-        run = RunGame(XvfbRun(), "-a -s '-screen 0 1280x720x24' env " + std::string(kEnvironment) + " '" +
+        run = RunGame(XvfbRun(), "-a -s '-screen 0 1280x720x24' env " +
+                                     std::string(testing_support::kWindowEnvironment) + " '" +
                                      MERGELINGS_BINARY + "' --window-test-shot '" + folder +
                                      "/home.bmp' --save-dir '" + save + "' --seed 7");
         std::istringstream lines(run.out);
@@ -281,14 +273,15 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     // Home, the guide's four hands and the new monster its merge brings, the board and four drags,
     // every panel (the career and the shop with their second pages, the level bonus once for each
     // kind of reward), the level bar twice, the settings with its three switches, the two message
-    // dialogs, the toast, the banner and the two full-screen adverts.
+    // dialogs, the toast, the banner and the two full-screen adverts, and the shop late in a career
+    // (its monster list, the list dragged and its airline page).
     const std::vector<std::string> guide = {"home-guide-buy", "home-guide-merge", "home-guide-start",
                                             "home-guide-return"};
     const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
                                               "home-panel-level-bonus-rubies",
                                               "home-panel-level-bonus-slot-rubies"};
     EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 2 + bonuses.size() - 1 +
-                                     2 + 4 + 2 + 1 + 3)
+                                     2 + 4 + 2 + 1 + 3 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");

@@ -50,6 +50,17 @@ protected:
         return o;
     }
     Vec2 Screen(Vec3 w) { return engine.camera().WorldToScreen(w); }
+    // A button of `size` in the middle of a canvas, counting its clicks in `clicks`.
+    UIButton* Button(Vec2 size, int* clicks) {
+        GameObject* canvas = scene().CreateObject("canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* btn = scene().CreateObject("button", canvas);
+        btn->transform.localPosition = {640, 360, 0};
+        auto* b = btn->AddComponent<UIButton>();
+        b->size = size;
+        b->onClick.Connect(b, [clicks] { ++*clicks; });
+        return b;
+    }
 };
 
 TEST_F(InputTest, PressGoesToTheHighestSortingOrderAndDragFollowsIt) {
@@ -92,14 +103,8 @@ TEST_F(InputTest, APressWhileOneIsHeldFirstReleasesTheHeldOneWhereThePointerWas)
 
 TEST_F(InputTest, InterfaceTakesThePressBeforeTheWorld) {
     WorldThing("world", {0, 0, 0}, 100);
-    GameObject* canvas = scene().CreateObject("canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* btn = scene().CreateObject("button", canvas);
-    btn->transform.localPosition = {640, 360, 0};
-    auto* b = btn->AddComponent<UIButton>();
-    b->size = {200, 100};
     int clicks = 0;
-    b->onClick.Connect(b, [&] { ++clicks; });
+    UIButton* b = Button({200, 100}, &clicks);
     engine.input().QueuePointerDown({650, 370});
     Frames(1);
     engine.input().QueuePointerUp({650, 370});
@@ -114,6 +119,27 @@ TEST_F(InputTest, InterfaceTakesThePressBeforeTheWorld) {
     Frames(1);
     b->interactable = false;
     b->Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+// A panel's buttons grow and move while it pops in: the finger that went down on one and comes up
+// where it went down has tapped it, wherever the button has gone meanwhile.
+TEST_F(InputTest, AButtonMovingUnderAStillFingerTakesTheTap) {
+    int clicks = 0;
+    GameObject* btn = Button({40, 40}, &clicks)->gameObject();
+    engine.input().QueuePointerDown({655, 360});
+    Frames(1);
+    btn->transform.localPosition = {700, 380, 0};  // well clear of the finger now
+    engine.input().QueuePointerUp({655, 360});
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+
+    // A finger that slid off by more than a tap's wobble has not tapped.
+    engine.input().QueuePointerDown({700, 380});
+    Frames(1);
+    btn->transform.localPosition = {640, 360, 0};
+    engine.input().QueuePointerUp({700 + Input::kDragThreshold + 2, 380});
+    Frames(1);
     EXPECT_EQ(clicks, 1);
 }
 

@@ -86,6 +86,75 @@ TEST_F(ScrollViewTest, FollowsADragAndTheWheelOnlyOverIt) {
     EXPECT_EQ(view->offset(), 300 - view->wheelStep);
 }
 
+TEST_F(ScrollViewTest, TheIndicatorShowsWhichPartOfTheListIsInView) {
+    const engine::UIImage& bar = *view->indicator;
+    const engine::Rect v = view->CanvasRect();
+    auto expectBar = [&](float top, const char* when) {
+        const engine::Rect r = bar.CanvasRect();
+        EXPECT_NEAR(r.h, 300.0f * 300 / 1090, 0.01) << when;  // the view's share of the list
+        EXPECT_NEAR(r.y - v.y, top, 0.01) << when;
+        EXPECT_LE(r.x + r.w, v.x + v.w) << when;  // inside the view, at its right edge
+        EXPECT_GE(r.x, v.x + v.w - 10) << when;
+    };
+    ASSERT_TRUE(bar.gameObject()->activeInHierarchy());
+    expectBar(0, "at the top");
+    view->SetOffset(395);  // half way
+    expectBar((300 - 300.0f * 300 / 1090) / 2, "half way");
+    view->SetOffset(790);
+    expectBar(300 - 300.0f * 300 / 1090, "at the bottom");
+
+    view->contentHeight = 5000;  // a long list's bar keeps a length to see
+    view->Refresh();
+    EXPECT_EQ(bar.size.y, engine::ScrollView::kIndicatorMinLength);
+    view->contentHeight = 250;  // all in view: nothing to show
+    view->Refresh();
+    EXPECT_FALSE(bar.gameObject()->activeSelf());
+}
+
+// A press on an item's button: a tap clicks it; a press that travels farther than the drag
+// threshold moves the list instead, and the button does not click, also when the whole gesture
+// comes in one frame.
+struct GestureCase {
+    const char* name;
+    std::vector<float> moves;  // the pointer's heights above the press, one frame each
+    bool oneFrame;             // every move and the release queued with the press
+    int clicks;
+    float offset;
+};
+
+class ScrollGestureTest : public ScrollViewTest, public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(ScrollGestureTest, OnAButton) {
+    const GestureCase& c = GetParam();
+    auto* button = scene().CreateObject("Buy", items[1])->AddComponent<engine::UIButton>();
+    button->size = {120, 60};
+    int clicks = 0;
+    button->onClick.Connect(nullptr, [&] { ++clicks; });
+    const engine::Rect r = button->CanvasRect();
+    const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    auto& in = engine.input();
+    in.QueuePointerDown(at);
+    if (!c.oneFrame) Frames(1);
+    engine::Vec2 last = at;
+    for (float up : c.moves) {
+        last = at - engine::Vec2{0, up};
+        in.QueuePointerMove(last);
+        if (!c.oneFrame) Frames(1);
+    }
+    in.QueuePointerUp(last);
+    Frames(1);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(view->offset(), c.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, ScrollGestureTest,
+    ::testing::Values(GestureCase{"Tap", {}, false, 1, 0}, GestureCase{"Wobble", {4, -6, 10}, false, 1, 0},
+                      GestureCase{"Drag", {6, 40, 120}, false, 0, 120},
+                      GestureCase{"DragBack", {30, 60, 0}, false, 0, 0},
+                      GestureCase{"Flick", {50, 90}, true, 0, 90}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScrollViewTest, AShortListDoesNotMove) {
     view->contentHeight = 200;
     view->SetOffset(100);

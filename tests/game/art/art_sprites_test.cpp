@@ -78,7 +78,7 @@ TEST(GameSprites, EveryListedPathPaintsItsOwnPicture) {
           "Icons/ruby", "UI/button",        "UI/button_pressed", "UI/button_disabled", "UI/panel",
           "UI/bin",     "UI/hand",          "UI/bar_bg",         "UI/bar_fill",        "UI/coin_burst",
           "World/road", "World/background", "Slots/empty/6",     "Slots/full/1",       "Goal/6",
-          "Boss/5"})
+          "Boss/5",     "UI/bar_fill_blue", "UI/bar_fill_gold",  "UI/scroll_thumb"})
         EXPECT_TRUE(all.count(must)) << must;
     std::map<std::uint64_t, std::string> seen;  // by a hash of the pixels; equal hashes are compared
     for (const auto& [path, img] : all) {

@@ -421,4 +421,35 @@ TEST_F(ShopTest, TheMonsterListShowsOnlyWholeRowsAndScrollsToAnyTier) {
     }
 }
 
+// A finger that goes down on a row's buy button and drags scrolls the list and buys nothing; the
+// same button tapped still buys.
+TEST_F(ShopTest, ADragFromABuyButtonScrollsTheListInsteadOfBuying) {
+    CurrencyController::AddCoin(BigPartNumber(5, 1), true);  // a few of the first two tiers
+    Start(3);
+    Open();
+    engine::ScrollView& list = *shop().planeList;
+    const engine::UIButton& buy = *shop().planeItems[1]->buyBtn;  // the second tier, for coins
+    const std::string coins = Coins();
+    const engine::Rect r = buy.CanvasRect();
+    const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    auto& in = engine.input();
+    in.QueuePointerDown(at);
+    Frames(1);
+    for (float up : {20.0f, 80.0f, 150.0f}) {
+        in.QueuePointerMove(at - engine::Vec2{0, up});
+        Frames(1);
+    }
+    in.QueuePointerUp(at - engine::Vec2{0, 150});
+    Frames(2);
+    const float scale = list.CanvasRect().h / list.size.y;  // the card's size on the canvas
+    EXPECT_NEAR(list.offset(), 150 / scale, 0.5);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(BoxCount(), 0);
+    EXPECT_EQ(TakeSounds(), Strings{});
+
+    TapMonster(1);
+    EXPECT_EQ(BoxCount(), 1);
+    EXPECT_NE(Coins(), coins);
+}
+
 }  // namespace
