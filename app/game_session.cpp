@@ -53,6 +53,9 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     : options_(std::move(options)), deviceClock_(deviceClock) {
     OpenStores();
     engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
+    // A headless run commits as often in game time as a player's game, thousands of times faster:
+    // its commits outlive a killed process, but do not wait for the disk.
+    if (options_.headless && !engine_->renderer().DrawsPictures()) saveFile_->File()->SetSurvivesSystemCrash(false);
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
     game::ResourceOptions resources;
     resources.overrideFolder = (DataFolder() / "sprites").string();

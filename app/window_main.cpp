@@ -23,6 +23,7 @@
 #include "game/scenes/first_scene.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "platform/audio_sdl.hpp"
+#include "platform/house_advert_view.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_placement.hpp"
 #include "platform/window_sdl.hpp"
@@ -96,6 +97,7 @@ int RunWindow(const WindowOptions& options) {
     }
     GameSession& session = *made;
     game::MakePicturesAhead(game::FirstScenePictures());
+    game::MakePicturesAhead(platform::HouseAdvertView::Pictures());  // built with the first scene
 
     std::string error;
     platform::SdlWindow::Options look;

@@ -1,7 +1,8 @@
 // Our big numbers against GMP doing the same work on the same values: adding a part to a balance,
 // comparing a balance with a price, scaling a balance by a float factor and writing the display text
-// (for GMP, its decimal conversion alone). Prints the time ratios GMP / ours after the table, from the
-// fastest of several interleaved repetitions, since the machine is shared.
+// (for GMP, its decimal conversion alone). Prints the ratios of CPU time GMP / ours after the table,
+// from the fastest of several interleaved repetitions: the machine is shared, and other work
+// stretches the wall clock of both sides by different amounts.
 //
 // The add's reference is a plain GMP addition of the same magnitudes (AddMpz_gmp): the part already a
 // GMP integer, made outside the timing. AddMultiply_gmp, kept for information, takes the part the way
@@ -215,7 +216,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-                nanos_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                nanos_[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -232,7 +233,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                   {"Compare", "Compare", 1.0},
                                   {"Multiply", "Multiply", 0.0},
                                   {"ToString", "ToString", 2.0}};
-        std::printf("\nGMP time / our time, fastest repetitions (above 1: ours is faster)\n");
+        std::printf("\nGMP CPU time / ours, fastest repetitions (above 1: ours is faster)\n");
         for (const Target& t : targets) {
             const auto ours = nanos_.find(std::string(t.ours) + "_ours");
             const auto gmp = nanos_.find(std::string(t.gmp) + "_gmp");

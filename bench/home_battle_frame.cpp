@@ -25,10 +25,6 @@ double& BusyFrameSeconds() {
     static double s = 0;
     return s;
 }
-std::vector<double>& HomeTimesRealTime() {
-    static std::vector<double> v;
-    return v;
-}
 
 // The reference: the engine's busy scene, as bench_engine_frame measures it.
 void BM_BusyEngineFrame(benchmark::State& state) {
@@ -46,8 +42,8 @@ void BM_BusyEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyEngineFrame)->Unit(benchmark::kMicrosecond);
 
-// One frame of the full board, its save folder in `folder`; `goal` when it counts for the goal.
-void RunHomeFrames(benchmark::State& state, const std::filesystem::path& folder, bool goal) {
+// One frame of the full board, its save folder in `folder`.
+void RunHomeFrames(benchmark::State& state, const std::filesystem::path& folder) {
     const auto save = folder / ("mergelings-bench-battle-" + std::to_string(::getpid()));
     {
         engine::SystemDeviceClock clock;
@@ -67,7 +63,6 @@ void RunHomeFrames(benchmark::State& state, const std::filesystem::path& folder,
         state.counters["places"] = board.places();
         state.counters["replacing_share"] = static_cast<double>(replacing) / frames;
         state.counters["x_realtime"] = (1.0 / 60) / perFrame;
-        if (goal) HomeTimesRealTime().push_back((1.0 / 60) / perFrame);
         if (BusyFrameSeconds() > 0) state.counters["home_vs_busy"] = perFrame / BusyFrameSeconds();
     }
     std::filesystem::remove_all(save);
@@ -75,7 +70,7 @@ void RunHomeFrames(benchmark::State& state, const std::filesystem::path& folder,
 
 // The real thing: the save where the game keeps it, on the disk, each commit waiting for it.
 void BM_HomeBattleFrame(benchmark::State& state) {
-    RunHomeFrames(state, std::filesystem::temp_directory_path(), true);
+    RunHomeFrames(state, std::filesystem::temp_directory_path());
 }
 // Repeated, and the goal taken from the median: the machine is shared.
 BENCHMARK(BM_HomeBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(1)->Repetitions(3);
@@ -87,18 +82,34 @@ void BM_HomeBattleFramePartSaveInMemory(benchmark::State& state) {
         state.SkipWithError("no /dev/shm");
         return;
     }
-    RunHomeFrames(state, "/dev/shm", false);
+    RunHomeFrames(state, "/dev/shm");
 }
 BENCHMARK(BM_HomeBattleFramePartSaveInMemory)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+// The goal's figure: the median of the real thing's repetitions (the runs the library makes to
+// find how many frames to time are not among them).
+class GoalReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.run_name.function_name != "BM_HomeBattleFrame") continue;
+            if (const auto it = r.counters.find("x_realtime"); it != r.counters.end())
+                timesRealTime.push_back(it->second.value);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::vector<double> timesRealTime;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::vector<double> v = HomeTimesRealTime();
+    std::vector<double> v = reporter.timesRealTime;
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     bench::PrintGoal("home_battle_frame.cpu_times_real_time", v[v.size() / 2], ">=", 10000);

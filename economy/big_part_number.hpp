@@ -31,15 +31,18 @@ class BigPartNumber {
     // The value as the two groups it lands on, split once when the part is made, so that adding it
     // (every lap of every monster) or comparing with it divides by nothing. `fits` says whether it
     // takes the short way: one to six digits, at a thousand whose three groups lie within a whole
-    // number.
+    // number. `at` is then the thousand, and otherwise beyond every whole number's groups, so that
+    // one comparison sends an add the long way.
     struct Groups {
+        int32_t at = kNowhere;
         int16_t low = 0, high = 0;
         bool fits = false;
         bool operator==(const Groups&) const = default;
     };
+    static constexpr int32_t kNowhere = 1 << 20;
     static Groups GroupsOf(int32_t value, int32_t thousand) {
         if (value < 1 || value > 999999 || thousand < 0 || thousand > 12) return {};
-        return {static_cast<int16_t>(value % 1000), static_cast<int16_t>(value / 1000), true};
+        return {thousand, static_cast<int16_t>(value % 1000), static_cast<int16_t>(value / 1000), true};
     }
     Groups groups_;
 };

@@ -51,6 +51,8 @@ class BigWholeNumber {
 
     // Parts of more than six digits, thousands outside 0..12, zero and negative values.
     void AddAnyPart(const BigPartNumber& num);
+    // Those, and parts that reach the top groups (which may change len).
+    void AddNearTop(const BigPartNumber& num);
     bool IsBiggerOrEqualToAnyPart(const BigPartNumber& num) const;
     // Carries an overflowing group i upwards and fixes len.
     void CarryFrom(int32_t i);
@@ -62,27 +64,23 @@ class BigWholeNumber {
     void SetZero();
 };
 
-// The usual case, a price or a lap reward of up to six digits, with few branches: it touches three
-// groups from its thousand on, and carries beyond them only rarely.
+// The usual case, a price or a lap reward of up to six digits well below the top, with few
+// branches: it touches three groups from its thousand on, carries beyond them only rarely, and leaves
+// len as it is.
 inline void BigWholeNumber::Add(const BigPartNumber& num) {
     const BigPartNumber::Groups p = num.groups_;
-    if (!p.fits) [[unlikely]]
-        return AddAnyPart(num);
-    const int32_t t = num.thousand;
-    int32_t* g = &values[t];
+    if (p.at + 3 > len) [[unlikely]]
+        return AddNearTop(num);
+    int32_t* g = &values[p.at];
     const int32_t s0 = g[0] + p.low;
-    const int32_t c0 = s0 >= kGroup ? 1 : 0;
-    g[0] = s0 - c0 * kGroup;
+    const bool c0 = s0 >= kGroup;
+    g[0] = c0 ? s0 - kGroup : s0;
     const int32_t s1 = g[1] + p.high + c0;
-    const int32_t c1 = s1 >= kGroup ? 1 : 0;
-    g[1] = s1 - c1 * kGroup;
-    const int32_t s2 = g[2] + c1;
-    g[2] = s2;
-    if (s2 >= kGroup) [[unlikely]]
-        return CarryFrom(t + 2);
-    // Nothing left the three groups, so one of them is non-zero.
-    const int32_t top = s2 != 0 ? 3 : (g[1] != 0 ? 2 : 1);
-    len = std::max(len, t + top);
+    const bool c1 = s1 >= kGroup;
+    g[1] = c1 ? s1 - kGroup : s1;
+    g[2] += c1;
+    if (g[2] >= kGroup) [[unlikely]]
+        CarryFrom(p.at + 2);
 }
 
 // Up to six digits a part has at most two groups: (len, top group, next group) against the part's

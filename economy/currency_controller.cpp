@@ -44,7 +44,10 @@ float CurrencyController::GetBalance(int index) {
 void CurrencyController::SetBalance(int index, float value) {
     if (!ValidIndex(index)) return;
     CPlayerPrefs::SetFloat(CURRENCIES[static_cast<size_t>(index)], value);
-    CPlayerPrefs::Save();
+    // Committed at the end of this frame, not here: a purchase in rubies has its monster on the
+    // board and its raised price stored only by then, and a kill in between would keep the rubies
+    // spent and lose what they paid for.
+    ++saveCount;
 }
 
 void CurrencyController::CreditBalance(int index, float value) {

@@ -33,7 +33,7 @@ class CurrencyController {
 
     // Float balances. An index outside 0..2 reads 0 and changes nothing (with an error logged).
     static float GetBalance(int index);
-    // Stores and flushes the preference store; no notification.
+    // Stores it, to be committed at the end of the frame with the rest of the store; no notification.
     static void SetBalance(int index, float value);
     static void CreditBalance(int index, float value);
     // False, with nothing changed and nobody notified, when the balance is short.
@@ -56,7 +56,8 @@ class CurrencyController {
     // old are saved now, so that income which stops arriving does not wait for the next addition.
     static void SavePendingCoinIfDue();
     static bool HasPendingCoin() { return pendingCoin; }
-    // Counts the balance's saves, so the autosave can tell that one happened during a frame.
+    // Counts the saves of the coins and the other balances, so the autosave can tell that one
+    // happened during a frame and commit it at its end.
     static unsigned SaveCount() { return saveCount; }
     static bool HasEnoughCoin(const BigPartNumber& coin);
     // The highest group index the balance has ever reached; never lowered.

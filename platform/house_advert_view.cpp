@@ -19,6 +19,12 @@ using engine::Vec2;
 
 constexpr Color kInk = Color::Rgba8(52, 46, 78);
 constexpr Color kOutline = Color::Rgba8(45, 40, 80);
+// Two alike monsters make a new one; another one looks over the banner's edge.
+constexpr const char* kAlike = "Monsters/20";
+constexpr const char* kMade = "Monsters/30";
+constexpr const char* kOnBanner = "Monsters/10";
+constexpr const char* kCard = "UI/panel";
+constexpr const char* kClose = "Icons/close";
 
 GameObject* Child(engine::Scene& scene, GameObject* parent, const std::string& name, Vec2 at) {
     GameObject* o = scene.CreateObject(name, parent);
@@ -64,23 +70,23 @@ void BuildAdvert(engine::Scene& scene, HouseAdvertView& view, GameObject* root) 
     Box(scene, view.advert, "Backdrop", {640, 360}, {1280, 720}, Color::Rgba8(28, 24, 58, 245))->raycastTarget =
         true;
     auto* card = Child(scene, view.advert, "AdCard", {640, 380})->AddComponent<engine::UIImage>();
-    card->sprite = scene.engine().resources().LoadSprite("UI/panel");
+    card->sprite = scene.engine().resources().LoadSprite(kCard);
     card->size = {880, 520};
     card->slice = 56;
     GameObject* c = card->gameObject();
     Words(scene, c, "AdTitle", "Mergelings", {0, -195}, {760, 80}, 60, kInk, true);
-    Picture(scene, c, "MonsterA", "Monsters/20", {-250, -20}, 190);
+    Picture(scene, c, "MonsterA", kAlike, {-250, -20}, 190);
     Words(scene, c, "Plus", "+", {-135, -20}, {60, 80}, 64, kInk, true);
-    Picture(scene, c, "MonsterB", "Monsters/20", {-20, -20}, 190);
+    Picture(scene, c, "MonsterB", kAlike, {-20, -20}, 190);
     Words(scene, c, "Makes", "=", {100, -20}, {60, 80}, 64, kInk, true);
-    Picture(scene, c, "MonsterNew", "Monsters/30", {250, -30}, 240);
+    Picture(scene, c, "MonsterNew", kMade, {250, -30}, 240);
     Words(scene, c, "Tagline", "Merge two alike, meet someone new!", {0, 135}, {800, 50}, 34, kInk, false);
     view.countdown = Words(scene, c, "Countdown", "", {0, 200}, {800, 46}, 30, Color::Rgba8(214, 70, 120), true);
 
     Words(scene, view.advert, "AdTag", "Advert", {80, 40}, {130, 36}, 24, Color::White(), true);
     GameObject* close = Child(scene, view.advert, HouseAdvertView::kCloseButtonName, {1212, 68});
     view.closeButton = close->AddComponent<engine::UIButton>();
-    view.closeButton->sprite = scene.engine().resources().LoadSprite("Icons/close");
+    view.closeButton->sprite = scene.engine().resources().LoadSprite(kClose);
     view.closeButton->size = {76, 76};
     view.advert->SetActive(false);
 }
@@ -94,7 +100,7 @@ void BuildBanner(engine::Scene& scene, HouseAdvertView& view, GameObject* root) 
     view.banner = strip->gameObject();
     Box(scene, view.banner, "Edge", {0, 0}, {area.w - 6, area.h - 6}, Color::Rgba8(255, 234, 150), 10);
     // The monster stands a little taller than the strip, as if it looked over its edge.
-    Picture(scene, view.banner, "Monster", "Monsters/10", {-area.w / 2 + 40, -8}, area.h + 16);
+    Picture(scene, view.banner, "Monster", kOnBanner, {-area.w / 2 + 40, -8}, area.h + 16);
     auto* name = Words(scene, view.banner, "BannerName", "Mergelings", {30, -10}, {area.w - 100, 26}, 22,
                        Color::White(), true);
     name->outline = 2;
@@ -105,6 +111,10 @@ void BuildBanner(engine::Scene& scene, HouseAdvertView& view, GameObject* root) 
 }
 
 }  // namespace
+
+std::vector<std::string> HouseAdvertView::Pictures() {
+    return {kAlike, kMade, kOnBanner, kCard, kClose};
+}
 
 std::string HouseAdvertView::CountdownText(const LocalAdNetwork::State& state) {
     switch (state.showing) {

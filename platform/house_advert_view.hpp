@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/scene.hpp"
@@ -27,6 +28,10 @@ class HouseAdvertView : public engine::Component {
     // Builds the view on a root object of its own, kept across scene changes. `network` must
     // outlive the object.
     static HouseAdvertView* Build(engine::Scene& scene, LocalAdNetwork& network);
+
+    // The game's pictures it shows, which a window can have made on workers while it starts:
+    // nothing of the adverts is on the first screen.
+    static std::vector<std::string> Pictures();
 
     // What the countdown says for the network's state.
     static std::string CountdownText(const LocalAdNetwork::State& state);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -108,6 +109,25 @@ bool DrawsOnTheProcessor(const std::string& glDevice) {
     return false;
 }
 
+namespace {
+
+// SDL's software renderer for a window whose OpenGL would draw on the processor, if at all. SDL
+// would otherwise open a hidden OpenGL window to learn whether to show the window's pixels through
+// OpenGL, which it does only for some graphics cards' drivers.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+bool HasGraphicsDevice(const std::filesystem::path& devices) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(devices / "dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return std::filesystem::exists(devices / "nvidia0", ec);
+}
+
 SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& options) {
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     const std::string& asked = options.software ? std::string("software") : options.renderer;
@@ -122,7 +142,13 @@ SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& optio
         engine::Log().warn("Cannot draw with the renderer '{}' ({}); choosing one", asked, SDL_GetError());
     }
     // A graphics card draws fastest. Without its driver, OpenGL draws on the processor, and SDL's
-    // own software renderer draws the same frame for a fraction of the processor time.
+    // own software renderer draws the same frame for a fraction of the processor time. With no
+    // graphics device at all that is known without loading OpenGL, which takes a good part of the
+    // start on such a machine.
+    if (!HasGraphicsDevice("/dev")) {
+        engine::Log().info("No graphics device; drawing with SDL's software renderer");
+        return CreateSoftwareRenderer(window);
+    }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (r) {
         const std::string device = GlDevice(r);
@@ -133,7 +159,7 @@ SDL_Renderer* SdlWindow::CreateRenderer(SDL_Window* window, const Options& optio
     } else {
         engine::Log().info("No accelerated drawing ({}); drawing in software", SDL_GetError());
     }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return CreateSoftwareRenderer(window);
 }
 
 std::string SdlWindow::rendererName() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct WindowEvents {
 
 // Whether OpenGL, by the name it gives its device, draws on the processor (no graphics driver).
 bool DrawsOnTheProcessor(const std::string& glDevice);
+// Whether the machine's device folder (/dev) holds a graphics device that OpenGL could draw with:
+// a render node of the kernel's graphics drivers, or the proprietary driver's device.
+bool HasGraphicsDevice(const std::filesystem::path& devices);
 
 // The game's window: resizable, 1280 x 720 logical pixels letterboxed into whatever size it has,
 // drawn at the screen's real pixel density. F11 toggles full screen. Mouse and touch reach the

@@ -13,28 +13,36 @@ void Animator::AddState(const std::string& name, Clip clip) {
     const int at = Find(name);
     if (at >= 0) {
         states_[at].clip = std::move(clip);
+        if (at == current_) {
+            StopResting();  // its new clip may have something to sample or an end
+            settled_ = false;
+        }
         return;
     }
     index_[name] = static_cast<int>(states_.size());
     states_.push_back({name, std::move(clip), {}});
     waysStale_ = true;
+    StopResting();
     if (current_ < 0) current_ = static_cast<int>(states_.size()) - 1;  // the first state is where it starts
 }
 
 void Animator::AddTriggerTransition(const std::string& from, const std::string& trigger, const std::string& to) {
     transitions_.push_back({from, to, trigger, "", false, Transition::Kind::Trigger});
     waysStale_ = true;
+    StopResting();
 }
 
 void Animator::AddBoolTransition(const std::string& from, const std::string& param, bool value,
                                  const std::string& to) {
     transitions_.push_back({from, to, "", param, value, Transition::Kind::Bool});
     waysStale_ = true;
+    StopResting();
 }
 
 void Animator::AddExitTransition(const std::string& from, const std::string& to) {
     transitions_.push_back({from, to, "", "", false, Transition::Kind::Exit});
     waysStale_ = true;
+    StopResting();
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -74,9 +82,21 @@ int Animator::Find(const std::string& name) const {
 
 void Animator::Start() { Sample(); }
 
+float Animator::StateTime() const {
+    return resting() ? time_ + static_cast<float>(engine().time() - restedAt_) : time_;
+}
+
+void Animator::StopResting() {
+    if (!resting()) return;
+    time_ += static_cast<float>(engine().time() - restedAt_);
+    SetResting(false);
+}
+
 void Animator::Enter(int state) {
+    StopResting();
     current_ = state;
     time_ = 0;
+    settled_ = false;
     Sample();
 }
 
@@ -93,10 +113,13 @@ void Animator::RouteWays() {
     waysStale_ = false;
     for (State& s : states_) {
         s.ways.clear();
+        s.endsByItself = false;
         for (size_t i = 0; i < transitions_.size(); ++i) {
             const Transition& tr = transitions_[i];
             // A way from any state never leads back into the state it leaves.
-            if (tr.from.empty() ? tr.to != s.name : tr.from == s.name) s.ways.push_back(i);
+            if (!(tr.from.empty() ? tr.to != s.name : tr.from == s.name)) continue;
+            s.ways.push_back(i);
+            s.endsByItself = s.endsByItself || tr.kind == Transition::Kind::Exit;
         }
     }
 }
@@ -122,7 +145,15 @@ void Animator::Evaluate() {
                 break;
             }
         }
-        if (!fire) return;
+        if (!fire) {
+            settled_ = true;
+            // Nothing to sample and no clip to end: only a change from outside can move it on.
+            if (!now.clip.sample && !now.endsByItself && !resting()) {
+                restedAt_ = engine().time();
+                SetResting(true);
+            }
+            return;
+        }
         if (fire->kind == Transition::Kind::Trigger) triggers_.erase(fire->trigger);
         int to = Find(fire->to);
         if (to < 0) {
@@ -140,6 +171,10 @@ void Animator::Evaluate() {
 void Animator::Update() {
     time_ += static_cast<float>(engine().clock().deltaTime);
     Sample();
+    if (settled_ && !waysStale_ && current_ >= 0) {
+        const State& now = states_[current_];
+        if (!now.endsByItself || now.clip.loop || time_ < now.clip.length) return;
+    }
     Evaluate();
 }
 

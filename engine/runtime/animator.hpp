@@ -33,7 +33,7 @@ public:
     void Play(const std::string& state);
 
     const std::string& CurrentStateName() const;
-    float StateTime() const { return time_; }
+    float StateTime() const;
     float ClipLength(const std::string& state) const;
     bool HasState(const std::string& state) const { return index_.count(state) > 0; }
 
@@ -47,6 +47,7 @@ private:
         // The transitions that may leave it (its own and those from any state), in the order
         // they were added; worked out again after an addition.
         std::vector<size_t> ways;
+        bool endsByItself = false;  // one of its ways is taken at the end of its clip
     };
     struct Transition {
         std::string from, to, trigger, param;
@@ -58,12 +59,17 @@ private:
     void Sample();
     int Find(const std::string& name) const;
     void RouteWays();
+    void StopResting();
 
     // The current state is kept by its place, so that a frame looks nothing up by name.
     std::vector<State> states_;
     std::map<std::string, int> index_;
     std::vector<Transition> transitions_;
     bool waysStale_ = false;
+    // The ways out of the current state were last found closed: until the state changes, a
+    // trigger or bool is set (each looks again at once), or its clip ends, none can open.
+    bool settled_ = false;
+    double restedAt_ = 0;  // game time when it began to rest (a still state with its ways closed)
     std::set<std::string> triggers_;
     std::map<std::string, bool> bools_;
     int current_ = -1;

@@ -153,8 +153,15 @@ void Component::SetEnabled(bool e) {
         scene()->Wake(this);
     else if (enabledCalled_) {
         enabledCalled_ = false;
+        scene()->MarkRunnersStale();
         OnDisable();
     }
+}
+
+void Component::SetResting(bool rest) {
+    if (resting_ == rest) return;
+    resting_ = rest;
+    if (object_) scene()->MarkRunnersStale();
 }
 
 TaskHandle Component::StartRoutine(Routine routine) {

@@ -230,6 +230,10 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
     bool isActiveAndEnabled() const;
+    // A component with nothing to do in its Update and FixedUpdate for a while may rest: frames
+    // skip it, without looking at it, until it stops resting.
+    void SetResting(bool rest);
+    bool resting() const { return resting_; }
     // Awake, enabled and on an active object: what gets the per-frame calls (and what the physics
     // steps over). Unlike isActiveAndEnabled, false before the component has woken.
     bool running() const { return enabledCalled_ && !destroyed(); }
@@ -259,6 +263,7 @@ private:
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable seen without a matching OnDisable
     bool started_ = false;
+    bool resting_ = false;
     bool destroyed_ = false;  // as the lifeline says, at hand
     std::shared_ptr<Lifeline> life_ = std::make_shared<Lifeline>();
 };

@@ -64,6 +64,8 @@ public:
     virtual ~RenderBackend() = default;
     virtual void Render(Engine& engine) = 0;
     virtual const TextMeasurer& textMeasurer() const { return defaultMeasurer_; }
+    // False where nothing is ever seen (headless): what only moves pictures need not run.
+    virtual bool DrawsPictures() const { return true; }
 
 private:
     TextMeasurer defaultMeasurer_;
@@ -72,6 +74,7 @@ private:
 class HeadlessRenderer final : public RenderBackend {
 public:
     void Render(Engine&) override { ++frames; }
+    bool DrawsPictures() const override { return false; }
     long long frames = 0;
 };
 

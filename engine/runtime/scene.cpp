@@ -44,6 +44,7 @@ void Scene::Track(Component* c) {
     components_.push_back(c);
     if (c->hasUpdate_) updaters_.push_back(c);
     if (c->hasFixedUpdate_) fixedUpdaters_.push_back(c);
+    MarkRunnersStale();
 }
 
 void Scene::OnComponentAttached(Component* c) {
@@ -64,6 +65,7 @@ void Scene::Wake(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && c->gameObject()->activeInHierarchy()) {
         c->enabledCalled_ = true;
+        MarkRunnersStale();
         c->OnEnable();
         if (!c->started_ && !c->destroyed()) pendingStart_.push_back(WeakOf(c));
     }
@@ -72,6 +74,7 @@ void Scene::Wake(Component* c) {
 void Scene::Sleep(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    MarkRunnersStale();
     engine_->routines().StopAll(c);
     c->OnDisable();
 }
@@ -84,17 +87,29 @@ void Scene::RunStarts() {
             Component* c = w.get();
             if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            MarkRunnersStale();
             c->Start();
         }
     }
 }
 
 void Scene::RunUpdates() {
-    ForEachStarted(updaters_, [](Component* c) { c->Update(); });
+    RunHook(updaters_, runningUpdaters_, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunFixedUpdates() {
-    ForEachStarted(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
+    RunHook(fixedUpdaters_, runningFixed_, [](Component* c) { c->FixedUpdate(); });
+}
+
+void Scene::RebuildRunners() {
+    runnersStale_ = false;
+    const auto narrow = [](const std::vector<Component*>& all, std::vector<Runner>& running) {
+        running.clear();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (Runs(all[i])) running.push_back({all[i], i});
+    };
+    narrow(updaters_, runningUpdaters_);
+    narrow(fixedUpdaters_, runningFixed_);
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -123,6 +138,7 @@ void Scene::TearDown(GameObject* object) {
     for (auto& c : object->components_) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            MarkRunnersStale();
             c->OnDisable();
         }
         if (c->awoken_) c->OnDestroy();

@@ -86,8 +86,17 @@ private:
     void Track(Component* c);
     template <class Pred>
     void Untrack(Pred&& gone);
+    // A component whose Update (or FixedUpdate) a frame calls: awake, enabled, active, started and
+    // not resting.
+    static bool Runs(const Component* c);
+    struct Runner {
+        Component* c;
+        size_t at;  // its place in the full list
+    };
+    void MarkRunnersStale() { runnersStale_ = true; }
+    void RebuildRunners();
     template <class Fn>
-    void ForEachStarted(const std::vector<Component*>& list, Fn&& fn);
+    void RunHook(const std::vector<Component*>& all, const std::vector<Runner>& running, Fn&& fn);
 
     Engine* engine_;
     std::string name_;
@@ -98,6 +107,11 @@ private:
     // Those of them with an Update, and with a FixedUpdate, in the same order.
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
+    // Of those, the ones that run, so that a frame touches nothing else (hidden panels, resting
+    // animators); worked out again after anything that decides it changed.
+    std::vector<Runner> runningUpdaters_;
+    std::vector<Runner> runningFixed_;
+    bool runnersStale_ = true;
     std::vector<Component*> pendingWake_;
     std::vector<Weak<Component>> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
@@ -113,21 +127,34 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class Fn>
-void Scene::ForEachStarted(const std::vector<Component*>& list, Fn&& fn) {
-    // As ForEachActiveComponent, over one of the hook lists: those added meanwhile wait.
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c->enabledCalled_ && c->started_ && !c->destroyed()) fn(c);
-    }
+inline bool Scene::Runs(const Component* c) {
+    return c->enabledCalled_ && c->started_ && !c->destroyed() && !c->resting_;
 }
 
+template <class Fn>
+void Scene::RunHook(const std::vector<Component*>& all, const std::vector<Runner>& running, Fn&& fn) {
+    if (runnersStale_) RebuildRunners();
+    // As a pass over the full list would go: those added meanwhile wait for the next one, and once
+    // something changed who runs, the rest of the pass goes by the full list again.
+    const size_t n = all.size();
+    size_t next = 0;  // the first place in the full list not passed yet
+    for (size_t k = 0; k < running.size() && !runnersStale_; ++k) {
+        Component* c = running[k].c;
+        next = running[k].at + 1;
+        if (Runs(c)) fn(c);
+    }
+    if (!runnersStale_) return;
+    for (size_t i = next; i < n; ++i) {
+        Component* c = all[i];
+        if (Runs(c)) fn(c);
+    }
+}
 template <class Pred>
 void Scene::Untrack(Pred&& gone) {
     std::erase_if(components_, gone);
     std::erase_if(updaters_, gone);
     std::erase_if(fixedUpdaters_, gone);
+    MarkRunnersStale();
 }
 
 template <class Fn>

@@ -54,8 +54,11 @@ struct Polyline {
     std::vector<Vec3> pts;
     std::vector<float> cum;
     mutable size_t hint = 1;  // the segment found last: a move mostly stays on it or goes to the next
+    // Each segment's heading once it was asked for (NaN before): a move stays many frames on one.
+    mutable std::vector<float> headings;
     void Build(std::vector<Vec3> p) {
         pts = std::move(p);
+        headings.clear();
         cum.assign(pts.size(), 0);
         for (size_t i = 1; i < pts.size(); ++i) cum[i] = cum[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
     }
@@ -76,7 +79,12 @@ struct Polyline {
         float seg = cum[i] - cum[i - 1];
         float u = seg > 0 ? (d - cum[i - 1]) / seg : 1;
         Vec3 a = pts[i - 1], b = pts[i];
-        float deg = heading ? std::atan2(b.y - a.y, b.x - a.x) * 180.0f / std::numbers::pi_v<float> : 0.0f;
+        float deg = 0;
+        if (heading) {
+            if (headings.empty()) headings.assign(pts.size(), std::nanf(""));
+            if (std::isnan(headings[i])) headings[i] = std::atan2(b.y - a.y, b.x - a.x) * 180.0f / std::numbers::pi_v<float>;
+            deg = headings[i];
+        }
         return {Vec3::Lerp(a, b, u), deg};
     }
 };

@@ -384,6 +384,17 @@ bool SqliteSaveFile::IsReadOnly() const {
     return !db_ || !db_->writable;
 }
 
+void SqliteSaveFile::SetSurvivesSystemCrash(bool survives) {
+    survivesSystemCrash_ = survives;
+    if (db_ && db_->writable) ApplyDurability(*db_);
+}
+
+void SqliteSaveFile::ApplyDurability(Connection& conn) const {
+    // In WAL mode NORMAL writes the journal without waiting for the disk; the file stays whole.
+    if (Failure f = conn.Exec(survivesSystemCrash_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+        Log().warn("save file {}: cannot set how commits reach the disk: {}", path_.string(), f.message);
+}
+
 void SqliteSaveFile::SetCommitHooks(std::function<void()> before, std::function<void()> committed) {
     beforeCommit_ = std::move(before);
     committed_ = std::move(committed);
@@ -427,6 +438,7 @@ bool SqliteSaveFile::Commit() {
             return false;
         }
         db_ = std::move(conn);
+        if (!survivesSystemCrash_) ApplyDurability(*db_);
     }
     Failure failure = db_->Exec("BEGIN IMMEDIATE");
     for (auto it = tables_.begin(); !failure && it != tables_.end(); ++it) {

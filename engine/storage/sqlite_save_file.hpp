@@ -76,6 +76,12 @@ class SqliteSaveFile {
     // in `before`, at the start of every Commit(); `committed` is called once that commit is on
     // disk. Empty functions end it.
     void SetCommitHooks(std::function<void()> before, std::function<void()> committed);
+    // Whether a commit waits for the disk itself (the default), so that it also outlives a power
+    // loss or a crash of the system. Off, a commit still outlives the end of the process however it
+    // ends (the journal holds it) but may be lost with the system: for runs that play far faster
+    // than anyone plays (headless scenarios and simulations), which would otherwise wait for the
+    // disk at every commit.
+    void SetSurvivesSystemCrash(bool survives);
     // Writes a copy of the database as it stands on disk to `copy` (a new file), for a damaged
     // save kept aside; false with the reason in words when that failed.
     bool CopyTo(const std::filesystem::path& copy, std::string* error);
@@ -87,12 +93,14 @@ class SqliteSaveFile {
 
   private:
     explicit SqliteSaveFile(std::filesystem::path path);
+    void ApplyDurability(Connection& conn) const;
 
     std::filesystem::path path_;
     std::unique_ptr<Connection> db_;
     std::vector<std::unique_ptr<Table>> tables_;
     std::string lastFailure_;
     std::function<void()> beforeCommit_, committed_;
+    bool survivesSystemCrash_ = true;
 };
 
 }  // namespace engine

@@ -11,6 +11,11 @@ void Breathing::Start() {
     baseScale_ = transform().localScale;
     basePosition_ = transform().localPosition;
     started_ = true;
+    // It moves only the picture, never what the game's rules touch: where nothing is drawn, it rests.
+    if (!engine().renderer().DrawsPictures()) {
+        SetEnabled(false);
+        return;
+    }
     if (phase < 0) {
         const engine::Vec3 at = transform().position();
         const double mix = engine().time() * 0.37 + at.x * 0.61 + at.y * 0.29;

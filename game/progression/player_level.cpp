@@ -7,7 +7,6 @@
 #include <string>
 
 #include "economy/utils.hpp"
-#include "framework/c_player_prefs.hpp"
 #include "game/progression/pending_level_bonuses.hpp"
 #include "game/scenes/home_controller.hpp"
 
@@ -48,8 +47,9 @@ void PlayerLevel::UpdateProgress(int point) {
     const int stored = static_cast<int>(std::min<int64_t>(xp, kIntMax));
     if (point > 0) Utils::SetXPPoint(stored);
     if (levelProgress) levelProgress->size = {BarWidth(stored, threshold), kBarHeight};
-    // The new level and its waiting bonus reach the disk together, at once.
-    if (levelUp) CPlayerPrefs::Save();
+    // The new level and its waiting bonus reach the disk together at the end of this frame, with
+    // the merge that earned them: committed here, before the board holds the merge, a kill would
+    // bring back the two monsters beside the level they already gave.
 }
 
 void PlayerLevel::LevelUp() {

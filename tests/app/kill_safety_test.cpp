@@ -1,13 +1,13 @@
 // A game killed outright (SIGKILL: no quit, no save of its own) comes back as it was at one moment
-// of play: the coins, the board and the prices of that one moment, never coins spent for a monster
-// that is missing nor a monster whose price was not paid, and that moment at most about a second
-// before the kill.
+// of play: the coins, the board, the prices, the level and the bonuses waiting of that one moment,
+// never coins spent for a monster that is missing nor a monster whose price was not paid, and that
+// moment at most about a second before the kill.
 //
 // The play is deterministic (one seed, fixed frames), so a run to its end records every moment the
 // store could hold: a dump after every command, and after every frame of waiting. Within one
-// command the board and the prices change at most once (the script is written so), and the coins
-// change by the laps the next dump lists, in order, and by the trade. A killed run is then
-// restarted and its first state looked up among those moments.
+// command the board and the rest of what must belong to one moment change at most once (the
+// script is written so), and the coins change by the laps the next dump lists, in order, and by
+// the trade. A killed run is then restarted and its first state looked up among those moments.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -41,16 +41,19 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// 32 kills in all, in four tests of their own so that each keeps well within a test's time on a
+// 54 kills in all, in six tests of their own so that each keeps well within a test's time on a
 // busy machine under the sanitizers.
-constexpr int kBatches = 4;
-constexpr int kTrials = 8;       // in each
+constexpr int kBatches = 6;
+constexpr int kTrials = 9;       // in each
 constexpr int kDuringStart = 1;  // of them, killed before the first frame
-constexpr int kAtOnce = 2;       // games at a time in each: the tests run side by side with others
+constexpr int kAtOnce = 3;       // games at a time in each (the processors ctest counts it for)
 constexpr int kFramesPerSecond = 60;
 
-// Buying, merging (one merge onto a flying partner), sending, calling back, selling, a restart.
-// Each command changes the board at most once: no two landings or trades fall in one command.
+// Buying, merging (one merge onto a flying partner), sending, calling back, selling, a restart
+// that relaunches a flyer, the level-up bonus claimed, a gift box dropped and opened, and a
+// restart that opens a box by itself. Each command changes the board at most once: no two landings
+// or trades fall in one command. (No offline earnings: their amount counts the real seconds a
+// restart takes, which differ from run to run.)
 constexpr const char* kPlay = R"(click buy
 click buy
 drag-place 0 1
@@ -93,10 +96,21 @@ click buy
 click buy
 drag-place 0 3
 wait 0.5
+click level-bonus-claim
+wait 0.5
+key space
+wait 0.5
+tap-place 0
+wait 1
 drag-place 3 bin
 wait 1
 drag-place 1 battle
 wait 3
+key space
+wait 0.5
+restart
+frames 1
+wait 4
 )";
 
 // The play with a dump after every command and every frame of a wait (a merge onto a flying
@@ -231,7 +245,12 @@ std::vector<json> Dumps(const std::string& outFile) {
 
 // What must belong to one moment, besides the coins.
 std::string Key(const json& dump) {
-    return dump["board_text"].dump() + " " + dump["prices"].dump();
+    json level = dump["level"];
+    level.erase("bar_width");  // drawn, not stored
+    json progress;
+    for (const char* key : {"level_bonus_pending", "num_of_places", "num_of_slot", "unlocked_plane"})
+        progress[key] = dump["progress"][key];
+    return dump["board_text"].dump() + " " + dump["prices"].dump() + " " + level.dump() + " " + progress.dump();
 }
 
 struct Moment {
@@ -241,17 +260,21 @@ struct Moment {
     long frame = 0;                   // frames played since the first start, restarts included
 };
 
+// The moments of play among `dumps`: those of a closed game, or of one whose board is not back
+// yet, are none.
 std::vector<Moment> Moments(const std::vector<json>& dumps) {
     std::vector<Moment> moments;
+    std::vector<BigPartNumber> laps;
     long played = 0, last = 0;
     for (const json& dump : dumps) {
+        for (const json& lap : dump["laps"])
+            laps.push_back(testing_support::ShownAmount(lap["coins"].get<std::string>()));
+        if (dump["board_text"].is_null() || !dump["running"].get<bool>()) continue;
         const long frame = dump["frame"].get<long>();
         played += frame >= last ? frame - last : frame;  // frames count again from 0 after a restart
         last = frame;
-        Moment m{Key(dump), testing_support::DumpedCoins(dump), {}, played};
-        for (const json& lap : dump["laps"])
-            m.laps.push_back(testing_support::ShownAmount(lap["coins"].get<std::string>()));
-        moments.push_back(std::move(m));
+        moments.push_back({Key(dump), testing_support::DumpedCoins(dump), std::move(laps), played});
+        laps.clear();
     }
     return moments;
 }
@@ -329,13 +352,14 @@ TEST_P(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomen
     const auto firstFrame = Clock::now();
     ASSERT_EQ(whole.Wait(std::chrono::minutes(5)), std::optional<int>(0))
         << testing_support::ReadText(dir + "/whole.err");
-    const std::vector<Moment> moments = Moments(Dumps(dir + "/whole.out"));
+    const std::vector<json> dumps = Dumps(dir + "/whole.out");
+    const std::vector<Moment> moments = Moments(dumps);
     const std::vector<std::uintmax_t> lineEnds = LineEnds(dir + "/whole.out");
     ASSERT_GT(moments.size(), 100u);
-    ASSERT_EQ(lineEnds.size(), moments.size());
+    ASSERT_EQ(lineEnds.size(), dumps.size());
     const double startSeconds = std::chrono::duration<double>(firstFrame - started).count();
     const double stretchSeconds = std::chrono::duration<double>(Clock::now() - firstFrame).count() /
-                                  static_cast<double>(moments.size());
+                                  static_cast<double>(dumps.size());
 
     const auto seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
     SCOPED_TRACE("seed " + std::to_string(seed));

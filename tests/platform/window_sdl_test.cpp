@@ -1,7 +1,10 @@
 #include "platform/window_sdl.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +243,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, GlDeviceTest,
                                            DeviceCase{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
                                            DeviceCase{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
                                            DeviceCase{"", false}));
+
+// A machine without a graphics device draws in software without trying OpenGL first: a render
+// node or the proprietary driver's device is one; a display card node alone is not.
+struct DeviceFolderCase {
+    std::vector<const char*> files;
+    bool hasDevice;
+};
+
+class GraphicsDeviceTest : public ::testing::TestWithParam<DeviceFolderCase> {};
+
+TEST_P(GraphicsDeviceTest, AGraphicsDeviceIsFoundInTheDeviceFolder) {
+    const std::filesystem::path dev = std::filesystem::path(MERGELINGS_BUILD_DIR) /
+                                      ("graphics-device-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dev);
+    std::filesystem::create_directories(dev);
+    for (const char* f : GetParam().files) {
+        std::filesystem::create_directories((dev / f).parent_path());
+        std::ofstream(dev / f).put('\n');
+    }
+    EXPECT_EQ(platform::HasGraphicsDevice(dev), GetParam().hasDevice);
+    std::filesystem::remove_all(dev);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GraphicsDeviceTest,
+                         ::testing::Values(DeviceFolderCase{{}, false}, DeviceFolderCase{{"dri/card0"}, false},
+                                           DeviceFolderCase{{"dri/card0", "dri/renderD128"}, true},
+                                           DeviceFolderCase{{"nvidia0"}, true},
+                                           DeviceFolderCase{{"null", "tty"}, false}));
 
 // A renderer asked for by name draws; one that cannot draw here leaves the choice to the machine.
 TEST(WindowRendererTest, ARendererByNameOrTheMachinesChoice) {

@@ -1,5 +1,7 @@
 #include "tests/support/home_fixture.hpp"
 
+#include <utility>
+
 #include "economy/big_whole_number.hpp"
 #include "economy/config_rows.hpp"
 #include "economy/currency_controller.hpp"
@@ -20,7 +22,10 @@
 
 namespace testing_support {
 
-HomeTest::HomeTest() : configs(std::make_unique<GameConfigs>()), engine(nullptr, nullptr) {
+HomeTest::HomeTest() : HomeTest(nullptr) {}
+
+HomeTest::HomeTest(std::unique_ptr<engine::RenderBackend> renderer)
+    : configs(std::make_unique<GameConfigs>()), engine(std::move(renderer), nullptr) {
     InstallServices(engine);
     EXPECT_TRUE(configs->IsLoaded()) << "the shipped tables do not load";
     configs->SetSeed(kSeed);

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/math.hpp"
+#include "engine/runtime/render.hpp"
 #include "tests/support/test_services.hpp"
 
 class GameConfigs;
@@ -28,8 +29,10 @@ namespace testing_support {
 class HomeTest : public ::testing::Test, protected TestServices {
   protected:
     static constexpr unsigned kSeed = 7;
-
     HomeTest();
+    // With a renderer of the test's own (one that says it draws pictures, for what only moves
+    // pictures).
+    explicit HomeTest(std::unique_ptr<engine::RenderBackend> renderer);
     ~HomeTest() override;
 
     // Builds the home scene and runs its first frame (the start of every component).

@@ -91,4 +91,34 @@ TEST_F(EngineTest, AnimatorFollowsTriggersBoolsAndExits) {
     EXPECT_FLOAT_EQ(a->ClipLength("Show"), 0.25f);
 }
 
+// In a still state whose ways are closed the animator rests and frames pass it by; its time still
+// counts, and a trigger, a play or a clip given to the state moves it on again.
+TEST_F(EngineTest, AnAnimatorRestsInAStillStateUntilSomethingCanMoveIt) {
+    auto* a = scene().CreateObject("monster")->AddComponent<Animator>();
+    int waves = 0, breaths = 0;
+    a->AddState("Idle");
+    a->AddState("Wave", Animator::Clip{0.5f, false, [&](GameObject&, float) { ++waves; }});
+    a->AddTriggerTransition("Idle", "wave", "Wave");
+    a->AddExitTransition("Wave", "Idle");
+    Frames(1);
+    EXPECT_TRUE(a->resting());
+    Seconds(1);
+    EXPECT_NEAR(a->StateTime(), 1.0f, 0.05f);
+    a->SetTrigger("wave");
+    EXPECT_FALSE(a->resting());
+    EXPECT_EQ(a->CurrentStateName(), "Wave");
+    Seconds(0.6);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    EXPECT_TRUE(a->resting());
+    EXPECT_GE(waves, 30);
+    a->Play("Wave");
+    EXPECT_FALSE(a->resting());
+    Seconds(0.6);
+    a->AddState("Idle", Animator::Clip{1, true, [&](GameObject&, float) { ++breaths; }});
+    EXPECT_FALSE(a->resting());
+    Frames(10);
+    EXPECT_EQ(breaths, 10);
+    EXPECT_FALSE(a->resting());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -105,6 +106,36 @@ TEST_F(HooksTest, UpdatesFollowCreationOrderThroughDestroysAndDeactivations) {
     e->AddComponent<Named>()->heard = &heard;
     Frames(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "d", "a", "d", "a", "c", "d", "e"}));
+}
+
+// A frame goes through only the components that run, yet one that an earlier Update wakes,
+// shows or starts resting is heard (or not) in that same frame, as a pass over them all has it.
+TEST_F(HooksTest, WhoRunsFollowsChangesMadeDuringThePass) {
+    std::vector<std::string> heard;
+    struct Named : Component {
+        std::vector<std::string>* heard = nullptr;
+        std::function<void()> then;
+        void Update() override {
+            heard->push_back(gameObject()->name);
+            if (then) std::exchange(then, nullptr)();
+        }
+        void FixedUpdate() override { heard->push_back(gameObject()->name + "!"); }
+    };
+    std::vector<Named*> c;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        c.push_back(scene().CreateObject(name)->AddComponent<Named>());
+        c.back()->heard = &heard;
+    }
+    Frames(1);
+    c[2]->SetResting(true);
+    c[3]->gameObject()->SetActive(false);
+    Seconds(0.02);  // a frame and its fixed step without them
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "d", "e", "a", "b", "e", "a!", "b!", "e!"}));
+    heard.clear();
+    c[0]->then = [&] { c[2]->SetResting(false), c[3]->gameObject()->SetActive(true); };
+    c[1]->then = [&] { c[4]->SetResting(true); };
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "d", "a!", "b!", "c!", "d!"}));
 }
 
 // ---- components by class ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -199,7 +200,19 @@ TEST_F(DragLookTest, APanelOpeningInTheHandLetsTheMonsterGoHomeUnlit) {
     ExpectAt(monster(0)->transform().position(), PlacePoint(0) + engine::Vec3(0, monster(0)->halfHeight, 0));
 }
 
-TEST_F(DragLookTest, AMonsterBreathesOnItsPictureWhileItsObjectKeepsItsPlace) {
+// Breathing moves pictures only: these run with a renderer that draws them (nowhere).
+class PicturesNowhere final : public engine::RenderBackend {
+  public:
+    void Render(engine::Engine&) override {}
+};
+
+class BreathingLookTest : public testing_support::HomeTest {
+  protected:
+    BreathingLookTest() : HomeTest(std::make_unique<PicturesNowhere>()) {}
+    void SetUp() override { StartHome(); }
+};
+
+TEST_F(BreathingLookTest, AMonsterBreathesOnItsPictureWhileItsObjectKeepsItsPlace) {
     game::Plane* m = Put(2, MonsterOfTier(5));
     const engine::Transform& picture = m->monsterSprite->transform();
     auto feet = [&] {
@@ -220,7 +233,7 @@ TEST_F(DragLookTest, AMonsterBreathesOnItsPictureWhileItsObjectKeepsItsPlace) {
     EXPECT_LT(highest - lowest, 0.1f) << "it breathes too hard";
 }
 
-TEST_F(DragLookTest, TheBossBreathesOnItsStandAndItsOwnPlaceAndScaleStay) {
+TEST_F(BreathingLookTest, TheBossBreathesOnItsStandAndItsOwnPlaceAndScaleStay) {
     engine::GameObject* boss = engine.scene()->Find("Boss");
     ASSERT_NE(boss, nullptr);
     engine::GameObject* stand = boss->parent();
@@ -234,6 +247,18 @@ TEST_F(DragLookTest, TheBossBreathesOnItsStandAndItsOwnPlaceAndScaleStay) {
         ExpectAt(boss->transform.localScale, scale);
     }
     EXPECT_GT(breath, 0.01f);
+}
+
+// Headless, nothing is seen: the pictures stand as they were built.
+TEST_F(DragLookTest, HeadlessNothingBreathes) {
+    game::Plane* m = Put(2, MonsterOfTier(5));
+    engine::GameObject* stand = engine.scene()->Find("Boss")->parent();
+    const engine::Vec3 picture = m->monsterSprite->transform().localScale, boss = stand->transform.localScale;
+    for (int i = 0; i < 10; ++i) {
+        Seconds(0.13);
+        ExpectAt(m->monsterSprite->transform().localScale, picture);
+        ExpectAt(stand->transform.localScale, boss);
+    }
 }
 
 }  // namespace

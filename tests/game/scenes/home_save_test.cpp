@@ -2,6 +2,7 @@
 // when the board and the rest of the store reach the disk.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/utils.hpp"
+#include "engine/storage/prefs_store.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "game/battle/fly_plane.hpp"
@@ -342,6 +344,86 @@ TEST_F(HomeSaveTest, AFrameThatChangesTheBoardCommitsItWithTheWaitingCoins) {
     EXPECT_FALSE(CurrencyController::HasPendingCoin());
     EXPECT_FALSE(prefs->HasUnsavedChanges()) << "committed in the frame of the drop";
 }
+
+// The preference store as the disk sees it: what each commit held of the board, the rubies and
+// the level.
+class CommitLog final : public engine::PreferenceStore {
+  public:
+    struct Commit {
+        std::string board;
+        float rubies;
+        int level;
+    };
+    explicit CommitLog(std::unique_ptr<engine::PreferenceStore> inner) : inner_(std::move(inner)) {}
+
+    int GetInt(const std::string& k, int d) override { return inner_->GetInt(k, d); }
+    float GetFloat(const std::string& k, float d) override { return inner_->GetFloat(k, d); }
+    std::string GetString(const std::string& k, const std::string& d) override { return inner_->GetString(k, d); }
+    void SetInt(const std::string& k, int v) override { inner_->SetInt(k, v); }
+    void SetFloat(const std::string& k, float v) override { inner_->SetFloat(k, v); }
+    void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v); }
+    bool HasKey(const std::string& k) override { return inner_->HasKey(k); }
+    void DeleteKey(const std::string& k) override { inner_->DeleteKey(k); }
+    void DeleteAll() override { inner_->DeleteAll(); }
+    bool HasUnsavedChanges() const override { return inner_->HasUnsavedChanges(); }
+    bool Save() override {
+        commits.push_back({CPlayerPrefs::GetString(SaveObject::kKey, ""),
+                           CurrencyController::GetBalance(CurrencyController::kRuby), Utils::GetPlayerLevel()});
+        return inner_->Save();
+    }
+
+    std::vector<Commit> commits;
+
+  private:
+    std::unique_ptr<engine::PreferenceStore> inner_;
+};
+
+// An action that pays or earns in the middle of a frame reaches the disk whole: no commit holds
+// its price or its reward without the board it made.
+enum class MidFrameAction { BuyForRubies, MergeThatLevelsUp };
+
+void PrintTo(MidFrameAction a, std::ostream* os) {
+    *os << (a == MidFrameAction::BuyForRubies ? "BuyForRubies" : "MergeThatLevelsUp");
+}
+
+class OneMomentPerCommit : public HomeSaveTest, public ::testing::WithParamInterface<MidFrameAction> {};
+
+TEST_P(OneMomentPerCommit, NoCommitHoldsThePaymentWithoutTheBoardItMade) {
+    auto* log = new CommitLog(std::move(prefs));
+    prefs.reset(log);
+    RestartServices();
+    const bool rubies = GetParam() == MidFrameAction::BuyForRubies;
+    if (rubies) {
+        Utils::SetUnlockedPlaneLevel(2);  // the highest tier is sold for rubies
+        CPlayerPrefs::SetFloat(CurrencyController::CURRENCIES[CurrencyController::kRuby], 100);
+    } else {
+        Utils::SetUnlockedPlaneLevel(TierCount());  // no new-monster panel
+        Utils::SetXPPoint(Utils::GetPassLevelPoint() - 1);
+    }
+    StartHome();
+    Put(0, 10);
+    Put(1, 11);
+    Frames(1);
+    const std::string before = Stored();
+    log->commits.clear();
+    if (rubies)
+        home().CheckAndSpawnNewPlane(MonsterOfTier(2), false, false);
+    else
+        DragToPlace(0, 1);
+    Frames(1);
+    ASSERT_NE(Stored(), before);
+    auto paid = [&](const CommitLog::Commit& c) { return rubies ? c.rubies < 100 : c.level == 2; };
+    bool committed = false;
+    for (const CommitLog::Commit& c : log->commits) {
+        committed |= paid(c);
+        EXPECT_EQ(paid(c), c.board != before)
+            << "a commit of rubies " << c.rubies << " and level " << c.level << " with the board " << c.board;
+    }
+    EXPECT_TRUE(committed) << "committed by the end of the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, OneMomentPerCommit,
+                         ::testing::Values(MidFrameAction::BuyForRubies, MidFrameAction::MergeThatLevelsUp));
 
 TEST_F(HomeSaveTest, AnyOtherChangeIsCommittedHalfASecondLater) {
     StartHome();
