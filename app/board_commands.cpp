@@ -73,9 +73,9 @@ bool IsButtonName(const std::string& name) {
     if (std::find(std::begin(kPanelButtons), std::end(kPanelButtons), name) != std::end(kPanelButtons))
         return true;
     for (const game::HomePanel& panel : game::HomePanels()) {
-        if (game::Panel::ExitButtonName(panel.spec) == name) return true;
-        for (const game::PanelTab& tab : panel.spec.tabs)
-            if (game::TabBehaviour::ButtonName(panel.spec.name, tab) == name) return true;
+        if (game::Panel::ExitButtonName(panel.plan) == name) return true;
+        for (const game::PanelTab& tab : panel.plan.tabs)
+            if (game::TabBehaviour::ButtonName(panel.plan.name, tab) == name) return true;
     }
     return false;
 }

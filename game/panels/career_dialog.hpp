@@ -23,7 +23,7 @@ class CareerDialog : public engine::Component {
     // The book, one picture and tier number per tier, lowest first.
     std::vector<engine::UIImage*> tierPictures;
 
-    // The career panel's tabs, as its spec lists them.
+    // The career panel's tabs, as its plan lists them.
     static std::vector<PanelTab> Tabs();
     // Fills the panel's pages and puts the component on the panel.
     static void Build(engine::Scene& scene, Panel& panel);

@@ -28,15 +28,15 @@ engine::GameObject* Child(engine::Scene& scene, engine::GameObject* parent, cons
 }
 
 // Until its feature fills the panel: an icon and a line of what is coming there.
-engine::GameObject* AddEmptyState(engine::Scene& scene, engine::UIRect* content, const PanelSpec& spec) {
+engine::GameObject* AddEmptyState(engine::Scene& scene, engine::UIRect* content, const PanelPlan& plan) {
     engine::GameObject* o = Child(scene, content->gameObject(), "EmptyState", {0, 0});
-    if (!spec.emptyIcon.empty()) {
+    if (!plan.emptyIcon.empty()) {
         auto* icon = Child(scene, o, "Icon", {0, -50})->AddComponent<engine::UIImage>();
-        icon->sprite = scene.engine().resources().LoadSprite(spec.emptyIcon);
+        icon->sprite = scene.engine().resources().LoadSprite(plan.emptyIcon);
         icon->size = {kEmptyIconSize, kEmptyIconSize};
         icon->preserveAspect = true;
     }
-    w::AddText(scene, o, "Text", spec.emptyText, {0, 55}, {content->size.x, 90}, 26);
+    w::AddText(scene, o, "Text", plan.emptyText, {0, 55}, {content->size.x, 90}, 26);
     return o;
 }
 
@@ -75,45 +75,45 @@ engine::UIImage* AddPanelIcon(engine::Scene& scene, engine::GameObject* parent, 
     return icon;
 }
 
-std::string Panel::ExitButtonName(const PanelSpec& spec) {
-    return spec.name + (spec.exit == PanelExit::Claim ? "-claim" : "-close");
+std::string Panel::ExitButtonName(const PanelPlan& plan) {
+    return plan.name + (plan.exit == PanelExit::Claim ? "-claim" : "-close");
 }
 
-engine::GameObject* Panel::Build(engine::Scene& scene, const PanelSpec& spec) {
-    const engine::Vec2 at = spec.blocksBoard ? kScreenCentre : kBesideBoard;
-    engine::GameObject* root = Child(scene, nullptr, kPanelPrefix + spec.name, at);
+engine::GameObject* Panel::Build(engine::Scene& scene, const PanelPlan& plan) {
+    const engine::Vec2 at = plan.blocksBoard ? kScreenCentre : kBesideBoard;
+    engine::GameObject* root = Child(scene, nullptr, kPanelPrefix + plan.name, at);
     root->AddComponent<engine::Canvas>()->sortingOrder = draw::kFirstPanel;
     auto* panel = root->AddComponent<Panel>();
-    panel->panelName = spec.name;
-    panel->blocksBoard = spec.blocksBoard;
+    panel->panelName = plan.name;
+    panel->blocksBoard = plan.blocksBoard;
 
-    if (spec.blocksBoard) {
+    if (plan.blocksBoard) {
         panel->dim = Child(scene, root, "Dim", kScreenCentre - at)->AddComponent<engine::UIImage>();
         panel->dim->size = kScreenSize;
         panel->dim->color = kDim;
         panel->dim->raycastTarget = true;  // the board and the bars stay still beneath
     }
 
-    const w::Card card = w::AddCard(scene, root, spec.title, spec.size);
+    const w::Card card = w::AddCard(scene, root, plan.title, plan.size);
     panel->card = card.image->gameObject();
     panel->title = card.title;
-    const std::string exitName = kButtonPrefix + ExitButtonName(spec);
-    const bool claim = spec.exit == PanelExit::Claim;
+    const std::string exitName = kButtonPrefix + ExitButtonName(plan);
+    const bool claim = plan.exit == PanelExit::Claim;
     if (claim)
         panel->exitButton = w::AddButton(scene, panel->card, exitName, "Claim",
-                                         {0, spec.size.y / 2 - kClaimFooter / 2 - 6}, kClaimSize);
+                                         {0, plan.size.y / 2 - kClaimFooter / 2 - 6}, kClaimSize);
     else
         panel->exitButton = w::AddCloseCross(scene, card, exitName);
     panel->exitButton->onClick.Connect(panel, &Panel::Exit);
 
     // The content area: under the ribbon, inside the card's border, above the claim button.
-    const float top = -spec.size.y / 2 + w::kCardTop,
-                bottom = spec.size.y / 2 - (claim ? kClaimFooter : kContentMargin);
+    const float top = -plan.size.y / 2 + w::kCardTop,
+                bottom = plan.size.y / 2 - (claim ? kClaimFooter : kContentMargin);
     panel->content =
         Child(scene, panel->card, "Content", {0, (top + bottom) / 2})->AddComponent<engine::UIRect>();
-    panel->content->size = {spec.size.x - 2 * kContentMargin, bottom - top};
-    panel->emptyState = AddEmptyState(scene, panel->content, spec);
-    if (!spec.tabs.empty()) panel->tab = TabBehaviour::Build(scene, *panel->content, spec.name, spec.tabs);
+    panel->content->size = {plan.size.x - 2 * kContentMargin, bottom - top};
+    panel->emptyState = AddEmptyState(scene, panel->content, plan);
+    if (!plan.tabs.empty()) panel->tab = TabBehaviour::Build(scene, *panel->content, plan.name, plan.tabs);
 
     root->SetActive(false);
     return root;

@@ -25,7 +25,7 @@ inline constexpr const char* kPanelPrefix = "Panel.";
 enum class PanelExit { Close, Claim };
 
 // What a panel is made of; Panel::Build turns it into the panel's object tree.
-struct PanelSpec {
+struct PanelPlan {
     std::string name;  // as scripts know it: "shop", "level-bonus"
     std::string title;
     // A blocking panel dims the whole screen and takes every tap meant for what lies beneath; the
@@ -72,8 +72,8 @@ class Panel : public engine::Component {
     TabBehaviour* tab = nullptr;               // the tabs and their pages, for a panel that has them
     std::function<void()> onExit;              // unset: the exit only closes
 
-    static engine::GameObject* Build(engine::Scene& scene, const PanelSpec& spec);
-    static std::string ExitButtonName(const PanelSpec& spec);  // without the "Button." prefix
+    static engine::GameObject* Build(engine::Scene& scene, const PanelPlan& plan);
+    static std::string ExitButtonName(const PanelPlan& plan);  // without the "Button." prefix
 
     // The scene's panels, in the order they were built.
     static std::vector<Panel*> All(const engine::Scene& scene);

@@ -61,7 +61,7 @@ const std::vector<HomePanel>& HomePanels() {
 
 void BuildHomePanels(engine::Scene& scene, HomeController* home) {
     for (const HomePanel& entry : HomePanels()) {
-        auto* panel = Panel::Build(scene, entry.spec)->GetComponent<Panel>();
+        auto* panel = Panel::Build(scene, entry.plan)->GetComponent<Panel>();
         home->*entry.field = panel;
         if (entry.fill) entry.fill(scene, *panel);
         panel->onExit = [self = engine::WeakOf(home), exit = entry.exit] {

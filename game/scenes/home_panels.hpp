@@ -12,7 +12,7 @@ class HomeController;
 // controller's operation its exit button (and the back key) runs, and what fills its content
 // area (none: the empty state stays).
 struct HomePanel {
-    PanelSpec spec;
+    PanelPlan plan;
     Panel* HomeController::*field = nullptr;
     void (HomeController::*exit)() = nullptr;
     void (*fill)(engine::Scene& scene, Panel& panel) = nullptr;

@@ -299,7 +299,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     std::vector<std::string> shown = {"home-settings",   "home-dialog-ok",      "home-dialog-yes-no",
                                       "home-toast",      "home-advert-video", "home-advert-interstitial",
                                       "home-banner"};
-    for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.spec.name);
+    for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.plan.name);
     shown.insert(shown.end(), bonuses.begin() + 1, bonuses.end());
     for (const std::string& name : shown) {
         const Shot* s = tour.Find(name);

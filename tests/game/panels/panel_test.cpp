@@ -21,7 +21,7 @@
 namespace game {
 // Test names and messages say which panel, not its bytes.
 void PrintTo(const HomePanel& panel, std::ostream* os) {
-    *os << panel.spec.name;
+    *os << panel.plan.name;
 }
 }  // namespace game
 
@@ -158,13 +158,13 @@ class HomePanelLayoutTest : public PanelBehaviourTest,
 TEST_P(HomePanelLayoutTest, StandsOnScreenWithItsExitOnItsCardAndClearOfTheBoardItLeavesFree) {
     Quorlan::Utils::SetNumOfPlaces(15);
     StartHome();
-    const game::PanelSpec& spec = GetParam().spec;
-    game::Panel* panel = game::Panel::Find(*engine.scene(), spec.name);
+    const game::PanelPlan& plan = GetParam().plan;
+    game::Panel* panel = game::Panel::Find(*engine.scene(), plan.name);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel, home().*GetParam().field);
-    EXPECT_EQ(panel->gameObject()->name, game::kPanelPrefix + spec.name);
-    EXPECT_EQ(panel->blocksBoard, spec.blocksBoard);
-    EXPECT_EQ(panel->dim != nullptr, spec.blocksBoard);
+    EXPECT_EQ(panel->gameObject()->name, game::kPanelPrefix + plan.name);
+    EXPECT_EQ(panel->blocksBoard, plan.blocksBoard);
+    EXPECT_EQ(panel->dim != nullptr, plan.blocksBoard);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     panel->Show();
     Seconds(0.5);
@@ -172,7 +172,7 @@ TEST_P(HomePanelLayoutTest, StandsOnScreenWithItsExitOnItsCardAndClearOfTheBoard
     const engine::Rect card = panel->card->GetComponent<engine::UIRect>()->CanvasRect();
     const engine::Rect screen{0, 0, 1280, 720};
     EXPECT_TRUE(screen.Contains({card.x, card.y}) && screen.Contains({card.x + card.w, card.y + card.h}));
-    ASSERT_EQ(engine.scene()->Find(game::kButtonPrefix + game::Panel::ExitButtonName(spec)),
+    ASSERT_EQ(engine.scene()->Find(game::kButtonPrefix + game::Panel::ExitButtonName(plan)),
               panel->exitButton->gameObject());
     const engine::Rect exit = panel->exitButton->CanvasRect();
     EXPECT_TRUE(card.Contains({exit.x, exit.y}) && card.Contains({exit.x + exit.w, exit.y + exit.h}));
@@ -181,20 +181,20 @@ TEST_P(HomePanelLayoutTest, StandsOnScreenWithItsExitOnItsCardAndClearOfTheBoard
     EXPECT_TRUE(card.Contains({content.x, content.y}) &&
                 card.Contains({content.x + content.w, content.y + content.h}));
 
-    if (spec.blocksBoard) return;
+    if (plan.blocksBoard) return;
     const engine::Camera& camera = engine.camera();
     std::vector<engine::Vec3> free = {BattlePoint()};
     for (int i = 0; i < 15; ++i) free.push_back(PlacePoint(i));
     for (const engine::Vec3& at : free) {
         // A monster's reach: half a unit around the point.
         const engine::Vec2 c = camera.WorldToScreen(at), r = {0.5f * camera.pixelsPerUnit(), 0};
-        EXPECT_LT(card.x + card.w, c.x - r.x) << spec.name << " covers " << at.x << "," << at.y;
+        EXPECT_LT(card.x + card.w, c.x - r.x) << plan.name << " covers " << at.x << "," << at.y;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(HomePanels, HomePanelLayoutTest, ::testing::ValuesIn(game::HomePanels()),
                          [](const auto& info) {
-                             std::string n = info.param.spec.name;
+                             std::string n = info.param.plan.name;
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
