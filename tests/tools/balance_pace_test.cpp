@@ -2,6 +2,7 @@
 // against their own targets.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, PaceRowTest,
                                            PaceCase{"idle,tier,36,game,within,30d", false},
                                            PaceCase{"idle,tier,36,game,not-before,30d", true},
                                            // Another strategy's row says nothing of this career.
-                                           PaceCase{"greedy,tier,10,play,within,1m", true}));
+                                           PaceCase{"greedy,tier,10,play,within,1m", true}),
+                         // Named by the row itself, so that ctest's names stay the same from build to build.
+                         [](const ::testing::TestParamInfo<PaceCase>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.row))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST(PaceFileTest, BrokenRowsAreNamedByLine) {
     const std::string file = WriteFile(TempFolder("pace_broken"), "pace.csv",
