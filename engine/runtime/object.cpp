@@ -153,7 +153,7 @@ void Component::SetEnabled(bool e) {
         scene()->Wake(this);
     else if (enabledCalled_) {
         enabledCalled_ = false;
-        scene()->MarkRunnersStale();
+        scene()->MarkRunnersStale(this);
         OnDisable();
     }
 }
@@ -161,7 +161,7 @@ void Component::SetEnabled(bool e) {
 void Component::SetResting(bool rest) {
     if (resting_ == rest) return;
     resting_ = rest;
-    if (object_) scene()->MarkRunnersStale();
+    if (object_) scene()->MarkRunnersStale(this);
 }
 
 TaskHandle Component::StartRoutine(Routine routine) {

@@ -44,7 +44,7 @@ void Scene::Track(Component* c) {
     components_.push_back(c);
     if (c->hasUpdate_) updaters_.push_back(c);
     if (c->hasFixedUpdate_) fixedUpdaters_.push_back(c);
-    MarkRunnersStale();
+    MarkRunnersStale(c);
 }
 
 void Scene::OnComponentAttached(Component* c) {
@@ -65,7 +65,7 @@ void Scene::Wake(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && c->gameObject()->activeInHierarchy()) {
         c->enabledCalled_ = true;
-        MarkRunnersStale();
+        MarkRunnersStale(c);
         c->OnEnable();
         if (!c->started_ && !c->destroyed()) pendingStart_.push_back(WeakOf(c));
     }
@@ -74,7 +74,7 @@ void Scene::Wake(Component* c) {
 void Scene::Sleep(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    MarkRunnersStale();
+    MarkRunnersStale(c);
     engine_->routines().StopAll(c);
     c->OnDisable();
 }
@@ -87,7 +87,7 @@ void Scene::RunStarts() {
             Component* c = w.get();
             if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            MarkRunnersStale();
+            MarkRunnersStale(c);
             c->Start();
         }
     }
@@ -103,6 +103,7 @@ void Scene::RunFixedUpdates() {
 
 void Scene::RebuildRunners() {
     runnersStale_ = false;
+    ++runnerRebuilds_;
     const auto narrow = [](const std::vector<Component*>& all, std::vector<Runner>& running) {
         running.clear();
         for (size_t i = 0; i < all.size(); ++i)
@@ -126,6 +127,7 @@ void Scene::MarkDestroyed(GameObject* object) {
         if (!c->life_->alive) continue;
         c->life_->alive = false;
         c->destroyed_ = true;
+        MarkRunnersStale(c.get());
         engine_->OnComponentDestroyed(c.get());
     }
     for (GameObject* child : object->children_)
@@ -138,7 +140,7 @@ void Scene::TearDown(GameObject* object) {
     for (auto& c : object->components_) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
-            MarkRunnersStale();
+            MarkRunnersStale(c.get());
             c->OnDisable();
         }
         if (c->awoken_) c->OnDestroy();
@@ -164,7 +166,9 @@ void Scene::FlushDestroyed() {
             }
         }
     }
-    Untrack([](Component* c) { return c->gameObject()->tornDown_; });
+    // Everything destroyed by now is torn down, so a component's own mark tells, without a look
+    // at its object.
+    Untrack([](const Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; });
 }
 

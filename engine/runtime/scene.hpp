@@ -66,6 +66,9 @@ public:
     void RunUpdates();
     void RunFixedUpdates();
     void FlushDestroyed();
+    // How often the lists of those that run were worked out again (they are kept between
+    // frames, and only a change to who runs makes them stale).
+    unsigned long runnerRebuilds() const { return runnerRebuilds_; }
     // Every live, active and enabled component, in creation order.
     template <class Fn>
     void ForEachActiveComponent(Fn&& fn);
@@ -93,7 +96,11 @@ private:
         Component* c;
         size_t at;  // its place in the full list
     };
-    void MarkRunnersStale() { runnersStale_ = true; }
+    // Only a component with a hook can change who runs; the others are in no list a frame walks.
+    static bool Hooked(const Component* c) { return c->hasUpdate_ || c->hasFixedUpdate_; }
+    void MarkRunnersStale(const Component* c) {
+        if (Hooked(c)) runnersStale_ = true;
+    }
     void RebuildRunners();
     template <class Fn>
     void RunHook(const std::vector<Component*>& all, const std::vector<Runner>& running, Fn&& fn);
@@ -112,6 +119,7 @@ private:
     std::vector<Runner> runningUpdaters_;
     std::vector<Runner> runningFixed_;
     bool runnersStale_ = true;
+    unsigned long runnerRebuilds_ = 0;
     std::vector<Component*> pendingWake_;
     std::vector<Weak<Component>> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
@@ -138,10 +146,11 @@ void Scene::RunHook(const std::vector<Component*>& all, const std::vector<Runner
     // something changed who runs, the rest of the pass goes by the full list again.
     const size_t n = all.size();
     size_t next = 0;  // the first place in the full list not passed yet
+    // While nothing marked the list stale, everything on it still runs: each change to what
+    // decides it (enabling, starting, resting, destroying) marks it.
     for (size_t k = 0; k < running.size() && !runnersStale_; ++k) {
-        Component* c = running[k].c;
         next = running[k].at + 1;
-        if (Runs(c)) fn(c);
+        fn(running[k].c);
     }
     if (!runnersStale_) return;
     for (size_t i = next; i < n; ++i) {
@@ -152,9 +161,8 @@ void Scene::RunHook(const std::vector<Component*>& all, const std::vector<Runner
 template <class Pred>
 void Scene::Untrack(Pred&& gone) {
     std::erase_if(components_, gone);
-    std::erase_if(updaters_, gone);
-    std::erase_if(fixedUpdaters_, gone);
-    MarkRunnersStale();
+    // The running lists keep places in these two: they are worked out again when those move.
+    if (std::erase_if(updaters_, gone) + std::erase_if(fixedUpdaters_, gone) > 0) runnersStale_ = true;
 }
 
 template <class Fn>

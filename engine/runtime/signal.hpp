@@ -24,6 +24,8 @@ struct Slots : std::enable_shared_from_this<Slots> {
     int depth = 0;        // dispatches running now (a receiver may emit again)
     bool closed = false;  // the signal itself is gone
     unsigned nextId = 1;
+    // Held only while a signal destroyed during its own dispatch finishes that dispatch.
+    std::shared_ptr<Slots> keepAlive;
 
     virtual ~Slots() = default;
     virtual void Disconnect(unsigned id) = 0;
@@ -93,6 +95,9 @@ class Signal {
     ~Signal() {
         slots_->closed = true;
         slots_->Clear();
+        // Destroyed by one of its receivers: the dispatch under way still reads the list, which
+        // it lets go when it ends.
+        if (slots_->depth > 0) slots_->keepAlive = std::move(slots_);
     }
 
     // Ends when `owner` is destroyed; a null owner ends with the signal. Disconnect the returned
@@ -113,13 +118,19 @@ class Signal {
     }
 
     void Emit(Args... args) {
-        // Kept alive here, so a receiver may destroy whatever holds this signal.
-        std::shared_ptr<Slots> s = slots_;
+        // A receiver may destroy whatever holds this signal: the list then stays until the
+        // outermost dispatch ends (see the destructor), so no share of it is taken per dispatch.
+        Slots* s = slots_.get();
         struct Depth {
             Slots& s;
             explicit Depth(Slots& slots) : s(slots) { ++s.depth; }
             ~Depth() {
-                if (--s.depth == 0) s.Settle();
+                if (--s.depth > 0) return;
+                if (s.closed) {
+                    const std::shared_ptr<signal_detail::Slots> last = std::move(s.keepAlive);
+                    return;  // the list goes with `last`; nothing reads it after this
+                }
+                s.Settle();
             }
         } depth(*s);
         const std::size_t n = s->list.size();

@@ -67,12 +67,13 @@ public:
 
 private:
     struct Tween;
-    static std::unique_ptr<Tween> Make(GameObject* obj, double duration, TweenOptions& opt);
-    TaskHandle Add(std::unique_ptr<Tween> t);
+    static Tween Make(GameObject* obj, double duration, TweenOptions& opt);
+    TaskHandle Add(Tween&& t);
     float Random01();
 
-    std::vector<std::unique_ptr<Tween>> tweens_;
-    std::vector<std::unique_ptr<Tween>> added_;  // started during a tick; join after it
+    // Kept by value, each with what it moves along: a frame walks them in one run of memory.
+    std::vector<Tween> tweens_;
+    std::vector<Tween> added_;  // started during a tick; join after it
     unsigned nextId_ = 1;
     bool ticking_ = false;
     unsigned rng_ = 12345;

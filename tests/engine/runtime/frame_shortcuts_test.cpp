@@ -108,17 +108,21 @@ TEST_F(HooksTest, UpdatesFollowCreationOrderThroughDestroysAndDeactivations) {
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "d", "a", "d", "a", "c", "d", "e"}));
 }
 
+// Writes its object's name down at each Update, then does once what it was asked to.
+struct NamedUpdates : Component {
+    std::vector<std::string>* heard = nullptr;
+    std::function<void()> then;
+    void Update() override {
+        heard->push_back(gameObject()->name);
+        if (then) std::exchange(then, nullptr)();
+    }
+};
+
 // A frame goes through only the components that run, yet one that an earlier Update wakes,
 // shows or starts resting is heard (or not) in that same frame, as a pass over them all has it.
 TEST_F(HooksTest, WhoRunsFollowsChangesMadeDuringThePass) {
     std::vector<std::string> heard;
-    struct Named : Component {
-        std::vector<std::string>* heard = nullptr;
-        std::function<void()> then;
-        void Update() override {
-            heard->push_back(gameObject()->name);
-            if (then) std::exchange(then, nullptr)();
-        }
+    struct Named : NamedUpdates {
         void FixedUpdate() override { heard->push_back(gameObject()->name + "!"); }
     };
     std::vector<Named*> c;
@@ -136,6 +140,60 @@ TEST_F(HooksTest, WhoRunsFollowsChangesMadeDuringThePass) {
     c[1]->then = [&] { c[4]->SetResting(true); };
     Frames(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "d", "a!", "b!", "c!", "d!"}));
+}
+
+// Enabling, disabling, adding and destroying during the pass: those after the one that did it
+// are heard (or not) as a pass over them all would have it; one added waits for its Start.
+TEST_F(HooksTest, EnablingDisablingAddingAndDestroyingDuringThePassActAsInAPassOverAll) {
+    std::vector<std::string> heard;
+    std::vector<NamedUpdates*> c;
+    auto add = [&](const char* name) {
+        c.push_back(scene().CreateObject(name)->AddComponent<NamedUpdates>());
+        c.back()->heard = &heard;
+    };
+    for (const char* name : {"a", "b", "c", "d", "e"}) add(name);
+    Frames(1);
+    heard.clear();
+    c[1]->then = [&] {
+        c[2]->SetEnabled(false);
+        scene().Destroy(c[3]->gameObject());
+        add("f");
+    };
+    Frames(1);
+    c[0]->then = [&] { c[2]->SetEnabled(true); };
+    Frames(1);
+    c[4]->then = [&] { c[0]->SetEnabled(false), c[1]->SetEnabled(false); };
+    c[5]->then = [&] { c[1]->SetEnabled(true); };  // after it, yet too late for this pass
+    Frames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "e",            //
+                                               "a", "b", "c", "e", "f",  //
+                                               "a", "b", "c", "e", "f",  //
+                                               "b", "c", "e", "f"}));
+}
+
+// What runs is kept between frames: objects without a hook coming and going (a coin burst's
+// pictures) leave it as it is, and one with a hook is heard from its first frame on.
+TEST_F(HooksTest, ObjectsWithoutHooksComeAndGoWithoutWorkingOutAgainWhoRuns) {
+    Counts n;
+    for (int i = 0; i < 3; ++i) scene().CreateObject("runs")->AddComponent<PublicHooks>()->n = &n;
+    Frames(1);
+    const unsigned long kept = scene().runnerRebuilds();
+    for (int i = 0; i < 20; ++i) {
+        GameObject* picture = scene().CreateObject("picture");
+        picture->AddComponent<NoHooks>();
+        scene().CreateObject("part", picture)->AddComponent<NoHooks>();
+        Frames(1);
+        picture->SetActive(false);
+        picture->SetActive(true);
+        scene().Destroy(picture);
+        Frames(1);
+    }
+    EXPECT_EQ(scene().runnerRebuilds(), kept);
+    EXPECT_EQ(n.updates, 3 * 41);
+    scene().CreateObject("late")->AddComponent<PublicHooks>()->n = &n;
+    Frames(1);
+    EXPECT_GT(scene().runnerRebuilds(), kept);
+    EXPECT_EQ(n.updates, 3 * 41 + 4);
 }
 
 // ---- components by class ------------------------------------------------------------------

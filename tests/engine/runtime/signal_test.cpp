@@ -159,6 +159,23 @@ TEST_F(SignalTest, AReceiverMayDestroyTheSignalItListensTo) {
     EXPECT_EQ(Heard(), (std::vector<std::string>{"destroyer"}));
 }
 
+// Destroyed inside a dispatch that it raised from within another: both end there, and neither
+// reads the list after it is gone.
+TEST_F(SignalTest, ASignalDestroyedInANestedDispatchEndsEveryDispatchOfIt) {
+    auto owned = std::make_unique<Signal<int>>();
+    owned->Connect(nullptr, [&](int depth) {
+        journal.Add("first " + std::to_string(depth));
+        if (depth == 0)
+            owned->Emit(1);
+        else
+            owned.reset();
+    });
+    owned->Connect(nullptr, [this](int) { journal.Add("second"); });
+    owned->Emit(0);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"first 0", "first 1"}));
+    EXPECT_EQ(owned, nullptr);
+}
+
 // A signal that outlives the whole engine (the balance signal is one) never reaches the
 // components that engine held.
 TEST(SignalLifetimeTest, ReceiversOfAnEngineThatIsGoneAreNotCalled) {
