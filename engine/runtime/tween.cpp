@@ -162,7 +162,11 @@ struct Tweens::Tween {
             }
             case Kind::Jump: {
                 Vec3 p = Vec3::Lerp(from, to, e);
-                float hop = std::fmod(e * count, 1.0f);
+                // How far into its hop: what fmod by one gives, to the bit (the whole part of a
+                // float below 2^23 comes off exactly), without the call.
+                const float hops = e * count;
+                float hop = hops >= 0 && hops < 8388608.0f ? hops - static_cast<float>(static_cast<int>(hops))
+                                                           : std::fmod(hops, 1.0f);
                 if (e < 1) p.y += power * 4 * hop * (1 - hop);  // one parabola per hop
                 tr.SetPosition(p);
                 break;

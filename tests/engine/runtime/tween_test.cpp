@@ -181,6 +181,32 @@ TEST_F(TweenTest, AKillThatCompletesMayStartTweensFromTheCompletion) {
     EXPECT_EQ(engine.tweens().CountFor(other), 45);  // the 40 new ones and the 5 long delays
 }
 
+// How far along (eased, 1 at the end) a tween of `duration` seconds is after this many frames of
+// 1/60 s, the time counted as the frames count it.
+float Progress(int frames, double duration, Ease ease) {
+    double elapsed = 0;
+    for (int k = 0; k < frames; ++k) elapsed += static_cast<float>(1.0 / 60);
+    if (elapsed + 1e-6 >= duration) return 1;
+    return ApplyEase(ease, static_cast<float>(elapsed / duration));
+}
+
+// Each hop a parabola over its share of the way, as the plain remainder puts it, however far an
+// eased jump overshoots.
+TEST_F(TweenTest, AJumpHopsAlongTheParabolaOfEachHop) {
+    const Vec3 to{3, -1, 0};
+    TweenOptions opt;
+    opt.ease = Ease::OutBack;
+    engine.tweens().Jump(o, to, 0.8f, 3, 1.2f, opt);
+    for (int k = 1; k <= 75; ++k) {
+        Frames(1);
+        const float e = Progress(k, 1.2f, Ease::OutBack);
+        Vec3 p = Vec3::Lerp({}, to, e);
+        const float hop = std::fmod(e * 3, 1.0f);
+        if (e < 1) p.y += 0.8f * 4 * hop * (1 - hop);
+        ASSERT_EQ(o->transform.position(), p) << "frame " << k;
+    }
+}
+
 // ---- path moves ----------------------------------------------------------------------------
 
 // Where a path move must stand, the plain way: the path measured and searched from its start at
@@ -211,11 +237,7 @@ struct PlainPath {
     double Duration(float speed) const { return speed > 0 ? length() / speed : 0.0; }
     // How far along after this many frames of 1/60 s.
     float Distance(int frames, float speed, Ease ease) const {
-        double elapsed = 0;
-        for (int k = 0; k < frames; ++k) elapsed += static_cast<float>(1.0 / 60);
-        const double duration = Duration(speed);
-        if (elapsed + 1e-6 >= duration) return length();
-        return ApplyEase(ease, static_cast<float>(elapsed / duration)) * length();
+        return Progress(frames, Duration(speed), ease) * length();
     }
     // The path from `from` through `nodes`.
     static PlainPath From(Vec3 from, const std::vector<Vec3>& nodes) {
