@@ -18,9 +18,11 @@ TEST(GameResources, DescribedPicturesMatchThePaintedOnes) {
     const GameConfigs configs;
     ASSERT_TRUE(configs.IsLoaded());
     engine::Resources painted, described;
-    game::InstallGameResources(painted, configs, {.sounds = game::SoundSamples::None});
-    game::InstallGameResources(described, configs,
-                               {.sounds = game::SoundSamples::None, .paintPictures = false});
+    game::ResourceOptions options;
+    options.sounds = game::SoundSamples::None;
+    game::InstallGameResources(painted, configs, options);
+    options.paintPictures = false;
+    game::InstallGameResources(described, configs, options);
     for (engine::Resources* r : {&painted, &described}) {
         r->SetPixelsPerUnit("Slots/", 355);
         r->SetPixelsPerUnit("Boss/", 120);
