@@ -178,17 +178,24 @@ void SqliteObscuredStore::StartAfresh() {
 }
 
 std::string SqliteObscuredStore::Seal() const {
-    nlohmann::json j = nlohmann::json::object();
+    // The JSON object of every value, in the order of their keys, written member by member exactly
+    // as the JSON library writes the whole object; each member is kept until its value changes.
+    std::string json = "{";
     for (const auto& [key, value] : values_) {
-        if (value.type == 'i') {
-            j[key] = *ParseInt(value.text);
-        } else {
-            j[key] = value.text;
-        }
+        if (value.member.empty()) value.member = RecordMember(key, value);
+        if (json.size() > 1) json.push_back(',');
+        json.append(value.member);
     }
-    // Texts come from the game, but a stray byte must not make the dump throw.
-    const std::string json = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    json.push_back('}');
     return std::string(kRecordForm) + kSeparator + RecordMac(macKey_, json) + kSeparator + json;
+}
+
+std::string SqliteObscuredStore::RecordMember(const std::string& key, const Value& value) {
+    // Texts come from the game, but a stray byte must not make the dump throw.
+    const auto text = [](const nlohmann::json& j) {
+        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    return text(key) + ':' + (value.type == 'i' ? text(*ParseInt(value.text)) : text(value.text));
 }
 
 void SqliteObscuredStore::BeforeCommit() {

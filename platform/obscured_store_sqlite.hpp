@@ -58,11 +58,13 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     void DeleteKey(const std::string& key) override;
 
   private:
-    // A value: its type letter ('i' or 's') and its text.
+    // A value: its type letter ('i' or 's') and its text, and its member of the sealed record's
+    // JSON ("key":value) as last worked out: a commit seals again only the values that changed.
     struct Value {
         char type;
         std::string text;
-        bool operator==(const Value&) const = default;
+        mutable std::string member;  // empty until worked out
+        bool operator==(const Value& o) const { return type == o.type && text == o.text; }
     };
     using Values = std::map<std::string, Value, std::less<>>;
 
@@ -70,6 +72,7 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     bool ReadRecord(const char* row, Values& into) const;
     void ReadOlderValues();
     std::string Seal() const;
+    static std::string RecordMember(const std::string& key, const Value& value);
     void BeforeCommit();
     void Set(const std::string& key, char type, std::string text);
 

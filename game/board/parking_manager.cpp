@@ -1,6 +1,7 @@
 #include "game/board/parking_manager.hpp"
 
 #include "economy/utils.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
 #include "game/board/parking_place.hpp"
 
@@ -36,6 +37,15 @@ engine::Vec3 ParkingManager::GridPosition(int index, int count) {
     const float x = static_cast<float>(c) - static_cast<float>(inRow - 1) / 2;
     const float y = -(static_cast<float>(r) - static_cast<float>(rows - 1) / 2);
     return engine::Vec3(x, y, 0) * kSpacing;
+}
+
+void ParkingManager::Update() {
+    const engine::Camera& camera = engine().camera();
+    const bool cameraMoved = !seenCamera || seenCamera->center != camera.center ||
+                             seenCamera->halfHeight != camera.halfHeight ||
+                             seenCamera->screenSize != camera.screenSize;
+    if (cameraMoved) seenCamera = camera;
+    for (ParkingPlace* place : places) place->FollowBadge(camera, cameraMoved);
 }
 
 void ParkingManager::UpdatePlacePosition() {

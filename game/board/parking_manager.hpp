@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/object.hpp"
+#include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
 
 namespace game {
@@ -26,9 +28,14 @@ class ParkingManager : public engine::Component {
     ParkingPlace* GetEmptyPlace() const;
     ParkingPlace* GetNearestPlace(engine::Vec2 position) const;
     void OpenGiftBoxes();
+    // Keeps each place's tier number on its badge (the numbers are on the interface canvas).
+    void Update() override;
 
     // The grid position, in the manager's local units, of place `index` among `count` places.
     static engine::Vec3 GridPosition(int index, int count);
+
+  private:
+    std::optional<engine::Camera> seenCamera;  // the camera as the numbers were last placed for
 };
 
 }  // namespace game

@@ -105,6 +105,7 @@ GuideManager* GuideManager::Build(engine::Scene& scene) {
 void GuideManager::Show(engine::Animator* hand) {
     if (!hand || hand->gameObject()->activeSelf()) return;
     hand->gameObject()->SetActive(true);
+    SetResting(false);
     Update();  // aimed before its first picture is taken
     hand->Play(GuideHand::kState);
 }
@@ -153,6 +154,11 @@ std::string GuideManager::ShownHand() const {
 }
 
 void GuideManager::Update() {
+    // With no hand on screen there is nothing to aim until one is shown again.
+    if (ShownHand().empty()) {
+        SetResting(true);
+        return;
+    }
     // Each hand names one thing; when it is not there (the pair was sold, nothing stands on the
     // board, no copy is out), the hand shows the step that brings it back.
     if (buyGuide && buyGuide->gameObject()->activeSelf()) AimAtBuy(*buyGuide->GetComponent<GuideHand>());
