@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/obscured_store.hpp"
@@ -58,13 +60,15 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     void DeleteKey(const std::string& key) override;
 
   private:
-    // A value: its type letter ('i' or 's') and its text, and its member of the sealed record's
-    // JSON ("key":value) as last worked out: a commit seals again only the values that changed.
+    // A value: its type letter ('i' or 's') and its text.
     struct Value {
+        Value(char t, std::string s) : type(t), text(std::move(s)) {}
         char type;
         std::string text;
-        mutable std::string member;  // empty until worked out
-        bool operator==(const Value& o) const { return type == o.type && text == o.text; }
+        // Its member of the sealed record's JSON ("key":value) as last written, and how much of
+        // that is the key: a commit writes anew only what changed since the last.
+        mutable std::string member;
+        mutable std::size_t keyLength = 0;  // 0 until the key is written
     };
     using Values = std::map<std::string, Value, std::less<>>;
 
@@ -72,7 +76,7 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     bool ReadRecord(const char* row, Values& into) const;
     void ReadOlderValues();
     std::string Seal() const;
-    static std::string RecordMember(const std::string& key, const Value& value);
+    static void WriteMember(const std::string& key, const Value& value);
     void BeforeCommit();
     void Set(const std::string& key, char type, std::string text);
 

@@ -26,6 +26,7 @@ void ParkingManager::SpawnNewPlace() {
     }
     places.push_back(place);
     place->index = static_cast<int>(places.size()) - 1;
+    if (place->lvBackground && place->lvText) labels.push_back({&place->lvBackground->transform(), place->lvText});
 }
 
 engine::Vec3 ParkingManager::GridPosition(int index, int count) {
@@ -45,7 +46,18 @@ void ParkingManager::Update() {
                              seenCamera->halfHeight != camera.halfHeight ||
                              seenCamera->screenSize != camera.screenSize;
     if (cameraMoved) seenCamera = camera;
-    for (ParkingPlace* place : places) place->FollowBadge(camera, cameraMoved);
+    for (Label& label : labels) {
+        if (label.placed && !cameraMoved && label.badgeMoves == label.badge->moves()) continue;
+        // A hidden number is placed when it shows again: its badge's moves tell it then.
+        if (!label.text->gameObject()->activeSelf()) {
+            if (cameraMoved) label.placed = false;
+            continue;
+        }
+        const engine::Vec2 s = camera.WorldToScreen(label.badge->position());
+        label.badgeMoves = label.badge->moves();  // read after position(): what it was worked out from
+        label.placed = true;
+        label.text->transform().localPosition = {s.x, s.y, 0};
+    }
 }
 
 void ParkingManager::UpdatePlacePosition() {

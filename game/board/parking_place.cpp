@@ -68,15 +68,6 @@ bool ParkingPlace::IsHighlighted() const {
     return highlight && highlight->gameObject()->activeSelf();
 }
 
-void ParkingPlace::FollowBadge(const engine::Camera& camera, bool cameraMoved) {
-    if (!lvText || !lvBackground || !lvText->gameObject()->activeSelf()) return;
-    const engine::Transform& badge = lvBackground->transform();
-    if (!cameraMoved && badgeMoves == badge.moves()) return;
-    const engine::Vec2 s = camera.WorldToScreen(badge.position());
-    badgeMoves = badge.moves();  // read after position(): the count its world values stand for
-    lvText->transform().localPosition = {s.x, s.y, 0};
-}
-
 void ParkingPlace::OnDestroy() {
     BoardRevision::Bump();
     if (lvText && !lvText->destroyed()) scene()->Destroy(lvText->gameObject());

@@ -1,6 +1,4 @@
 #pragma once
-#include <optional>
-
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/object.hpp"
 #include "engine/runtime/render.hpp"
@@ -47,9 +45,6 @@ class ParkingPlace : public engine::Component {
     int PendingResult() const { return keptFor ? pendingResult : 0; }
     const Plane* KeptFor() const { return keptFor.get(); }
 
-    // The tier number follows the badge on screen; it is placed again only when the badge or the
-    // camera moved since it was last placed. The board calls it for each place every frame.
-    void FollowBadge(const engine::Camera& camera, bool cameraMoved);
     void OnDestroy() override;
 
   private:
@@ -60,7 +55,6 @@ class ParkingPlace : public engine::Component {
     engine::Weak<Plane> keptFor;
     int pendingResult = 0;
     bool monsterAway = false;
-    std::optional<unsigned> badgeMoves;  // the badge's moves when the number was last placed
 };
 
 }  // namespace game
