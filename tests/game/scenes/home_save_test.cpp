@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -375,13 +376,20 @@ TEST_P(BoardChanges, EveryFrameEndsWithTheBoardStored) {
         case BoardChange::BoxArrives: home().SpawnABox(10, &place(3)); break;
     }
     FramesSaved(4);  // long enough for a merge's result, a box's monster and a way home
-    if (GetParam() != BoardChange::CallBack) EXPECT_NE(Stored(), before);  // one called back is home again
+    if (GetParam() != BoardChange::CallBack) {  // one called back is home again
+        EXPECT_NE(Stored(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BoardChanges,
                          ::testing::Values(BoardChange::Buy, BoardChange::Merge, BoardChange::Send,
                                            BoardChange::CallBack, BoardChange::Sell, BoardChange::Move,
-                                           BoardChange::Swap, BoardChange::BoxOpened, BoardChange::BoxArrives));
+                                           BoardChange::Swap, BoardChange::BoxOpened, BoardChange::BoxArrives),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 // The board and the coins still waiting for their paced save: one commit, at the end of the frame.
 TEST_F(HomeSaveTest, AFrameThatChangesTheBoardCommitsItWithTheWaitingCoins) {
