@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,23 +16,25 @@
 #include "tests/support/engine_fixture.hpp"
 
 // Counts the allocations made on this thread while `counting` is on: the physics step must make
-// none. Every other test of this program allocates through here as well, uncounted.
+// none. The address sanitizer's allocator tells of each one; other builds do not count.
 namespace {
 thread_local bool counting = false;
 thread_local long allocations = 0;
 }  // namespace
 
-void* operator new(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+constexpr bool kCounts = true;
+[[maybe_unused]] const int hooked = __sanitizer_install_malloc_and_free_hooks(
+    [](const volatile void*, std::size_t) { allocations += counting; }, [](const volatile void*) {});
+}  // namespace
+#else
+namespace {
+constexpr bool kCounts = false;
+}  // namespace
+#endif
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -259,6 +259,7 @@ TEST_F(PhysicsTest, HandlersMayChangeTheCollidersDuringAStep) {
 }
 
 TEST_F(PhysicsTest, AStepAllocatesNothing) {
+    if (!kCounts) GTEST_SKIP() << "allocations are counted on the sanitizer build";
     // The home screen's kind of crowd: hit areas on a board, flyers going round a goal.
     Thing("goal", {0, 0, 0}, true);
     std::vector<GameObject*> flyers;
@@ -282,6 +283,10 @@ TEST_F(PhysicsTest, AStepAllocatesNothing) {
     for (int step = 0; step < 40; ++step) lap(step);  // the lists grow to the crowd's size
     const long before = heard;
     counting = true;
+    allocations = 0;
+    int* volatile counted = new int(1);  // the count hears what it should
+    delete counted;
+    ASSERT_EQ(allocations, 1);
     allocations = 0;
     for (int step = 0; step < 200; ++step) lap(step);
     counting = false;
