@@ -62,9 +62,13 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     resources.sounds = options_.headless || options_.silent ? game::SoundSamples::None
                        : options_.musicLater                ? game::SoundSamples::MusicLater
                                                             : game::SoundSamples::All;
+    // A run that draws nothing needs its pictures' sizes (layout, hit areas), never their pixels.
+    resources.paintPictures = engine_->renderer().DrawsPictures();
     game::InstallGameResources(engine_->resources(), *configs_, resources);
-    // A headless run's screens are made on workers while it starts (the window asks for its own).
-    if (options_.headless) game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
+    // A headless run that draws (a benchmark's window) has its screens made on workers while it
+    // starts; the window game asks for its own.
+    if (options_.headless && resources.paintPictures)
+        game::StartMakingAssetsAhead(game::AssetsAhead::Screens);
     services_.emplace(Services{.prefs = *prefs_,
                                .obscured = *obscured_,
                                .deviceClock = *deviceClock_,

@@ -53,8 +53,9 @@ class FullBoard {
         }
         // Every flyer well out on the road, a lap or two paid.
         for (int i = 0; i < 600; ++i) Frame();
-        // The pictures a headless start makes ahead on workers belong to the start, not to the
-        // frames: the process's CPU time would count them.
+        // A board that draws (bench_window_frame's) has its pictures made ahead on workers: they
+        // belong to the start, not to the frames the process's CPU time counts. A headless board
+        // paints none, and finds nothing to wait for.
         game::WaitForAssetsMadeAhead();
     }
     ~FullBoard() { session_->Quit(); }

@@ -5,6 +5,12 @@
 
 namespace engine {
 
+// A picture's size without its pixels: what a run that shows nothing needs to know of it.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
 // A picture in memory: width x height pixels, 8-bit RGBA, rows top to bottom, not premultiplied.
 struct Image {
     int width = 0;

@@ -13,11 +13,15 @@ class Engine;
 // A picture ready to draw: pixels plus how big it is in the world.
 struct Sprite {
     std::string name;  // resource path, e.g. "Monsters/12"
+    // None where pictures are only described, not painted (a run that draws nothing): then `size`
+    // alone says how big it is.
     std::shared_ptr<const Image> image;
+    ImageSize size;             // in pixels; the image's own size wins where there is one
     float pixelsPerUnit = 128;  // a 128-pixel picture is one world unit wide
     Vec2 pivot{0.5f, 0.5f};
     Vec2 worldSize() const {
-        return image ? Vec2(image->width / pixelsPerUnit, image->height / pixelsPerUnit) : Vec2();
+        const ImageSize px = image ? ImageSize{image->width, image->height} : size;
+        return Vec2(px.width / pixelsPerUnit, px.height / pixelsPerUnit);
     }
 };
 

@@ -53,10 +53,17 @@ std::optional<Image> Resources::LoadOverride(const std::string& file) const {
 std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
 
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = path;
     std::optional<Image> img;
     if (decoder_ && !overrideDir_.empty()) img = LoadOverride(overrideDir_ + "/" + path + ".png");
-    if (!img && imageGen_) img = imageGen_(path);
-    if (!img || img->empty()) {
+    if (!img && describer_) {
+        if (const auto size = describer_(path); size && size->width > 0 && size->height > 0)
+            sprite->size = *size;
+    } else if (!img && imageGen_) {
+        img = imageGen_(path);
+    }
+    if (sprite->size.width == 0 && (!img || img->empty())) {
         // An error, not a warning: the player sees the stand-in, and scenarios' "log_errors" must too.
         Log().error("No picture for '{}'; a stand-in is drawn", path);
         Image ph(32, 32);
@@ -68,9 +75,10 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
             }
         img = std::move(ph);
     }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = path;
-    sprite->image = std::make_shared<const Image>(std::move(*img));
+    if (img) {
+        sprite->size = {img->width, img->height};
+        sprite->image = std::make_shared<const Image>(std::move(*img));
+    }
     for (auto& [prefix, ppu] : ppu_)
         if (path.rfind(prefix, 0) == 0) sprite->pixelsPerUnit = ppu;
     sprites_[path] = sprite;

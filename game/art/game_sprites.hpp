@@ -13,6 +13,10 @@
 // The picture for a resource path, or nothing when the path names no picture of this catalog.
 std::optional<engine::Image> GenerateGameSprite(std::string_view path, const ArtCatalog& catalog);
 
+// The size GenerateGameSprite's picture for the path has, without painting it; nothing when it
+// would give none. A run that shows nothing needs only this.
+std::optional<engine::ImageSize> DescribeGameSprite(std::string_view path, const ArtCatalog& catalog);
+
 // Every path that GenerateGameSprite answers for this catalog.
 std::vector<std::string> ListGameSpritePaths(const ArtCatalog& catalog);
 

@@ -91,6 +91,7 @@ struct Installed {
     std::mutex mutex;
     ArtCatalog catalog;
     std::string fingerprint;
+    bool paints = true;
 };
 Installed& Current() {
     static Installed i;
@@ -135,9 +136,18 @@ void InstallGameResources(engine::Resources& resources, const GameConfigs& confi
         std::lock_guard lock(now.mutex);
         now.catalog = catalog;
         now.fingerprint = print;
+        now.paints = options.paintPictures;
     }
-    resources.SetImageGenerator(
-        [catalog, print](std::string_view path) { return Picture(std::string(path), catalog, print).get(); });
+    if (options.paintPictures) {
+        resources.SetImageDescriber(nullptr);
+        resources.SetImageGenerator([catalog, print](std::string_view path) {
+            return Picture(std::string(path), catalog, print).get();
+        });
+    } else {
+        resources.SetImageGenerator(nullptr);
+        resources.SetImageDescriber(
+            [catalog](std::string_view path) { return DescribeGameSprite(path, catalog); });
+    }
     resources.SetImageDecoder(
         [](const std::vector<std::uint8_t>& bytes) { return engine::DecodePng(bytes); });
     resources.SetOverrideFolder(options.overrideFolder);
@@ -165,6 +175,7 @@ void StartMakingAssetsAhead(AssetsAhead which) {
 void MakePicturesAhead(const std::vector<std::string>& paths) {
     Installed& now = Current();
     std::lock_guard lock(now.mutex);
+    if (!now.paints) return;
     for (const std::string& path : paths) MakeAhead(std::vector{Picture(path, now.catalog, now.fingerprint)});
 }
 

@@ -34,6 +34,9 @@ enum class SoundSamples {
 struct ResourceOptions {
     std::string overrideFolder;  // a PNG here with a picture's path wins over the generated one
     SoundSamples sounds = SoundSamples::All;
+    // False where nothing is ever seen (headless): pictures are described, their sizes as painted
+    // ones have, and none is painted, ahead or when loaded.
+    bool paintPictures = true;
 };
 
 // Installs the game's pictures and sounds into an engine's resources, for the tables given. The
@@ -49,6 +52,7 @@ enum class AssetsAhead { FirstScreen, Screens, ScreensAndMusic };
 void StartMakingAssetsAhead(AssetsAhead which);
 // Starts making these pictures (for the tables installed last), each on a worker of its own: a
 // scene that is about to load several big ones asks first, and they take shape side by side.
+// Nothing is made when the resources installed last paint no pictures.
 void MakePicturesAhead(const std::vector<std::string>& paths);
 
 // A game sound's samples by the name the game plays it by; waits until they are made.

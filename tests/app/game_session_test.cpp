@@ -12,6 +12,8 @@
 #include "economy/currency_controller.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/scene.hpp"
+#include "engine/runtime/ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -71,5 +73,25 @@ INSTANTIATE_TEST_SUITE_P(Steps, CoinsWaitingForTheirSave,
                          ::testing::Values(LeavingCase{"pause", [](app::GameSession& s) { s.Pause(true); }},
                                            LeavingCase{"quit", [](app::GameSession& s) { s.Quit(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A headless run shows nothing, so it paints nothing: every picture of its home screen has its
+// size (its layout and hit areas need that) and no pixels.
+TEST(HeadlessSession, KnowsItsPicturesBySizeAndPaintsNone) {
+    testing_support::TempDir dir;
+    engine::SystemDeviceClock clock;
+    auto session = Open(dir / "save", clock);
+    int pictures = 0;
+    session->engine().scene()->ForEachActiveComponent([&](engine::Component* c) {
+        std::shared_ptr<const engine::Sprite> sprite;
+        if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c)) sprite = r->sprite;
+        if (auto* i = dynamic_cast<engine::UIImage*>(c)) sprite = i->sprite;
+        if (!sprite) return;
+        ++pictures;
+        EXPECT_FALSE(sprite->image) << sprite->name << " was painted";
+        EXPECT_GT(sprite->size.width * sprite->size.height, 0) << sprite->name;
+    });
+    EXPECT_GT(pictures, 20);
+    session->Quit();
+}
 
 }  // namespace

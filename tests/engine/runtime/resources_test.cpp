@@ -33,4 +33,28 @@ TEST(ResourcesTest, AMissingPictureIsAStandInAndALoggedError) {
     EXPECT_TRUE(engine::TakeLoggedErrors().empty());
 }
 
+// A run that shows nothing knows its pictures by their size alone: in the world as a painted one
+// of that size would be, and an unknown one is the stand-in, said as an error, as when painting.
+TEST(ResourcesTest, ADescribedPictureHasItsSizeAndNoPixels) {
+    engine::Resources res;
+    res.SetPixelsPerUnit("Boss/", 64);
+    res.SetImageDescriber([](std::string_view path) -> std::optional<engine::ImageSize> {
+        if (path == "Boss/1") return engine::ImageSize{128, 64};
+        if (path == "UI/flat") return engine::ImageSize{16, 0};
+        return std::nullopt;
+    });
+    engine::TakeLoggedErrors();
+    const auto boss = res.LoadSprite("Boss/1");
+    EXPECT_FALSE(boss->image);
+    EXPECT_EQ(boss->worldSize(), engine::Vec2(2, 1));
+    EXPECT_EQ(boss->pivot, engine::Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(engine::TakeLoggedErrors().empty());
+    for (const char* none : {"UI/gone", "UI/flat"}) {
+        const auto standIn = res.LoadSprite(none);
+        ASSERT_TRUE(standIn->image) << none;
+        EXPECT_EQ(standIn->size.width, standIn->image->width) << none;
+        EXPECT_EQ(engine::TakeLoggedErrors().size(), 1u) << none;
+    }
+}
+
 }  // namespace

@@ -197,6 +197,7 @@ class UnknownPaths : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(UnknownPaths, GiveNoPicture) {
     EXPECT_FALSE(GenerateGameSprite(GetParam(), Catalog()).has_value());
+    EXPECT_FALSE(DescribeGameSprite(GetParam(), Catalog()).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, UnknownPaths,
