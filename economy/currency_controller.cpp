@@ -1,6 +1,7 @@
 #include "economy/currency_controller.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "economy/economy_services.hpp"
 #include "engine/runtime/broker.hpp"
@@ -19,8 +20,14 @@ namespace {
 
 const std::string kMaxThousand = "maxThousand";
 
-std::string GroupKey(int i) {
-    return "coin" + std::to_string(i);
+// "coin" and the group's index; made once, as every paced save writes them all.
+const std::string& GroupKey(int i) {
+    static const auto keys = [] {
+        std::array<std::string, BigWholeNumber::maxValueLength> k;
+        for (size_t g = 0; g < k.size(); ++g) k[g] = "coin" + std::to_string(g);
+        return k;
+    }();
+    return keys[static_cast<size_t>(i)];
 }
 
 std::string TotalKey(int index) {

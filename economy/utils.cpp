@@ -1,5 +1,7 @@
 #include "economy/utils.hpp"
 
+#include <cstdint>
+
 #include "economy/config_rows.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
@@ -190,7 +192,20 @@ bool Utils::UseAdsToBuyPlane(int index) {
 }
 
 bool Utils::IsSpeedX2() {
-    return CUtils::GetCurrentTime() < CUtils::GetActionTime(SPEED_X2);
+    // Asked at every physics step: the stored end is read again only after something was written
+    // to the preferences (a boost bought or watched, a new run's store), never parsed per step.
+    static std::uint64_t readAt = 0;
+    static double end = 0;
+    static bool read = false;
+    const std::uint64_t changes = CPlayerPrefs::ChangeCount();
+    if (!read || readAt != changes) {
+        end = CUtils::GetActionTime(SPEED_X2);
+        readAt = changes;
+        read = true;
+    }
+    // No boost was ever stored (0), or one at 1970: no device clock reads earlier than that.
+    if (end <= 0) return false;
+    return CUtils::GetCurrentTime() < end;
 }
 
 bool Utils::IsGuideDone() {

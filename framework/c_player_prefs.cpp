@@ -26,6 +26,7 @@ struct State {
     std::unordered_map<std::string, crypto::Aes256Cbc> ciphers;
     std::unordered_set<std::string> warnedKeys;  // one warning per damaged key until it is rewritten
     std::size_t derivations = 0;
+    std::uint64_t changes = 0;  // see CPlayerPrefs::ChangeCount
 };
 
 // Never destroyed: the ciphers must not be freed after the crypto library's own exit clean-up.
@@ -146,6 +147,7 @@ T GetEncryptedNumber(const std::string& key, T defaultValue) {
 }  // namespace
 
 void CPlayerPrefs::SetStore(engine::PreferenceStore* store) {
+    ++S().changes;  // another store holds other values
     S().store = store;
     S().warnedKeys.clear();  // warnings are about one store's values
 }
@@ -175,7 +177,12 @@ std::size_t CPlayerPrefs::DerivationCount() {
     return S().derivations;
 }
 
+std::uint64_t CPlayerPrefs::ChangeCount() {
+    return S().changes;
+}
+
 void CPlayerPrefs::SetInt(const std::string& key, int value) {
+    ++S().changes;
     if (_useRijndael) return PutEncrypted(key, std::to_string(value));
     Store().SetInt(key, value);
 }
@@ -185,17 +192,20 @@ void CPlayerPrefs::SetBool(const std::string& key, bool value) {
 }
 
 void CPlayerPrefs::SetLong(const std::string& key, std::int64_t value) {
+    ++S().changes;
     // The engine store has no 64-bit integers: without encryption the decimal text is stored.
     if (_useRijndael) return PutEncrypted(key, std::to_string(value));
     Store().SetString(key, std::to_string(value));
 }
 
 void CPlayerPrefs::SetFloat(const std::string& key, float value) {
+    ++S().changes;
     if (_useRijndael) return PutEncrypted(key, FloatText(value));
     Store().SetFloat(key, value);
 }
 
 void CPlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    ++S().changes;
     if (_useRijndael) return PutEncrypted(key, value);
     Store().SetString(key, value);
 }
@@ -240,6 +250,7 @@ std::string CPlayerPrefs::GetString(const std::string& key, const std::string& d
 }
 
 void CPlayerPrefs::SetDouble(const std::string& key, double value) {
+    ++S().changes;
     Store().SetString(key, DoubleToString(value));
 }
 
@@ -267,11 +278,13 @@ bool CPlayerPrefs::HasKey(const std::string& key) {
 }
 
 void CPlayerPrefs::DeleteKey(const std::string& key) {
+    ++S().changes;
     Store().DeleteKey(key);
     S().warnedKeys.erase(key);
 }
 
 void CPlayerPrefs::DeleteAll() {
+    ++S().changes;
     Store().DeleteAll();
     S().warnedKeys.clear();
 }

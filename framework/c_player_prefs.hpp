@@ -53,6 +53,9 @@ class CPlayerPrefs {
 
     // How many key ciphers have been derived in this run (derivation is the costly step).
     static std::size_t DerivationCount();
+    // Counts every change made through these calls (each set, delete and a new store): a value
+    // read once and kept in memory holds for as long as this count stays the same.
+    static std::uint64_t ChangeCount();
 
   private:
     static bool _useRijndael;

@@ -130,6 +130,10 @@ std::string HouseAdvertView::CountdownText(const LocalAdNetwork::State& state) {
 }
 
 void HouseAdvertView::Update() {
+    // Between adverts only the banner can come or go, and the network says when it may have.
+    const std::uint64_t changes = network_->ShownChanges();
+    if (!advert->activeSelf() && seenChanges_ == changes) return;
+    seenChanges_ = changes;
     const LocalAdNetwork::State state = network_->state();
     const bool playing = state.showing != LocalAdNetwork::Showing::None;
     if (advert->activeSelf() != playing) advert->SetActive(playing);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ class HouseAdvertView : public engine::Component {
 
   private:
     LocalAdNetwork* network_ = nullptr;
+    std::optional<std::uint64_t> seenChanges_;  // the network's ShownChanges as last looked at
 };
 
 }  // namespace platform

@@ -64,17 +64,20 @@ void LocalAdNetwork::LoadBanner(engine::BannerSize, engine::BannerPosition) {
 void LocalAdNetwork::DisplayBanner() {
     std::lock_guard lock(stateMutex_);
     bannerDisplayed_ = true;
+    ShownMayHaveChanged();
 }
 
 void LocalAdNetwork::HideBanner() {
     std::lock_guard lock(stateMutex_);
     bannerDisplayed_ = false;
+    ShownMayHaveChanged();
 }
 
 void LocalAdNetwork::DestroyBanner() {
     std::lock_guard lock(stateMutex_);
     banner_ = {};
     bannerDisplayed_ = false;
+    ShownMayHaveChanged();
 }
 
 void LocalAdNetwork::LoadInterstitial() {
@@ -98,6 +101,7 @@ void LocalAdNetwork::ShowInterstitial(const std::string& placement) {
     }
     interstitial_ = {};
     showing_ = Showing::Interstitial;
+    ShownMayHaveChanged();
     placement_ = placement;
     ++interstitialsShown_;
     Post([](const AdNetworkHandlers& h) {
@@ -121,6 +125,7 @@ void LocalAdNetwork::ShowRewardedVideo(const std::string& placement) {
     }
     video_ = {};
     showing_ = Showing::Video;
+    ShownMayHaveChanged();
     placement_ = placement;
     videoEnd_ = now_ + settings_.videoSeconds;
     rewardEarned_ = false;
@@ -194,7 +199,12 @@ LocalAdNetwork::State LocalAdNetwork::state() const {
 
 // With stateMutex_ held, from here on.
 
+void LocalAdNetwork::ShownMayHaveChanged() {
+    shownChanges_.fetch_add(1, std::memory_order_relaxed);
+}
+
 void LocalAdNetwork::StartLoad(Slot& slot, double from) {
+    ShownMayHaveChanged();  // a banner loading again is off the screen
     slot.phase = Slot::Phase::Loading;
     // A load takes some time, however short it is set: one step of the clock never loads twice.
     slot.at = from + std::max(settings_.loadSeconds, 1e-3);
@@ -203,6 +213,7 @@ void LocalAdNetwork::StartLoad(Slot& slot, double from) {
 void LocalAdNetwork::EndLoad(Kind kind, Slot& slot) {
     // Every load draws, filled or not, so that one run's draws never depend on the fill rate.
     const bool filled = std::uniform_real_distribution<double>(0, 1)(random_) < settings_.fillRate;
+    ShownMayHaveChanged();
     if (!filled) {
         slot.phase = Slot::Phase::Waiting;
         slot.at += std::max(settings_.retrySeconds, 1e-3);
@@ -240,6 +251,7 @@ void LocalAdNetwork::EarnReward() {
 void LocalAdNetwork::CloseShowing(bool toTheEnd) {
     const Showing was = std::exchange(showing_, Showing::None);
     if (was == Showing::None) return;
+    ShownMayHaveChanged();
     // The next one of the kind is on its way at once.
     if (was == Showing::Video) {
         StartLoad(video_, now_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -94,6 +95,10 @@ class LocalAdNetwork final : public engine::AdNetwork {
     void SetLoadSeconds(double seconds);
 
     State state() const;
+    // Changes whenever what the network shows (the banner, the advert on screen) may have
+    // changed; read without the lock, so that a view can see cheaply that nothing did. A video's
+    // countdown moves without it.
+    std::uint64_t ShownChanges() const { return shownChanges_.load(std::memory_order_relaxed); }
 
   private:
     using Report = std::function<void(const engine::AdNetworkHandlers&)>;
@@ -109,6 +114,7 @@ class LocalAdNetwork final : public engine::AdNetwork {
     void EndLoad(Kind kind, Slot& slot);
     void EarnReward();
     void CloseShowing(bool toTheEnd);
+    void ShownMayHaveChanged();
     void Post(Report report);
     void Deliver();
 
@@ -127,6 +133,7 @@ class LocalAdNetwork final : public engine::AdNetwork {
     int interstitialsShown_ = 0;
     int videosShown_ = 0;
     bool paused_ = false;
+    std::atomic<std::uint64_t> shownChanges_{0};
 
     // The handlers are only called with this held, so none runs once SetHandlers has replaced it.
     std::mutex handlersMutex_;

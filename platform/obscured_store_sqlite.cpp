@@ -178,17 +178,30 @@ void SqliteObscuredStore::StartAfresh() {
 }
 
 std::string SqliteObscuredStore::Seal() const {
-    nlohmann::json j = nlohmann::json::object();
+    // The JSON object of every value, in the order of their keys, written member by member exactly
+    // as the JSON library writes the whole object; each member is kept until its value changes.
+    std::string json = "{";
     for (const auto& [key, value] : values_) {
-        if (value.type == 'i') {
-            j[key] = *ParseInt(value.text);
-        } else {
-            j[key] = value.text;
-        }
+        WriteMember(key, value);
+        if (json.size() > 1) json.push_back(',');
+        json.append(value.member);
     }
-    // Texts come from the game, but a stray byte must not make the dump throw.
-    const std::string json = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    json.push_back('}');
     return std::string(kRecordForm) + kSeparator + RecordMac(macKey_, json) + kSeparator + json;
+}
+
+void SqliteObscuredStore::WriteMember(const std::string& key, const Value& value) {
+    // Texts come from the game, but a stray byte must not make the dump throw.
+    const auto text = [](const std::string& s) {
+        return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    if (value.keyLength == 0) {
+        value.member = text(key) + ':';
+        value.keyLength = value.member.size();
+    }
+    if (value.member.size() > value.keyLength) return;  // written since it last changed
+    // An integer as the library writes one: its plain decimal digits.
+    value.member += value.type == 'i' ? std::to_string(*ParseInt(value.text)) : text(value.text);
 }
 
 void SqliteObscuredStore::BeforeCommit() {
@@ -203,10 +216,16 @@ void SqliteObscuredStore::BeforeCommit() {
 }
 
 void SqliteObscuredStore::Set(const std::string& key, char type, std::string text) {
-    Value value{type, std::move(text)};
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;  // nothing to seal again
-    values_.insert_or_assign(key, std::move(value));
+    if (it == values_.end()) {
+        values_.emplace(key, Value{type, std::move(text)});
+    } else {
+        Value& value = it->second;
+        if (value.type == type && value.text == text) return;  // nothing to seal again
+        value.type = type;
+        value.text = std::move(text);
+        value.member.resize(value.keyLength);  // its key stays as written
+    }
     changed_ = true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/obscured_store.hpp"
@@ -60,9 +62,13 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
   private:
     // A value: its type letter ('i' or 's') and its text.
     struct Value {
+        Value(char t, std::string s) : type(t), text(std::move(s)) {}
         char type;
         std::string text;
-        bool operator==(const Value&) const = default;
+        // Its member of the sealed record's JSON ("key":value) as last written, and how much of
+        // that is the key: a commit writes anew only what changed since the last.
+        mutable std::string member;
+        mutable std::size_t keyLength = 0;  // 0 until the key is written
     };
     using Values = std::map<std::string, Value, std::less<>>;
 
@@ -70,6 +76,7 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     bool ReadRecord(const char* row, Values& into) const;
     void ReadOlderValues();
     std::string Seal() const;
+    static void WriteMember(const std::string& key, const Value& value);
     void BeforeCommit();
     void Set(const std::string& key, char type, std::string text);
 

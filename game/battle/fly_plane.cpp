@@ -10,6 +10,7 @@
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
+#include "game/board/board_revision.hpp"
 #include "game/board/plane.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -84,6 +85,7 @@ void FlyPlane::OnTriggerEnter(engine::Collider2D* other) {
 
 engine::Vec3 FlyPlane::BeginReturn() {
     returning = true;
+    BoardRevision::Bump();
     Sound::PlayEffect(Sound::Others::Return);
     engine().tweens().KillAll(gameObject());
     return plane ? plane->transform().position() : transform().position();
@@ -105,6 +107,7 @@ void FlyPlane::Return(float dur) {
 
 void FlyPlane::CompleteReturn() {
     returning = false;
+    BoardRevision::Bump();
     scene()->Destroy(gameObject());
     if (Plane* p = plane.get()) {
         p->OnCompleteReturn();
@@ -114,6 +117,10 @@ void FlyPlane::CompleteReturn() {
                 HomeController::instance->guideManager->HideGuides();
         }
     }
+}
+
+void FlyPlane::OnDestroy() {
+    BoardRevision::Bump();  // its monster's handle to it reads empty now
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ class FlyPlane : public engine::Component {
     void CompleteReturn();
 
     void OnTriggerEnter(engine::Collider2D* other) override;
+    void OnDestroy() override;
 
   private:
     engine::Vec3 BeginReturn();  // where home is

@@ -1,6 +1,7 @@
 #include "game/battle/run_slot_manager.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "economy/config_rows.hpp"
@@ -40,11 +41,24 @@ float RunSlotManager::AirlineFactor() {
 }
 
 void RunSlotManager::RecordPaidLap(int place, const BigPartNumber& coins) {
-    if (paidLaps.size() >= kPaidLapsKept) paidLaps.erase(paidLaps.begin());
-    paidLaps.push_back({place, coins});
+    // Once full, the newest takes the oldest one's room: a lap costs the same however many are kept.
+    if (paidLaps.size() < kPaidLapsKept) {
+        paidLaps.push_back({place, coins});
+        return;
+    }
+    paidLaps[oldestPaidLap] = {place, coins};
+    oldestPaidLap = (oldestPaidLap + 1) % paidLaps.size();
+}
+
+const std::vector<RunSlotManager::PaidLap>& RunSlotManager::PaidLaps() {
+    // Oldest first again, only when someone reads them.
+    std::rotate(paidLaps.begin(), paidLaps.begin() + static_cast<std::ptrdiff_t>(oldestPaidLap), paidLaps.end());
+    oldestPaidLap = 0;
+    return paidLaps;
 }
 
 std::vector<RunSlotManager::PaidLap> RunSlotManager::TakePaidLaps() {
+    PaidLaps();
     std::vector<PaidLap> out;
     out.swap(paidLaps);
     return out;

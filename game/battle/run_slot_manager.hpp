@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,7 +73,7 @@ class RunSlotManager : public engine::Component {
     static float AirlineFactor();
     // The laps paid since the last take, oldest first (kept for the last few thousand).
     static void RecordPaidLap(int place, const BigPartNumber& coins);
-    static const std::vector<PaidLap>& PaidLaps() { return paidLaps; }
+    static const std::vector<PaidLap>& PaidLaps();
     static std::vector<PaidLap> TakePaidLaps();
 
   private:
@@ -80,7 +81,8 @@ class RunSlotManager : public engine::Component {
 
     std::shared_ptr<BigWholeNumber> earningPerSec = std::make_shared<BigWholeNumber>();
     float earningTextSize = 0;  // the text's own font size, before any shrinking
-    static inline std::vector<PaidLap> paidLaps;
+    static inline std::vector<PaidLap> paidLaps;  // a ring once full, its oldest at oldestPaidLap
+    static inline size_t oldestPaidLap = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/board/gift_box.hpp"
 
 #include "engine/runtime/scene.hpp"
+#include "game/board/board_revision.hpp"
 #include "framework/timer.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -9,6 +10,7 @@ namespace game {
 
 void GiftBox::SetUpBox(int index, ParkingPlace* place) {
     planeIndex = index;
+    BoardRevision::Bump();
     if (spriteRenderer) spriteRenderer->sprite = index > 3 ? box2 : box1;
     parkPlace = place;
     if (place) place->SetGiftBox(this);
@@ -36,6 +38,10 @@ void GiftBox::Release() {
         if (HomeController::instance) HomeController::instance->SpawnAPlane(planeIndex, parkPlace, false);
     }
     scene()->Destroy(gameObject());
+}
+
+void GiftBox::OnDestroy() {
+    BoardRevision::Bump();
 }
 
 }  // namespace game

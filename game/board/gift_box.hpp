@@ -29,6 +29,7 @@ class GiftBox : public engine::Component {
     void OpenBox();
 
     void OnPointerUp(const engine::PointerEvent&) override { OnTap(); }
+    void OnDestroy() override;
 
   private:
     void OnTap();

@@ -1,6 +1,7 @@
 #include "game/board/parking_manager.hpp"
 
 #include "economy/utils.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
 #include "game/board/parking_place.hpp"
 
@@ -25,6 +26,7 @@ void ParkingManager::SpawnNewPlace() {
     }
     places.push_back(place);
     place->index = static_cast<int>(places.size()) - 1;
+    if (place->lvBackground && place->lvText) labels.push_back({&place->lvBackground->transform(), place->lvText});
 }
 
 engine::Vec3 ParkingManager::GridPosition(int index, int count) {
@@ -36,6 +38,26 @@ engine::Vec3 ParkingManager::GridPosition(int index, int count) {
     const float x = static_cast<float>(c) - static_cast<float>(inRow - 1) / 2;
     const float y = -(static_cast<float>(r) - static_cast<float>(rows - 1) / 2);
     return engine::Vec3(x, y, 0) * kSpacing;
+}
+
+void ParkingManager::Update() {
+    const engine::Camera& camera = engine().camera();
+    const bool cameraMoved = !seenCamera || seenCamera->center != camera.center ||
+                             seenCamera->halfHeight != camera.halfHeight ||
+                             seenCamera->screenSize != camera.screenSize;
+    if (cameraMoved) seenCamera = camera;
+    for (Label& label : labels) {
+        if (label.placed && !cameraMoved && label.badgeMoves == label.badge->moves()) continue;
+        // A hidden number is placed when it shows again: its badge's moves tell it then.
+        if (!label.text->gameObject()->activeSelf()) {
+            if (cameraMoved) label.placed = false;
+            continue;
+        }
+        const engine::Vec2 s = camera.WorldToScreen(label.badge->position());
+        label.badgeMoves = label.badge->moves();  // read after position(): what it was worked out from
+        label.placed = true;
+        label.text->transform().localPosition = {s.x, s.y, 0};
+    }
 }
 
 void ParkingManager::UpdatePlacePosition() {

@@ -7,6 +7,7 @@
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/scene.hpp"
+#include "game/board/board_revision.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/plane.hpp"
 
@@ -14,6 +15,7 @@ namespace game {
 
 void ParkingPlace::SetPlane(Plane* newPlane) {
     plane = engine::WeakOf(newPlane);
+    BoardRevision::Bump();
     monsterAway = false;
     if (newPlane) keptFor.reset();
     ShowBadge();
@@ -26,6 +28,7 @@ void ParkingPlace::SetPlane(Plane* newPlane) {
 
 void ParkingPlace::SetGiftBox(GiftBox* newBox) {
     giftBox = engine::WeakOf(newBox);
+    BoardRevision::Bump();
     // A box hides the badge, whatever monster the place still names.
     if (lvBackground) lvBackground->gameObject()->SetActive(false);
     if (lvText) lvText->gameObject()->SetActive(false);
@@ -38,6 +41,7 @@ void ParkingPlace::CheckAutoOpenGift() {
 void ParkingPlace::KeepForMerge(Plane* merging, int resultId) {
     keptFor = engine::WeakOf(merging);
     pendingResult = resultId;
+    BoardRevision::Bump();
 }
 
 void ParkingPlace::SetMonsterAway(bool away) {
@@ -64,13 +68,8 @@ bool ParkingPlace::IsHighlighted() const {
     return highlight && highlight->gameObject()->activeSelf();
 }
 
-void ParkingPlace::Update() {
-    if (!lvText || !lvBackground || !lvText->gameObject()->activeSelf()) return;
-    engine::Vec2 s = engine().camera().WorldToScreen(lvBackground->transform().position());
-    lvText->transform().localPosition = {s.x, s.y, 0};
-}
-
 void ParkingPlace::OnDestroy() {
+    BoardRevision::Bump();
     if (lvText && !lvText->destroyed()) scene()->Destroy(lvText->gameObject());
 }
 

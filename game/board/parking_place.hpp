@@ -45,7 +45,6 @@ class ParkingPlace : public engine::Component {
     int PendingResult() const { return keptFor ? pendingResult : 0; }
     const Plane* KeptFor() const { return keptFor.get(); }
 
-    void Update() override;  // the tier number follows the badge on screen
     void OnDestroy() override;
 
   private:

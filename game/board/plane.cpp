@@ -16,6 +16,7 @@
 #include "framework/toast.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
+#include "game/board/board_revision.hpp"
 #include "game/board/drag_lift.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
@@ -40,6 +41,7 @@ void Plane::Init(int id) {
         id = face;
     }
     monsterId = id;
+    BoardRevision::Bump();
     tierConfigData = configs->GetTierData(configs->monsterIdToMonsterData.at(id).tier);
     tier = tierConfigData.tier;
     earnings = BigPartNumber(tierConfigData.earning, tierConfigData.earningthousand);
@@ -295,6 +297,7 @@ void Plane::StartFly() {
     flying = true;
     FlyPlane* copy = SpawnAPlane();
     flyPlane = engine::WeakOf(copy);
+    BoardRevision::Bump();
     if (copy) {
         copy->transform().SetPosition(home->slotManager->transform().position());
         copy->FlyARound();
@@ -327,6 +330,11 @@ void Plane::FinishRound() {
 void Plane::OnCompleteReturn() {
     if (monsterSprite) monsterSprite->color = engine::Color::White();
     flying = false;
+    BoardRevision::Bump();
+}
+
+void Plane::OnDestroy() {
+    BoardRevision::Bump();  // every handle to it reads empty now: its place holds nothing
 }
 
 }  // namespace game

@@ -68,6 +68,7 @@ class Plane : public engine::Component {
     engine::Vec3 StandingPoint(const ParkingPlace* place) const;
 
     void OnPointerDrag(const engine::PointerEvent& e) override;
+    void OnDestroy() override;
     void OnPointerUp(const engine::PointerEvent& e) override;
 
   private:

@@ -49,6 +49,9 @@ engine::Animator* MakeHand(engine::Scene& scene, engine::GameObject* canvas, con
     auto* animator = root->AddComponent<engine::Animator>();
     animator->AddState(GuideHand::kState,
                        {GuideHand::kLoop, true, [hand](engine::GameObject&, float t) { hand->Sample(t); }});
+    // The gesture only moves the glove's picture: where nothing is drawn it is not played. What
+    // the hand points at is aimed all the same.
+    if (!scene.engine().renderer().DrawsPictures()) animator->SetEnabled(false);
     root->SetActive(false);
     return animator;
 }
@@ -99,12 +102,17 @@ GuideManager* GuideManager::Build(engine::Scene& scene) {
     guide->mergeGuide = MakeHand(scene, root, "merge");
     guide->startGuide = MakeHand(scene, root, "start");
     guide->returnGuide = MakeHand(scene, root, "return");
+    guide->buyHand = guide->buyGuide->GetComponent<GuideHand>();
+    guide->mergeHand = guide->mergeGuide->GetComponent<GuideHand>();
+    guide->startHand = guide->startGuide->GetComponent<GuideHand>();
+    guide->returnHand = guide->returnGuide->GetComponent<GuideHand>();
     return guide;
 }
 
 void GuideManager::Show(engine::Animator* hand) {
     if (!hand || hand->gameObject()->activeSelf()) return;
     hand->gameObject()->SetActive(true);
+    SetResting(false);
     Update();  // aimed before its first picture is taken
     hand->Play(GuideHand::kState);
 }
@@ -155,19 +163,18 @@ std::string GuideManager::ShownHand() const {
 void GuideManager::Update() {
     // Each hand names one thing; when it is not there (the pair was sold, nothing stands on the
     // board, no copy is out), the hand shows the step that brings it back.
-    if (buyGuide && buyGuide->gameObject()->activeSelf()) AimAtBuy(*buyGuide->GetComponent<GuideHand>());
-    if (mergeGuide && mergeGuide->gameObject()->activeSelf()) {
-        GuideHand& hand = *mergeGuide->GetComponent<GuideHand>();
-        if (!AimAtMerge(hand)) AimAtBuy(hand);
-    }
-    if (startGuide && startGuide->gameObject()->activeSelf()) {
-        GuideHand& hand = *startGuide->GetComponent<GuideHand>();
-        if (!AimAtStart(hand)) AimAtBuy(hand);
-    }
-    if (returnGuide && returnGuide->gameObject()->activeSelf()) {
-        GuideHand& hand = *returnGuide->GetComponent<GuideHand>();
-        if (!AimAtReturn(hand) && !AimAtStart(hand)) AimAtBuy(hand);
-    }
+    bool shown = false;
+    const auto showing = [&shown](const engine::Animator* hand) {
+        const bool on = hand && hand->gameObject()->activeSelf();
+        shown |= on;
+        return on;
+    };
+    if (showing(buyGuide)) AimAtBuy(*buyHand);
+    if (showing(mergeGuide) && !AimAtMerge(*mergeHand)) AimAtBuy(*mergeHand);
+    if (showing(startGuide) && !AimAtStart(*startHand)) AimAtBuy(*startHand);
+    if (showing(returnGuide) && !AimAtReturn(*returnHand) && !AimAtStart(*returnHand)) AimAtBuy(*returnHand);
+    // With no hand on screen there is nothing to aim until one is shown again.
+    if (!shown) SetResting(true);
 }
 
 Vec2 GuideManager::OnScreen(engine::Vec3 world) const {

@@ -62,6 +62,12 @@ class GuideManager : public engine::Component {
     void Update() override;
 
   private:
+    // What each animator above acts out, found once.
+    GuideHand* buyHand = nullptr;
+    GuideHand* mergeHand = nullptr;
+    GuideHand* startHand = nullptr;
+    GuideHand* returnHand = nullptr;
+
     void Show(engine::Animator* hand);
     static void Hide(engine::Animator* hand);
     void AimAtBuy(GuideHand& hand) const;

@@ -39,11 +39,14 @@ struct Burst : engine::Component {
     std::vector<engine::SpriteRenderer*> particles;
     std::vector<engine::Vec3> heading;
 
+    void Start() override { drawn = engine().renderer().DrawsPictures(); }
+
     void Update() override {
         const float k =
             std::clamp(static_cast<float>(age += engine().clock().deltaTime) / duration, 0.0f, 1.0f);
         const float out = 1 - (1 - k) * (1 - k);
-        for (size_t i = 0; i < particles.size(); ++i) {
+        // The particles are only pictures: where nothing is drawn, only the effect's end counts.
+        for (size_t i = 0; drawn && i < particles.size(); ++i) {
             engine::GameObject* p = particles[i]->gameObject();
             p->transform.localPosition = heading[i] * out;
             const float size = 1.0f * (1 - k * 0.55f);
@@ -55,6 +58,7 @@ struct Burst : engine::Component {
 
   private:
     double age = 0;
+    bool drawn = true;
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "framework/toast.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
+#include "game/board/board_revision.hpp"
 #include "game/board/gift_box.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
@@ -154,9 +155,11 @@ void HomeController::RestorePlanes(const std::vector<PlaneObject>& planes, float
         plane->StartFlyInSecond(delay);
         // Until it is sent off, a save still counts it as flying. This runs when the relaunch does.
         awaitingRelaunch.push_back(engine::WeakOf(plane));
+        BoardRevision::Bump();
         Timer::Schedule(plane, delay, [this, plane] {
             std::erase_if(awaitingRelaunch,
                           [plane](const engine::Weak<Plane>& w) { return !w || w.get() == plane; });
+            BoardRevision::Bump();
         });
         delay += kRelaunchInterval;
     }
@@ -234,17 +237,33 @@ void HomeController::SaveGame() {
 
 void HomeController::AfterFrame() {
     // The board and the coins that paid for it go to the disk in one commit.
-    // The board is gathered into the same record at every frame, so that a frame allocates nothing.
+    // The board is gathered only in a frame that changed something it is made of, and into the
+    // same record each time, so that a frame allocates nothing.
     bool changed = false;
-    if (boardLoaded) {
+    if (boardLoaded && (!collectedAt || *collectedAt != BoardRevision::Now())) {
+        collectedAt = BoardRevision::Now();
         CollectBoardInto(collected);
         if (collected != written) {
             CPlayerPrefs::SetString(SaveObject::kKey, collected.ToJson());
             written = collected;
             changed = true;
         }
+    } else if (boardLoaded) {
+        CheckBoardUnchanged();
     }
     CommitStore(changed);
+}
+
+void HomeController::CheckBoardUnchanged() {
+#ifndef NDEBUG
+    // Builds with assertions gather the board anyway, so that a change that forgot to bump the
+    // revision is told at once (and, as in a release build, not saved).
+    SaveObject now;
+    CollectBoardInto(now);
+    if (written && now != *written)
+        engine::Log().error("the board changed without its revision: {} is not saved, {} stays",
+                            now.ToJson(), written->ToJson());
+#endif
 }
 
 void HomeController::CheckAndShowOfflineEarning() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,7 @@ class HomeController : public BaseController {
     // Whether a save counts the monster as out in battle, to be sent off again on the next start.
     bool IsOnTheRoad(const Plane& plane) const;
     void CollectBoardInto(SaveObject& save) const;
+    void CheckBoardUnchanged();
     engine::Routine WaitThenShowLevelBonus(int newLevel);
     // The bonuses the last run left unclaimed, offered again as if just reached.
     void OfferPendingLevelBonuses();
@@ -135,6 +137,7 @@ class HomeController : public BaseController {
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
     SaveObject collected;               // the board of this frame, compared with `written`
+    std::optional<std::uint64_t> collectedAt;  // the board revision `collected` was gathered at
     mutable std::vector<const Plane*> mergingAway;  // kept by CollectBoardInto between frames
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
 };

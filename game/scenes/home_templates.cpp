@@ -69,7 +69,9 @@ struct CoinRise : engine::Component {
     void Start() override {
         auto& tweens = engine().tweens();
         const auto& coins = gameObject()->children();
-        for (size_t i = 0; i < coins.size(); ++i) {
+        // The coins are only pictures: where nothing is drawn, only the effect's end counts.
+        const size_t drawn = engine().renderer().DrawsPictures() ? coins.size() : 0;
+        for (size_t i = 0; i < drawn; ++i) {
             const float spread = coins.size() > 1 ? static_cast<float>(i) / (coins.size() - 1) - 0.5f : 0;
             const engine::Vec3 to =
                 transform().position() +

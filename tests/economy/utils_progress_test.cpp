@@ -8,6 +8,7 @@
 #include "engine/runtime/device_clock.hpp"
 #include "engine/storage/obscured_store.hpp"
 #include "engine/storage/prefs_store.hpp"
+#include "framework/c_player_prefs.hpp"
 #include "framework/c_utils.hpp"
 #include "tests/economy/progress_fixture.hpp"
 
@@ -112,6 +113,67 @@ TEST_F(ProgressTest, TheSpeedBoostRunsWhileNowIsBeforeItsEndTime) {
     device.Shift(0.5);
     EXPECT_FALSE(Utils::IsSpeedX2()) << "the end time itself is no longer boosted";
 }
+
+// The boost's end is kept in memory between physics steps; whatever writes it, the next question
+// must hear it. Each case asks first (so that an end is kept), then writes, then asks again.
+class BoostEndWriters;
+struct BoostWrite {
+    const char* name;
+    bool runningBefore;  // a boost of a minute runs before the write
+    std::function<void(BoostEndWriters&)> write;
+    bool runningAfter;
+};
+
+void PrintTo(const BoostWrite& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BoostEndWriters : public ProgressTest, public ::testing::WithParamInterface<BoostWrite> {
+  public:
+    static constexpr const char* kKey = "speed_x2_time";
+    static double InAMinute() { return CUtils::GetCurrentTime() + 60; }
+    // A save the last run wrote, read by a new run: the store itself changes, then the restart.
+    void Restart(const std::function<void(engine::PreferenceStore&)>& lastRun) {
+        lastRun(*prefs);
+        RestartServices();
+    }
+};
+
+TEST_P(BoostEndWriters, TheBoostFollowsItsEndAtOnce) {
+    const BoostWrite& c = GetParam();
+    if (c.runningBefore) CUtils::SetActionTime(Utils::SPEED_X2, InAMinute());
+    ASSERT_EQ(Utils::IsSpeedX2(), c.runningBefore);
+    c.write(*this);
+    EXPECT_EQ(Utils::IsSpeedX2(), c.runningAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoostEndWriters,
+    ::testing::Values(
+        BoostWrite{"bought_or_watched", false,
+                   [](BoostEndWriters&) { CUtils::SetActionTime(Utils::SPEED_X2, BoostEndWriters::InAMinute()); },
+                   true},
+        BoostWrite{"ended_by_a_past_end", true,
+                   [](BoostEndWriters&) { CUtils::SetActionTime(Utils::SPEED_X2, CUtils::GetCurrentTime() - 1); },
+                   false},
+        BoostWrite{"stored_as_a_double", false,
+                   [](BoostEndWriters&) { CPlayerPrefs::SetDouble(BoostEndWriters::kKey, BoostEndWriters::InAMinute()); },
+                   true},
+        BoostWrite{"deleted", true, [](BoostEndWriters&) { CPlayerPrefs::DeleteKey(BoostEndWriters::kKey); }, false},
+        BoostWrite{"everything_deleted", true, [](BoostEndWriters&) { CPlayerPrefs::DeleteAll(); }, false},
+        // A save written by the last run, read by a new one.
+        BoostWrite{"restored_at_a_restart", false,
+                   [](BoostEndWriters& t) {
+                       const std::string end = CPlayerPrefs::DoubleToString(BoostEndWriters::InAMinute());
+                       t.Restart([&](engine::PreferenceStore& prefs) { prefs.SetString(BoostEndWriters::kKey, end); });
+                   },
+                   true},
+        BoostWrite{"gone_after_a_restart", true,
+                   [](BoostEndWriters& t) {
+                       t.Restart([](engine::PreferenceStore& prefs) { prefs.DeleteKey(BoostEndWriters::kKey); });
+                   },
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CurrencyCase {
     int unlocked;

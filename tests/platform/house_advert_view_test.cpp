@@ -45,6 +45,26 @@ TEST_F(HouseAdvertViewTest, ShowsTheBannerOnlyOnceLoadedAndDisplayed) {
     EXPECT_FALSE(view->banner->activeSelf());
 }
 
+// Between adverts the view looks at the network only when it says that something may have changed:
+// after frames in which nothing did, each change still shows in the next frame.
+TEST_F(HouseAdvertViewTest, AfterQuietFramesTheBannerStillFollowsEveryChange) {
+    network.DisplayBanner();
+    for (double t = 1; t < 3; t += 0.25) At(t);
+    ASSERT_TRUE(view->banner->activeSelf());
+    network.DestroyBanner();
+    At(3);
+    EXPECT_FALSE(view->banner->activeSelf());
+    network.LoadBanner(engine::BannerSize::Standard, engine::BannerPosition::Bottom);
+    network.DisplayBanner();
+    At(3.5);
+    EXPECT_FALSE(view->banner->activeSelf()) << "loading again";
+    At(4);
+    EXPECT_TRUE(view->banner->activeSelf());
+    network.ShowInterstitial("Interstitial");
+    At(4);
+    EXPECT_TRUE(view->advert->activeSelf());
+}
+
 TEST_F(HouseAdvertViewTest, AVideoCountsDownToItsRewardAndItsCrossClosesItWhileTheBackdropKeepsTheTap) {
     At(1);
     EXPECT_FALSE(view->advert->activeSelf());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -129,6 +130,45 @@ TEST_F(ObscuredStore, SettingValuesAgainKeepsTheLatest) {
     save.obscured.SetInt("coin3", 5);  // gone, so written anew
     EXPECT_EQ(save.obscured.GetInt("coin3", 0), 5);
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
+}
+
+// A commit seals again only the values that changed since the last; the record must still be the
+// one JSON object of every value, keys in order, exactly as the JSON library writes it whole (odd
+// texts included), and read back as it was set.
+TEST_F(ObscuredStore, ARecordSealedValueByValueIsTheWholeObjectAsTheLibraryWritesIt) {
+    const auto jsonOf = [&] {
+        const std::string row = *Row("record");
+        return row.substr(row.find(':', row.find(':') + 1) + 1);  // after "1:<mac>:"
+    };
+    const std::string odd = std::string("quote \" back\\ tab\t nul") + '\0' + "\xff\xfe end \xc3\xa9";
+    {
+        SaveFolder save(dir);
+        save.obscured.SetInt("coin0", 7);
+        save.obscured.SetInt("coin1", -2147483647 - 1);
+        save.obscured.SetString("adsbuyplane", "638712345678901234");
+        save.obscured.SetString("odd \"key\"\n", odd);
+        ASSERT_TRUE(save.prefs->Save());
+        const std::string first = jsonOf();
+        EXPECT_EQ(first, nlohmann::json::parse(first).dump()) << first;
+        // One value changes, one goes, one comes: only those are written anew.
+        save.obscured.SetInt("coin0", 8);
+        save.obscured.DeleteKey("coin1");
+        save.obscured.SetInt("boss_hit_c", 3);
+        ASSERT_TRUE(save.prefs->Save());
+        const std::string second = jsonOf();
+        EXPECT_EQ(second, nlohmann::json::parse(second).dump()) << second;
+        EXPECT_EQ(second, R"({"adsbuyplane":"638712345678901234","boss_hit_c":3,"coin0":8,"odd \"key\"\n":)" +
+                              nlohmann::json::parse(first)["odd \"key\"\n"].dump() + "}");
+    }
+    SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.found(), Found::Record);
+    EXPECT_EQ(save.obscured.GetInt("coin0", 0), 8);
+    EXPECT_FALSE(save.obscured.HasKey("coin1"));
+    EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 3);
+    // A stray byte was written as the replacement character, as the library writes it.
+    EXPECT_EQ(save.obscured.GetString("odd \"key\"\n"), nlohmann::json::parse(nlohmann::json(odd).dump(
+                                                              -1, ' ', false, nlohmann::json::error_handler_t::replace))
+                                                              .get<std::string>());
 }
 
 struct Damage {

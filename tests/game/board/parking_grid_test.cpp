@@ -120,4 +120,44 @@ TEST_F(ParkingTest, TheBadgeShowsTheTierOnBlueBelowTenAndYellowFromTen) {
     EXPECT_FALSE(place(0).lvText->gameObject()->activeSelf());
 }
 
+// The tier number is on the interface canvas and is placed again only when its badge or the
+// camera has moved: it must still end up on the badge after either.
+TEST_F(ParkingTest, TheTierNumberStaysOnItsBadgeWhenThePlacesOrTheCameraMove) {
+    StartHome();
+    Put(0, MonsterOfTier(3));
+    Put(3, MonsterOfTier(2));
+    const auto onBadge = [&](int index) {
+        const engine::Vec2 s = engine.camera().WorldToScreen(place(index).lvBackground->transform().position());
+        const engine::Vec3 at = place(index).lvText->transform().localPosition;
+        EXPECT_NEAR(at.x, s.x, 1e-3) << "place " << index;
+        EXPECT_NEAR(at.y, s.y, 1e-3) << "place " << index;
+    };
+    Frames(1);
+    onBadge(0);
+    onBadge(3);
+
+    // A fifth place lays the grid out anew: every place moves.
+    const engine::Vec3 was = PlacePoint(0);
+    board().SpawnNewPlace();
+    board().UpdatePlacePosition();
+    ASSERT_NE(PlacePoint(0), was);
+    Frames(1);
+    onBadge(0);
+    onBadge(3);
+
+    // Hidden while the places move, and shown again: on its badge as it stands now.
+    place(3).SetMonsterAway(true);
+    board().transform().localPosition = board().transform().localPosition + engine::Vec3(0.5f, -0.25f, 0);
+    Frames(1);
+    place(3).SetMonsterAway(false);
+    Frames(1);
+    onBadge(3);
+
+    // The camera alone.
+    engine.camera().screenSize = {1600, 900};
+    Frames(1);
+    onBadge(0);
+    onBadge(3);
+}
+
 }  // namespace

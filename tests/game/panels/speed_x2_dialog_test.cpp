@@ -179,9 +179,11 @@ TEST_F(SpeedTest, AFinishedVideoAddsABoostAndAnUnfinishedOneNothing) {
     DoubleTap(*dialog->watchButton);
     EXPECT_EQ(usage.Take(), Strings{"x2Speed OnWatchAdsClicked 1"});
     EXPECT_EQ(std::count(network.calls.begin(), network.calls.end(), "ShowRewardedVideo RewardedVideo"), 1);
+    EXPECT_FALSE(Quorlan::Utils::IsSpeedX2());
     network.Reward();
     network.CloseVideo();
     Frames(2);
+    EXPECT_TRUE(Quorlan::Utils::IsSpeedX2()) << "a watched boost runs at once";
     EXPECT_FLOAT_EQ(Left(), 120);
     EXPECT_EQ(dialog->timer->text, "02:00");
     EXPECT_FLOAT_EQ(dialog->progress->size.x, 60.625f);
@@ -195,7 +197,9 @@ TEST_F(SpeedTest, TheButtonShowsTheTimeWhileTheBoostRunsAndTheMusicFollows) {
 
     CC::CreditBalance(CC::kRuby, static_cast<float>(price));
     Open();
+    ASSERT_FALSE(Quorlan::Utils::IsSpeedX2());
     testing_support::TapOn(engine, *dialog->buyButton);
+    EXPECT_TRUE(Quorlan::Utils::IsSpeedX2()) << "a bought boost runs at once";
     Seconds(1);  // the battle slots notice at their next physics step; the music fades over
     EXPECT_FALSE(button->speedIcon->activeSelf());
     EXPECT_EQ(button->speedTimeTxt->text, "02:00");

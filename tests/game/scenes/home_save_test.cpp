@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,72 @@ TEST_F(HomeSaveTest, ASaveDuringAMergeWritesItsResultOnTheTargetPlace) {
     StartHome();
     EXPECT_EQ(Monsters(), "- " + std::to_string(result) + " 20 - ");
 }
+
+// The end of a frame gathers the board only when something it is made of has changed: each kind of
+// change must say so, or the store would keep the board as it was. Every frame after the change
+// the store must hold the board as a save now would write it.
+enum class BoardChange { Buy, Merge, Send, CallBack, Sell, Move, Swap, BoxOpened, BoxArrives };
+
+void PrintTo(BoardChange c, std::ostream* os) {
+    static const char* const names[] = {"Buy",  "Merge", "Send",      "CallBack",  "Sell",
+                                        "Move", "Swap",  "BoxOpened", "BoxArrives"};
+    *os << names[static_cast<int>(c)];
+}
+
+class BoardChanges : public HomeSaveTest, public ::testing::WithParamInterface<BoardChange> {
+  protected:
+    // Runs `seconds` of frames, the stored board checked after each.
+    void FramesSaved(double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            Frames(1);
+            ASSERT_EQ(Stored(), home().CollectBoard()->ToJson()) << "frame " << frame;
+        }
+    }
+};
+
+TEST_P(BoardChanges, EveryFrameEndsWithTheBoardStored) {
+    Utils::SetUnlockedPlaneLevel(TierCount());  // no new-monster panel
+    StartHome();
+    Put(0, 10);
+    Put(1, 11);
+    Put(2, 20);
+    Frames(1);
+    const std::string before = Stored();
+    ASSERT_EQ(before, home().CollectBoard()->ToJson());
+    switch (GetParam()) {
+        case BoardChange::Buy: home().CheckAndSpawnNewPlane(MonsterOfTier(1), false, true); break;
+        case BoardChange::Merge: DragToPlace(0, 1); break;
+        case BoardChange::Send: DragTo(2, BattlePoint()); break;
+        case BoardChange::CallBack:
+            DragTo(2, BattlePoint());
+            FramesSaved(1);
+            Tap(monster(2)->transform().position());
+            break;
+        case BoardChange::Sell: DragTo(0, BinPoint()); break;
+        case BoardChange::Move: DragToPlace(0, 3); break;
+        case BoardChange::Swap: DragToPlace(0, 2); break;
+        case BoardChange::BoxOpened:
+            PutBox(3, 10);
+            FramesSaved(0.1);
+            Tap(box(3)->transform().position());
+            break;
+        case BoardChange::BoxArrives: home().SpawnABox(10, &place(3)); break;
+    }
+    FramesSaved(4);  // long enough for a merge's result, a box's monster and a way home
+    if (GetParam() != BoardChange::CallBack) {  // one called back is home again
+        EXPECT_NE(Stored(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BoardChanges,
+                         ::testing::Values(BoardChange::Buy, BoardChange::Merge, BoardChange::Send,
+                                           BoardChange::CallBack, BoardChange::Sell, BoardChange::Move,
+                                           BoardChange::Swap, BoardChange::BoxOpened, BoardChange::BoxArrives),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 // The board and the coins still waiting for their paced save: one commit, at the end of the frame.
 TEST_F(HomeSaveTest, AFrameThatChangesTheBoardCommitsItWithTheWaitingCoins) {
