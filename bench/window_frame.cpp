@@ -7,7 +7,7 @@
 // figure is the median of its rounds. Goal: at most 1.2 times the bare loop, wall time and CPU, on
 // both renderers.
 //
-// Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_frame
+// Needs a display; a virtual one of its own: scripts/with-display build/release/bench/bench_window_frame
 #include <SDL.h>
 #include <unistd.h>
 
@@ -58,7 +58,7 @@ bool Measure(const std::string& rendererName, Result& out) {
     wo.renderer = rendererName;
     auto window = platform::SdlWindow::Open(wo, &error);
     if (!window) {
-        std::fprintf(stderr, "bench_window_frame: %s (run it under xvfb-run)\n", error.c_str());
+        std::fprintf(stderr, "bench_window_frame: %s (run it under scripts/with-display)\n", error.c_str());
         return false;
     }
     out.renderer = window->rendererName();

@@ -4,7 +4,7 @@
 // both started and timed the same way, their runs taking turns. Goal: at most 1.5 times the bare
 // program.
 //
-// Needs a display: xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_startup
+// Needs a display; a virtual one of its own: scripts/with-display build/release/bench/bench_window_startup
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -2,7 +2,8 @@
 // blending, a nine-slice's pieces in one call) draw exactly the picture of the plain way: the real
 // home scene, monsters standing and flying and a panel open, drawn both ways, pixel for pixel, in a
 // window that fits the screen and in one with bars. The software renderer runs anywhere; OpenGL
-// needs a display (ctest runs it under xvfb-run as window.draw_shortcuts_opengl).
+// needs a display (ctest gives it one of its own, scripts/with-display, as
+// window.draw_shortcuts_opengl).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

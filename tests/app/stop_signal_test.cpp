@@ -12,6 +12,7 @@
 #include "app/stop_signals.hpp"
 #include "tests/support/raw_sqlite.hpp"
 #include "tests/support/run_game.hpp"
+#include "tests/support/window_run.hpp"
 
 using testing_support::RawSqlText;
 using testing_support::TempFolder;
@@ -76,23 +77,18 @@ TEST_P(StopSignalTest, EndsAHeadlessRunAsAQuitDoes) {
     EXPECT_TRUE(stamp.has_value());
 }
 
-// The window game ends with status 0 (xvfb-run gives it a display of its own).
+// The window game, on a display of its own, ends with status 0.
 TEST_P(StopSignalTest, EndsAWindowGameWithStatusZero) {
-    if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no xvfb-run";
+    ASSERT_EQ(testing_support::VirtualDisplayMissing(), "");
     const std::string dir = TempFolder(std::string("stop-window-") + GetParam().name);
     // The game runs in the foreground (exec), where SIGINT is not ignored; a helper in the
     // background sends the signal once the game is up.
-    const std::string cmd =
-        "cd '" + dir +
-        "' && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "
-        "timeout 120 xvfb-run -a sh -c '(for i in $(seq 300); do [ -e save/mergelings.db ] && break; sleep "
-        "0.1; "
-        "done; sleep 2; kill -" +
+    const auto run = testing_support::RunOnDisplay(
+        "timeout 120 sh -c 'cd \"" + dir +
+        "\"; (for i in $(seq 300); do [ -e save/mergelings.db ] && break; sleep 0.1; done; sleep 2; kill -" +
         std::to_string(GetParam().signal) + " $(cat pid)) & echo $$ >pid; exec \"" +
-        std::string(MERGELINGS_BINARY) + "\" --save-dir save >out 2>&1'";
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << testing_support::ReadText(dir + "/out");
+        std::string(MERGELINGS_BINARY) + "\" --save-dir save >out 2>&1'");
+    EXPECT_EQ(run.status, 0) << testing_support::ReadText(dir + "/out") << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,

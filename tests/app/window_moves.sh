@@ -1,31 +1,19 @@
 #!/usr/bin/env bash
-# Plays the game's window on a virtual display of its own, under a desktop's window manager, and
-# says where the window's drawing area stands and whether it is full screen: once it has settled
-# after the start, and after each thing the player does to it through the desktop. Then it ends
-# the game as logging out does (SIGTERM) and says how the game ended.
-#   window_moves.sh SCREEN BINARY SAVE_DIR [size W H | move X Y | key KEY]...
-# SCREEN is the display's size ("1600x900"); prints lines "window WHEN X Y W H windowed|fullscreen"
-# and "status N".
+# Plays the game's window on the display it is given (a virtual one of its own: the tests run this
+# under scripts/with-display --screen WxH), under a desktop's window manager, and says where the
+# window's drawing area stands and whether it is full screen: once it has settled after the start,
+# and after each thing the player does to it through the desktop. Then it ends the game as logging
+# out does (SIGTERM) and says how the game ended.
+#   window_moves.sh BINARY SAVE_DIR [size W H | move X Y | key KEY]...
+# Prints lines "window WHEN X Y W H windowed|fullscreen" and "status N".
 set -u
-screen=$1 binary=$2 save=$3
-shift 3
-
-# The X server picks a free display number itself and tells it (xvfb-run -a guesses one, and two
-# tests starting at once can guess the same).
-numbers=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$numbers" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$numbers")"
-rm -f "$numbers"
+binary=$1 save=$2
+shift 2
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 game=
-trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; kill "$wm" "$xvfb" 2>/dev/null' EXIT
+trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; kill "$wm" 2>/dev/null' EXIT
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1

@@ -37,10 +37,10 @@ struct WindowRun {
 // window_moves.sh) and ends it.
 WindowRun PlayWindow(const std::string& screen, const std::string& save, const std::string& steps) {
     WindowRun w;
-    w.run = testing_support::RunGame("/usr/bin/env", std::string(testing_support::kWindowEnvironment) +
-                                                         " bash '" + MERGELINGS_SOURCE_DIR +
-                                                         "/tests/app/window_moves.sh' " + screen + " '" +
-                                                         MERGELINGS_BINARY + "' '" + save + "' " + steps);
+    w.run = testing_support::RunOnDisplay("bash '" + std::string(MERGELINGS_SOURCE_DIR) +
+                                              "/tests/app/window_moves.sh' '" + MERGELINGS_BINARY + "' '" +
+                                              save + "' " + steps,
+                                          screen);
     std::istringstream lines(w.run.out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -56,7 +56,8 @@ WindowRun PlayWindow(const std::string& screen, const std::string& save, const s
 class WindowRememberedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/openbox", "/usr/bin/xdotool", "/usr/bin/xprop"})
+        ASSERT_EQ(testing_support::VirtualDisplayMissing(), "");
+        for (const char* tool : {"/usr/bin/openbox", "/usr/bin/xdotool", "/usr/bin/xprop"})
             ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is needed (scripts/install-deps)";
     }
 

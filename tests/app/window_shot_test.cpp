@@ -35,7 +35,8 @@
 
 using testing_support::RunGame;
 using testing_support::TempFolder;
-using testing_support::XvfbRun;
+using testing_support::RunOnDisplay;
+using testing_support::VirtualDisplayMissing;
 
 namespace {
 
@@ -127,10 +128,8 @@ class WindowTour {
         std::filesystem::create_directories(folder);
         const std::string save = TempFolder(name + "-save");
         if (places != 4) PrepareSave(save, places);
-        run = RunGame(XvfbRun(), "-a -s '-screen 0 1280x720x24' env " +
-                                     std::string(testing_support::kWindowEnvironment) + " '" +
-                                     MERGELINGS_BINARY + "' --window-test-shot '" + folder +
-                                     "/home.bmp' --save-dir '" + save + "' --seed 7");
+        run = RunOnDisplay("'" + std::string(MERGELINGS_BINARY) + "' --window-test-shot '" + folder +
+                           "/home.bmp' --save-dir '" + save + "' --seed 7");
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) {
             std::istringstream words(line);
@@ -265,8 +264,7 @@ void ExpectABoardToGrab(const WindowTour& tour, int places) {
 }
 
 TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
-    ASSERT_FALSE(XvfbRun().empty())
-        << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
+    ASSERT_EQ(VirtualDisplayMissing(), "");
     const WindowTour tour;
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;
@@ -417,8 +415,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
 // The board at its largest, from a save: fifteen places in three columns, each monster still
 // big enough to grab and each drag still lit.
 TEST(WindowShotTest, AFullBoardOfFifteenPlacesStaysEasyToSeeAndGrab) {
-    ASSERT_FALSE(XvfbRun().empty())
-        << "the window tests need xvfb-run (Debian package xvfb; scripts/install-deps)";
+    ASSERT_EQ(VirtualDisplayMissing(), "");
     const WindowTour tour(15);
     ASSERT_EQ(tour.run.status, 0) << tour.run.out << tour.run.err;
     EXPECT_EQ(tour.run.out.find("log-error"), std::string::npos) << tour.run.out;

@@ -1,6 +1,7 @@
 #pragma once
-#include <filesystem>
 #include <string>
+
+#include "tests/support/run_game.hpp"
 
 namespace testing_support {
 
@@ -9,11 +10,17 @@ namespace testing_support {
 inline constexpr const char* kWindowEnvironment =
     "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
 
-// The virtual display's runner, or empty when it is not installed.
-inline std::string XvfbRun() {
-    for (const char* p : {"/usr/bin/xvfb-run", "/usr/local/bin/xvfb-run"})
-        if (std::filesystem::exists(p)) return p;
-    return "";
-}
+// scripts/with-display: runs a command on a virtual display of its own, picked free by the X
+// server and stopped when the command ends (see the script).
+std::string WithDisplay();
+
+// Empty when a virtual display can be had, else what is missing.
+std::string VirtualDisplayMissing();
+
+// Runs `command` (a program and its arguments, shell-quoted) with kWindowEnvironment on a display of its own
+// of `screen` ("1280x720") and collects what it says; status 125: the display did not start. The command is
+// told to stop (SIGTERM) when the test process ends first, killed or crashed, so that neither it nor its
+// display outlives the test.
+GameRun RunOnDisplay(const std::string& command, const std::string& screen = "1280x720");
 
 }  // namespace testing_support
