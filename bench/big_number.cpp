@@ -195,8 +195,11 @@ void ToString_gmp(benchmark::State& state) {
 }
 
 // Several repetitions, reported by their fastest: interference from other work only ever slows a run.
+// Many short ones rather than a few long ones: interleaved, each side then has more chances to be
+// measured in a calm moment, and on a loaded machine the ratio of the fastest runs spreads less
+// (2.67-2.73 in five runs at load 21-30, against 2.55-2.76 with 7 runs of 0.5 s) in the same time.
 void Repeated(benchmark::internal::Benchmark* b) {
-    b->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics(
+    b->Repetitions(16)->MinTime(0.2)->ReportAggregatesOnly(true)->ComputeStatistics(
         "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 

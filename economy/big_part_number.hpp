@@ -32,17 +32,23 @@ class BigPartNumber {
     // (every lap of every monster) or comparing with it divides by nothing. `fits` says whether it
     // takes the short way: one to six digits, at a thousand whose three groups lie within a whole
     // number. `at` is then the thousand, and otherwise beyond every whole number's groups, so that
-    // one comparison sends an add the long way.
+    // one comparison sends an add the long way. `pair` holds the low group in its lower half and the
+    // high group in its upper half, as the groups at and at + 1 lie in memory, so that one 64-bit add
+    // lays both.
     struct Groups {
         int32_t at = kNowhere;
-        int16_t low = 0, high = 0;
         bool fits = false;
+        uint64_t pair = 0;
+        int32_t Low() const { return static_cast<int32_t>(pair & 0xffffffffu); }
+        int32_t High() const { return static_cast<int32_t>(pair >> 32); }
         bool operator==(const Groups&) const = default;
     };
     static constexpr int32_t kNowhere = 1 << 20;
     static Groups GroupsOf(int32_t value, int32_t thousand) {
         if (value < 1 || value > 999999 || thousand < 0 || thousand > 12) return {};
-        return {thousand, static_cast<int16_t>(value % 1000), static_cast<int16_t>(value / 1000), true};
+        const auto low = static_cast<uint64_t>(value % 1000);
+        const auto high = static_cast<uint64_t>(value / 1000);
+        return {thousand, true, low | high << 32};
     }
     Groups groups_;
 };

@@ -53,21 +53,14 @@ void BigWholeNumber::AddAnyPart(const BigPartNumber& num) {
 }
 
 void BigWholeNumber::AddNearTop(const BigPartNumber& num) {
-    const BigPartNumber::Groups p = num.groups_;
+    const BigPartNumber::Groups& p = num.groups_;
     if (!p.fits) return AddAnyPart(num);
+    AddShort(p);
+    // Groups from len on were zero and an add lowers no group but by carrying out of it, so the
+    // highest now in use is the part's highest non-zero group, or a carry's beyond it, which
+    // CarryFrom has counted.
     const int32_t t = p.at;
-    int32_t* g = &values[t];
-    const int32_t s0 = g[0] + p.low;
-    const bool c0 = s0 >= kGroup;
-    g[0] = c0 ? s0 - kGroup : s0;
-    const int32_t s1 = g[1] + p.high + c0;
-    const bool c1 = s1 >= kGroup;
-    g[1] = c1 ? s1 - kGroup : s1;
-    g[2] += c1;
-    if (g[2] >= kGroup) return CarryFrom(t + 2);
-    // Groups from len on were zero: the highest now in use is the carry's, else the part's high
-    // group (or the carry into it), else its low one.
-    len = std::max(len, t + 1 + ((p.high != 0) | c0) + c1);
+    len = std::max(len, values[t + 2] != 0 ? t + 3 : values[t + 1] != 0 ? t + 2 : t + 1);
 }
 
 void BigWholeNumber::CarryFrom(int32_t i) {

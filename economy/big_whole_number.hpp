@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "economy/big_part_number.hpp"
@@ -53,6 +55,8 @@ class BigWholeNumber {
     void AddAnyPart(const BigPartNumber& num);
     // Those, and parts that reach the top groups (which may change len).
     void AddNearTop(const BigPartNumber& num);
+    // Lays a short part on its three groups; the one piece of adding that both ways share.
+    void AddShort(const BigPartNumber::Groups& p);
     bool IsBiggerOrEqualToAnyPart(const BigPartNumber& num) const;
     // Carries an overflowing group i upwards and fixes len.
     void CarryFrom(int32_t i);
@@ -64,21 +68,32 @@ class BigWholeNumber {
     void SetZero();
 };
 
-// The usual case, a price or a lap reward of up to six digits well below the top, with few
-// branches: it touches three groups from its thousand on, carries beyond them only rarely, and leaves
-// len as it is.
+// The usual case, a price or a lap reward of up to six digits well below the top: one comparison, and
+// len stays as it is.
 inline void BigWholeNumber::Add(const BigPartNumber& num) {
-    const BigPartNumber::Groups p = num.groups_;
+    const BigPartNumber::Groups& p = num.groups_;
     if (p.at + 3 > len) [[unlikely]]
         return AddNearTop(num);
+    AddShort(p);
+}
+
+// Groups at and at + 1 as one 64-bit word (group at in its lower half, on this little-endian
+// machine): one load, one add and one store for both. Each half is then below 2000, so each carries
+// at most once, and a carry out of the lower half moves 1000 of it into the upper one in one add.
+// Carries beyond group at + 2 are rare (a run of 999s) and go out of line.
+inline void BigWholeNumber::AddShort(const BigPartNumber::Groups& p) {
+    static_assert(std::endian::native == std::endian::little, "the group pair is laid low half first");
+    constexpr uint64_t kCarryIntoHigh = (uint64_t{1} << 32) - kGroup;
+    constexpr uint64_t kCarryOutOfHigh = uint64_t{kGroup} << 32;
     int32_t* g = &values[p.at];
-    const int32_t s0 = g[0] + p.low;
-    const bool c0 = s0 >= kGroup;
-    g[0] = c0 ? s0 - kGroup : s0;
-    const int32_t s1 = g[1] + p.high + c0;
-    const bool c1 = s1 >= kGroup;
-    g[1] = c1 ? s1 - kGroup : s1;
-    g[2] += c1;
+    uint64_t pair;
+    std::memcpy(&pair, g, sizeof pair);
+    pair += p.pair;
+    if (static_cast<uint32_t>(pair) >= kGroup) pair += kCarryIntoHigh;
+    const bool carry = pair >= kCarryOutOfHigh;
+    if (carry) pair -= kCarryOutOfHigh;
+    std::memcpy(g, &pair, sizeof pair);
+    g[2] += carry;
     if (g[2] >= kGroup) [[unlikely]]
         CarryFrom(p.at + 2);
 }
@@ -87,7 +102,7 @@ inline void BigWholeNumber::Add(const BigPartNumber& num) {
 // (groups, high, low) as one key. With len 1 the next group is group 0 again; it never decides, since a
 // part that ties on len and top then has a low group of 0.
 inline bool BigWholeNumber::IsBiggerOrEqualTo(const BigPartNumber& num) const {
-    const BigPartNumber::Groups p = num.groups_;
+    const BigPartNumber::Groups& p = num.groups_;
     if (!p.fits) [[unlikely]]
         return IsBiggerOrEqualToAnyPart(num);
     const auto key = [](uint32_t groupsInUse, uint32_t top, uint32_t next) {
@@ -96,8 +111,8 @@ inline bool BigWholeNumber::IsBiggerOrEqualTo(const BigPartNumber& num) const {
     const uint32_t mine = key(static_cast<uint32_t>(len), static_cast<uint32_t>(values[len - 1]),
                               static_cast<uint32_t>(values[len >= 2 ? len - 2 : 0]));
     const auto groups = static_cast<uint32_t>(num.thousand) + 1u;
-    const uint32_t theirs =
-        p.high == 0 ? key(groups, static_cast<uint32_t>(p.low), 0)
-                    : key(groups + 1u, static_cast<uint32_t>(p.high), static_cast<uint32_t>(p.low));
+    const auto high = static_cast<uint32_t>(p.High());
+    const auto low = static_cast<uint32_t>(p.Low());
+    const uint32_t theirs = high == 0 ? key(groups, low, 0) : key(groups + 1u, high, low);
     return mine >= theirs;
 }

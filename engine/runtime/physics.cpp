@@ -81,13 +81,35 @@ void Collider2D::Awake() { engine().physics().Register(this); }
 
 void Collider2D::OnDestroy() { engine().physics().Unregister(this); }
 
-void Physics::Register(Collider2D* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
-    c->serial_ = nextSerial_++;
-    colliders_.push_back(c);
+void Collider2D::SetContacts(bool on) {
+    if (contacts_ == on) return;
+    contacts_ = on;
+    if (registered_) engine().physics().TakePart(this, on);
 }
 
-void Physics::Unregister(Collider2D* c) { std::erase(colliders_, c); }
+void Physics::Register(Collider2D* c) {
+    if (c->registered_) return;
+    c->registered_ = true;
+    c->serial_ = nextSerial_++;
+    colliders_.push_back(c);
+    if (c->contacts_) contactColliders_.push_back(c);
+}
+
+void Physics::Unregister(Collider2D* c) {
+    if (!c->registered_) return;
+    c->registered_ = false;
+    std::erase(colliders_, c);
+    std::erase(contactColliders_, c);
+}
+
+void Physics::TakePart(Collider2D* c, bool on) {
+    std::erase(contactColliders_, c);
+    if (!on) return;
+    // Kept in the order of registration, which is the order contacts are reported in.
+    auto at = std::lower_bound(contactColliders_.begin(), contactColliders_.end(), c->serial_,
+                               [](const Collider2D* k, unsigned serial) { return k->serial_ < serial; });
+    contactColliders_.insert(at, c);
+}
 
 struct Physics::Body {
     Collider2D* c;
@@ -101,11 +123,11 @@ Physics::Physics() = default;
 Physics::~Physics() = default;
 
 void Physics::Step() {
-    // Each collider's world shape once a step; then, sorted by their left edges, only the pairs
-    // whose spans across x meet are tested, and of those only the ones with a trigger: colliders far
-    // apart (the board and the road) and hit areas among themselves cost nothing per pair.
+    // Only the colliders that take part in contacts, each one's world shape once a step; then,
+    // sorted by their left edges, only the pairs whose spans across x meet are tested, and of
+    // those only the ones with a trigger.
     bodies_.clear();
-    for (Collider2D* c : colliders_) {
+    for (Collider2D* c : contactColliders_) {
         if (!c->running()) continue;
         const Shape2& s = ShapeOf(*c);
         const float reach = s.circle ? s.r : s.half.x;
@@ -160,8 +182,11 @@ void Physics::Step() {
     touching_.swap(now_);
     // Reported in the order of the colliders' registration, however they lie along x.
     std::sort(begun_.begin(), begun_.end());
+    if (begun_.empty()) return;
+    // Taken out of the member while delivering, its room kept: a step run from a handler starts
+    // from an empty list of its own.
     std::vector<std::pair<Weak<Collider2D>, Weak<Collider2D>>> entered;
-    entered.reserve(begun_.size());
+    entered.swap(entered_);
     for (auto [i, j] : begun_) entered.emplace_back(WeakOf(bodies_[i].c), WeakOf(bodies_[j].c));
 
     // Delivered after the sweep, so handlers may move, add or destroy colliders freely.
@@ -173,10 +198,16 @@ void Physics::Step() {
             if (c->enabled() && !c->destroyed()) c->OnTriggerEnter(other);
         }
     };
+    // One destroyed or taken out of contacts by an earlier handler is not told, nor told of.
+    auto both = [](const Weak<Collider2D>& a, const Weak<Collider2D>& b) {
+        return a && b && a->contacts_ && b->contacts_;
+    };
     for (auto& [wa, wb] : entered) {
-        if (wa && wb) tell(wa.get(), wb.get());
-        if (wa && wb) tell(wb.get(), wa.get());
+        if (both(wa, wb)) tell(wa.get(), wb.get());
+        if (both(wa, wb)) tell(wb.get(), wa.get());
     }
+    entered.clear();
+    if (entered.capacity() > entered_.capacity()) entered_.swap(entered);
 }
 
 }  // namespace engine

@@ -124,8 +124,11 @@ engine::Template HomeTemplates::Monster() {
         plane->monsterSprite = AddRenderer(picture, draw::kMonster);
         picture->AddComponent<Breathing>();
         // Its body and feet, not the empty corners of its picture; and clear of its neighbours.
+        // Only the pointer's: nothing on a monster listens for contacts, so the physics step
+        // never looks at it.
         auto* hit = o->AddComponent<engine::Collider2D>();
         hit->radius = 0.42f;
+        hit->SetContacts(false);
         for (int i = 0; i < 2; ++i) {
             engine::GameObject* item = s.CreateObject(i == 0 ? "MergeItem1" : "MergeItem2", o);
             engine::SpriteRenderer* r = AddRenderer(item, draw::kMergeItem);
@@ -165,6 +168,7 @@ engine::Template HomeTemplates::Box() {
         auto* hit = o->AddComponent<engine::Collider2D>();
         hit->shape = engine::Collider2D::Shape::Box;
         hit->size = {0.8f, 0.8f};
+        hit->SetContacts(false);  // a tap's, as the monster's
         box->animator = o->AddComponent<engine::Animator>();
         box->animator->AddState("Idle");
         box->animator->AddState("Open", {kOpenClip, false, SampleOpen});

@@ -141,6 +141,25 @@ TEST_F(BigNumberVsGmp, AddPart) {
     }
 }
 
+// Prices and lap rewards (one to six digits at thousands 0 to 12) take the short way, which lays both
+// groups in one word: chains of them, as laps pay into one balance, at and just above the number's
+// top so that len must grow, with values whose groups are 999 so that both halves carry.
+TEST_F(BigNumberVsGmp, AddShortPartsInARow) {
+    const int32_t edgeValues[] = {1, 999, 1000, 1999, 999000, 999999};
+    for (int round = 0; round < kRounds / 8; ++round) {
+        BigWholeNumber n = RandomWhole();
+        for (int lap = 0; lap < 8; ++lap) {
+            const int32_t value = lap % 2 == 0 ? edgeValues[(round + lap / 2) % std::size(edgeValues)]
+                                               : std::uniform_int_distribution<int32_t>(1, 999999)(rng_);
+            const int32_t nearTop = n.len - 3 + std::uniform_int_distribution<int32_t>(-1, 3)(rng_);
+            const int32_t thousand = round % 4 == 0 ? std::uniform_int_distribution<int32_t>(0, 12)(rng_)
+                                                    : std::clamp(nearTop, 0, 12);
+            CheckPartStep(n, {value, thousand}, true);
+            n.Add(BigPartNumber(value, thousand));
+        }
+    }
+}
+
 TEST_F(BigNumberVsGmp, SubPart) {
     for (int round = 0; round < kRounds; ++round) {
         const BigWholeNumber n = RandomWhole();

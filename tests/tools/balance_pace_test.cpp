@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,18 @@ struct PaceCase {
     bool met;
 };
 
+// The row itself, also in ctest's name of the case (not the bytes of the pointer to it).
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << c.row;
+}
+
 class PaceRowTest : public ::testing::TestWithParam<PaceCase> {};
 
 TEST_P(PaceRowTest, CareerMeetsOrMissesTheRow) {
-    const std::string file = WriteFile(TempFolder("pace_row"), "pace.csv", std::string(kHeader) + GetParam().row + "\n");
+    // A folder of each row's own: ctest runs the rows side by side.
+    const std::string folder =
+        TempFolder(std::string("pace_row_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::string file = WriteFile(folder, "pace.csv", std::string(kHeader) + GetParam().row + "\n");
     std::vector<std::string> failures;
     std::string error;
     ASSERT_TRUE(balance::CheckPace(file, {IdleCareer()}, failures, &error)) << error;
