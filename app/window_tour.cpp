@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -404,11 +405,20 @@ void WindowTour::PlanDrag(const std::string& what, std::function<std::optional<e
 }
 
 void WindowTour::PlanGuide() {
-    // Each hand's picture is taken on a frame that shows its glove whole: not while it fades.
+    // Each hand's picture is taken on a frame that shows its glove whole: not while it fades, and
+    // not on the frame its gesture starts over, when the glove leaps back across the screen (a slow
+    // frame makes that frame likelier, and the glove is then not where the picture is checked).
     auto hand = [this](const std::string& name) {
+        auto last = std::make_shared<std::optional<engine::Rect>>();
         steps_.push_back({"see the " + name + " hand", [](engine::Engine&) { return true; }, 0, "guide-" + name,
                           [name](engine::Engine& en) { return GloveOf(en, name); },
-                          [name](engine::Engine& en) { return HandShows(name) && GloveSeen(en, name); }});
+                          [name, last](engine::Engine& en) {
+                              const std::optional<engine::Rect> now = GloveOf(en, name);
+                              const bool steady = now && *last && std::abs(now->x - (*last)->x) < 24 &&
+                                                  std::abs(now->y - (*last)->y) < 24;
+                              *last = now;
+                              return steady && HandShows(name) && GloveSeen(en, name);
+                          }});
     };
     const std::string buy = game::kButtonPrefix + std::string("buy");
     hand("buy");
