@@ -531,7 +531,9 @@ void WindowTour::PlanPanels(engine::Engine& e) {
         };
         // Opens the panel with `open`, keeps a picture of each page as `shot`, and leaves it by its exit.
         auto visit = [&](const std::string& shot, std::function<bool(engine::Engine&)> open) {
-            steps_.push_back({"open the panel " + shot, std::move(open), kOpenFrames, shot, card, nullptr, name});
+            // The new monster pops in only late in the panel's clip: its card waits for it.
+            const int settle = name == "new-monster" ? kNewMonsterFrames : kOpenFrames;
+            steps_.push_back({"open the panel " + shot, std::move(open), settle, shot, card, nullptr, name});
             // Each further page of a panel with tabs, by its tab.
             if (panel->tab)
                 for (size_t i = 1; i < panel->tab->tabs.size(); ++i) {

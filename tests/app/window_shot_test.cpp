@@ -322,6 +322,10 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
                 << s.file << ": " << w.kind << " " << w.name << " at " << r.x0 << "," << r.y0 << " - " << r.x1
                 << "," << r.y1 << " leaves the frame " << card.x0 << "," << card.y0 << " - " << card.x1 << ","
                 << card.y1;
+            // A picture the card shows has a size: one of none is one caught before it popped in.
+            if (w.kind == "picture") {
+                EXPECT_TRUE(r.x1 > r.x0 && r.y1 > r.y0) << s.file << ": picture " << w.name << " has no size";
+            }
             const Region inside{"", std::max(0, r.x0), std::max(0, r.y0), std::min(1280, r.x1),
                                 std::min(720, r.y1)};
             if (inside.x1 > inside.x0 && inside.y1 > inside.y0) {
@@ -335,6 +339,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     for (const auto& [file, names] :
          std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"home-guide-new-monster", {"Content/Left", "Content/Right", "Content/Center"}},
+             {"home-panel-new-monster", {"Content/Left", "Content/Right", "Content/Center"}},
              {"home-panel-career", {"BestMonster/UnlockedPlane", "BestMonster/LvBackground"}}}) {
         const Shot* s = tour.Find(file);
         if (!s) continue;
