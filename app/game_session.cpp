@@ -49,7 +49,7 @@ std::filesystem::path DataFolder() {
 }
 
 GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderBackend> renderer,
-                         std::unique_ptr<engine::AudioBackend> audio, engine::SystemDeviceClock* deviceClock)
+                         std::unique_ptr<engine::AudioBackend> audio, engine::SteppedDeviceClock* deviceClock)
     : options_(std::move(options)), deviceClock_(deviceClock) {
     OpenStores();
     engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
@@ -164,8 +164,8 @@ void GameSession::OpenStores() {
         local.fillRate, local.loadSeconds, local.retrySeconds, local.videoSeconds, options_.seed});
 }
 
-std::filesystem::path GameSession::DamagedSaveName(const std::filesystem::path& folder) {
-    const std::time_t now = std::time(nullptr);
+std::filesystem::path GameSession::DamagedSaveName(const std::filesystem::path& folder) const {
+    const std::time_t now = static_cast<std::time_t>(deviceClock_->NowUnixMillis() / 1000);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
@@ -184,6 +184,8 @@ void GameSession::TellSaveState(bool failing, const std::string& reason) {
 }
 
 void GameSession::Frame(double dt) {
+    // The device's time moves with the game's frames: one clock for everything a run does.
+    deviceClock_->Advance(dt);
     // The network reports from its own thread between frames; each frame starts once the reports
     // of the last have arrived, so that a run with a fixed seed repeats exactly.
     adNetwork_->Flush();

@@ -78,7 +78,7 @@ std::filesystem::path DataFolder();
 class GameSession {
 public:
     GameSession(SessionOptions options, std::unique_ptr<engine::RenderBackend> renderer,
-                std::unique_ptr<engine::AudioBackend> audio, engine::SystemDeviceClock* deviceClock);
+                std::unique_ptr<engine::AudioBackend> audio, engine::SteppedDeviceClock* deviceClock);
     ~GameSession();
 
     // Enters the first scene (window) or, headless, the home scene as if play had been pressed.
@@ -96,7 +96,7 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     const SessionOptions& options() const { return options_; }
-    engine::SystemDeviceClock& deviceClock() { return *deviceClock_; }
+    engine::SteppedDeviceClock& deviceClock() { return *deviceClock_; }
     const std::filesystem::path& saveFolder() const { return saveFolder_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     engine::ObscuredStore& obscured() { return *obscured_; }
@@ -109,10 +109,10 @@ private:
     void OpenStores();
     void TellSaveState(bool failing, const std::string& reason);
     // A name in `folder` for a damaged save put aside, which no file has yet.
-    static std::filesystem::path DamagedSaveName(const std::filesystem::path& folder);
+    std::filesystem::path DamagedSaveName(const std::filesystem::path& folder) const;
 
     SessionOptions options_;
-    engine::SystemDeviceClock* deviceClock_;
+    engine::SteppedDeviceClock* deviceClock_;
     std::unique_ptr<GameConfigs> configs_;
     std::filesystem::path saveFolder_;
     std::optional<engine::SaveFolderLock> lock_;

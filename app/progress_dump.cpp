@@ -19,6 +19,8 @@
 #include "game/panels/career_dialog.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/plane_item.hpp"
+#include "game/panels/ruby_shop.hpp"
+#include "framework/timer_text.hpp"
 #include "game/panels/shop_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/panel.hpp"
@@ -172,6 +174,19 @@ json Shop() {
             {"airline", std::move(airline)}};
 }
 
+// The ruby shop while it is shown, or null: whether its free offer is awake (the watch button) or
+// asleep (the countdown, and what it reads).
+json RubyShopState() {
+    const game::HomeController* home = game::HomeController::instance;
+    const game::Panel* panel = home ? home->rubyShop : nullptr;
+    const auto* shop = panel ? panel->GetComponent<game::RubyShop>() : nullptr;
+    if (!shop || !panel->IsShown()) return nullptr;
+    const bool asleep = shop->countdownGroup && shop->countdownGroup->activeSelf();
+    return {{"offer", asleep ? "asleep" : "awake"},
+            {"countdown", asleep && shop->countdown && shop->countdown->text ? json(shop->countdown->text->text)
+                                                                             : json(nullptr)}};
+}
+
 // "analytics": the usage events recorded since the last dump, in order.
 void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
     json list = json::array();
@@ -203,6 +218,7 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
         j["new_monster"] = on ? NewMonster() : json(nullptr);
         j["stats"] = on ? Stats() : json(nullptr);
         j["shop"] = on ? Shop() : json(nullptr);
+        j["ruby_shop"] = on ? RubyShopState() : json(nullptr);
     });
     runner.AddDumpMember(DumpAnalytics);
 }

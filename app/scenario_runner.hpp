@@ -96,7 +96,7 @@ private:
     std::vector<DumpMember> dumpMembers_;
     std::unique_ptr<GameSession> session_;
     engine::HeadlessAudio* audio_ = nullptr;
-    engine::SystemDeviceClock deviceClock_;
+    engine::SteppedDeviceClock deviceClock_;
     int line_ = 0;
     std::vector<engine::HeadlessAudio::Played> sounds_;  // not yet dumped
     std::vector<std::string> errors_;

@@ -21,8 +21,9 @@ void CatchStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    // Once caught, the signal's own default is back: a second one is not ignored.
-    action.sa_flags = SA_RESETHAND;
+    // Once caught, the signal's own default is back: a second one is not ignored. A file the game
+    // is writing when the signal comes (a save, a dump) is written on, not failed.
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         // A signal ignored when the game started stays ignored (nohup, a background job).
         struct sigaction before {};

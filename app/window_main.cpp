@@ -87,7 +87,7 @@ int RunWindow(const WindowOptions& options) {
     so.dev = options.dev;
     so.musicLater = speaker != nullptr;
     so.silent = speaker == nullptr;
-    engine::SystemDeviceClock deviceClock;
+    engine::SteppedDeviceClock deviceClock;
     try {
         made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);
     } catch (const SessionError& e) {

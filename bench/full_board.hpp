@@ -29,7 +29,7 @@ class FullBoard {
     static constexpr int kFlying = 6;
 
     FullBoard(const std::filesystem::path& saveDir, std::unique_ptr<engine::RenderBackend> renderer,
-              engine::SystemDeviceClock* clock) {
+              engine::SteppedDeviceClock* clock) {
         app::SessionOptions o;
         o.saveDir = saveDir.string();
         o.seed = 7;

@@ -46,7 +46,7 @@ BENCHMARK(BM_BusyEngineFrame)->Unit(benchmark::kMicrosecond);
 void RunHomeFrames(benchmark::State& state, const std::filesystem::path& folder) {
     const auto save = folder / ("mergelings-bench-battle-" + std::to_string(::getpid()));
     {
-        engine::SystemDeviceClock clock;
+        engine::SteppedDeviceClock clock;
         bench::FullBoard board(save, std::make_unique<engine::HeadlessRenderer>(), &clock);
         long frames = 0, replacing = 0;
         const bench::Times start = bench::Times::Now();

@@ -221,7 +221,7 @@ void SaveBoard(benchmark::State& state) {
 }
 
 // A headless run of the game on its own save folder, its home scene started.
-std::unique_ptr<app::GameSession> StartGame(const fs::path& folder, engine::SystemDeviceClock& clock) {
+std::unique_ptr<app::GameSession> StartGame(const fs::path& folder, engine::SteppedDeviceClock& clock) {
     app::SessionOptions options;
     options.saveDir = folder.string();
     options.seed = 7;
@@ -234,7 +234,7 @@ std::unique_ptr<app::GameSession> StartGame(const fs::path& folder, engine::Syst
 void SaveBoardAtFrameEnd(benchmark::State& state) {
     engine::SetLogLevel("warn");  // each start's offline check logs a line amid the table
     const fs::path folder = FreshFolder();
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     {
         auto first = StartGame(folder, clock);  // it stores a full board's place count for the second
         Quorlan::Utils::SetNumOfPlaces(GameConfigs::intance->constantConfigData.maxparkslot);

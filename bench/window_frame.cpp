@@ -74,7 +74,7 @@ bool Measure(const std::string& rendererName, Result& out) {
         renderer->SetInlineIcons(game::InlineIconPaths());
         renderer->SetClearColor(engine::Color::Rgba8(96, 170, 92));
         platform::SdlRenderer* draw = renderer.get();
-        engine::SystemDeviceClock clock;
+        engine::SteppedDeviceClock clock;
         bench::FullBoard board(save, std::move(renderer), &clock);
         app::GameSession& session = board.session();
         engine::Engine& e = session.engine();

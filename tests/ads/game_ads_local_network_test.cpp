@@ -45,13 +45,17 @@ class GameAdsOnLocalNetworkTest : protected testing_support::TestServices,
         network.Advance(engine.time());
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    // Runs frames until `done` holds; false when it never did.
+    // Runs frames until `done` holds; false when it never did. However slowly the network's thread
+    // gets its turns on a loaded machine, what it was given by then counts: the last look waits
+    // for its reports to arrive, so the verdict never depends on the machine's speed.
     template <class Done>
     bool FramesUntil(Done done) {
         for (int i = 0; i < kMaxFrames; ++i) {
             if (done()) return true;
             Frame();
         }
+        network.Flush();
+        engine.Frame(1.0 / 60);
         return done();
     }
 

@@ -109,7 +109,7 @@ class BattleLookTest : public ::testing::Test {
     game::Plane* Monster(int i) const { return home->parkingManager->GetPlace(i)->GetPlane(); }
 
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     std::unique_ptr<platform::SdlWindow> window;
     std::unique_ptr<app::GameSession> session;
     game::HomeController* home = nullptr;

@@ -29,7 +29,7 @@ class DeveloperAidsTest : public ::testing::TestWithParam<Aids> {
     }
 
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     std::unique_ptr<app::GameSession> session;
 };
 

@@ -62,7 +62,7 @@ TEST_P(DrawShortcutsTest, DrawTheSamePixelsAsThePlainWay) {
     ASSERT_EQ(window->rendererName(), c.renderer);
 
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     app::SessionOptions o;
     o.saveDir = (dir / "save").string();
     o.seed = 7;

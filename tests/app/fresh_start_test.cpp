@@ -6,8 +6,10 @@
 
 #include <filesystem>
 
+#include "tests/support/held_game.hpp"
 #include "tests/support/run_game.hpp"
 
+using testing_support::HeldGame;
 using testing_support::RunGame;
 using testing_support::RunScript;
 using testing_support::TempFolder;
@@ -74,25 +76,24 @@ TEST(FreshStartTest, NeedsAnExplicitSaveFolder) {
 
 TEST(FreshStartTest, LeavesTheSaveOfARunningCopyAlone) {
     const std::string dir = TempFolder("fresh-running");
-    const std::string slow = WriteFile(dir, "slow.scn", "wait 100000\n");
+    // The running copy is held in the middle of its script, holding the folder.
+    const std::string held = WriteFile(dir, "held.scn", "wait 1\ndump " + HeldGame::Point(dir, 1) + "\ndump " +
+                                                            HeldGame::Point(dir, 2) + "\n");
     const std::string quick = WriteFile(dir, "quick.scn", "frames 1\n");
-    const std::string cmd = "env -u DISPLAY '" + std::string(MERGELINGS_BINARY) + "' --headless --script '" +
-                            slow + "' --save-dir '" + dir + "/save' >/dev/null 2>&1 & echo $! > '" + dir +
-                            "/pid'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (int i = 0; i < 250 && !fs::exists(dir + "/save/mergelings.db"); ++i) usleep(20000);
-    usleep(200000);
+    HeldGame running(MERGELINGS_BINARY, dir, {"--headless", "--script", held, "--save-dir", dir + "/save"});
+    ASSERT_NE(running.Reach(), "") << running.Output();
     ASSERT_TRUE(fs::exists(dir + "/save/mergelings.db"));
     const ino_t lock = InodeOf(dir + "/save/mergelings.lock");
     const auto dbTime = fs::last_write_time(dir + "/save/mergelings.db");
     auto r = RunGame(MERGELINGS_BINARY,
                      "--headless --script '" + quick + "' --save-dir '" + dir + "/save' --fresh");
-    std::system(("kill $(cat '" + dir + "/pid') 2>/dev/null; wait").c_str());
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(dir + "/save/mergelings.db"));
     EXPECT_EQ(fs::last_write_time(dir + "/save/mergelings.db"), dbTime);
     EXPECT_EQ(InodeOf(dir + "/save/mergelings.lock"), lock);  // the running copy's lock, not a new one
+    EXPECT_NE(running.Reach(), "");
+    EXPECT_EQ(running.Wait(), 0) << running.Output();
 }
 
 }  // namespace

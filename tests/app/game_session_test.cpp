@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<app::GameSession> Open(const fs::path& saveDir, engine::SystemDeviceClock& clock) {
+std::unique_ptr<app::GameSession> Open(const fs::path& saveDir, engine::SteppedDeviceClock& clock) {
     app::SessionOptions o;
     o.saveDir = saveDir.string();
     o.seed = 7;
@@ -54,7 +54,7 @@ class CoinsWaitingForTheirSave : public ::testing::TestWithParam<LeavingCase> {}
 // background or closes must be on disk by then, since the process may be killed at any moment after.
 TEST_P(CoinsWaitingForTheirSave, AreOnDiskOnceTheAppLeaves) {
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     {
         auto session = Open(dir / "save", clock);
         CurrencyController::AddCoin(BigPartNumber(500, 0), true);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, CoinsWaitingForTheirSave,
 // size (its layout and hit areas need that) and no pixels.
 TEST(HeadlessSession, KnowsItsPicturesBySizeAndPaintsNone) {
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     auto session = Open(dir / "save", clock);
     int pictures = 0;
     session->engine().scene()->ForEachActiveComponent([&](engine::Component* c) {

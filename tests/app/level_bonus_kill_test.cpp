@@ -2,12 +2,16 @@
 // open offers it again at the next start, and the claim grants it once.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <vector>
 
+#include "tests/support/held_game.hpp"
 #include "tests/support/run_game.hpp"
 
 namespace {
 
+using testing_support::HeldGame;
 using testing_support::ReadText;
 using testing_support::RunGame;
 using testing_support::TempFolder;
@@ -28,20 +32,26 @@ TEST(LevelBonusKillTest, AKillWhileTheBonusIsOpenLosesNeitherTheLevelNorTheBonus
     const std::string head = UpToTheOpenBonus();
     ASSERT_FALSE(head.empty()) << kScenario << " no longer says where its bonus panel is open";
     const std::string dir = TempFolder("level-bonus-kill");
-    const std::string open = dir + "/open.json";
-    const std::string script = WriteFile(dir, "reach.scn", head + "dump " + open + "\nwait 100000\n");
+    // The game plays until the panel is open, then a second and a half of game time more (what is owned is
+    // committed within a second), and is held there, to be killed outright.
+    const std::string script = WriteFile(dir, "reach.scn", head + "dump " + HeldGame::Point(dir, 1) +
+                                                               "\nwait 1.5\ndump " + HeldGame::Point(dir, 2) +
+                                                               "\ndump " + HeldGame::Point(dir, 3) + "\n");
+    const std::vector<std::string> vars = {"MERGELINGS_DATA=" + std::string(kData), "ASAN_OPTIONS=detect_leaks=0"};
+    {
+        HeldGame game(MERGELINGS_BINARY, dir,
+                      {"--headless", "--seed", "7", "--save-dir", dir + "/save", "--fresh", "--script", script},
+                      vars);
+        const std::string open = game.Reach();
+        EXPECT_NE(open.find("\"level-bonus\""), std::string::npos) << open << game.Output();
+        const std::string later = game.Reach();
+        EXPECT_NE(later.find("\"level-bonus\""), std::string::npos) << later << game.Output();
+        ASSERT_EQ(kill(game.pid(), SIGKILL), 0);
+        ASSERT_EQ(game.Wait(), 128 + SIGKILL) << game.Output();
+    }
     const std::string env = "env -u DISPLAY MERGELINGS_DATA='" + std::string(kData) +
                             "' ASAN_OPTIONS=detect_leaks=0 '" + MERGELINGS_BINARY +
                             "' --headless --seed 7 --save-dir '" + dir + "/save'";
-    // The game plays in the background; once its dump says the panel is open it is killed outright.
-    const std::string kill = "sh -c \"" + env + " --fresh --script '" + script + "' >'" + dir +
-                             "/out' 2>&1 & pid=\\$!; for i in \\$(seq 1200); do [ -s '" + open +
-                             "' ] && break; sleep 0.1; done; sleep 0.2; kill -9 \\$pid; wait \\$pid; echo "
-                             "\\$? >'" +
-                             dir + "/rc'\"";
-    ASSERT_EQ(std::system(kill.c_str()), 0);
-    ASSERT_EQ(ReadText(dir + "/rc"), "137\n") << ReadText(dir + "/out");
-    EXPECT_NE(ReadText(open).find("\"level-bonus\""), std::string::npos) << ReadText(open);
 
     const std::string again = WriteFile(dir, "again.scn",
                                         "frames 1\n"

@@ -19,7 +19,7 @@ namespace {
 // The window's game with the headless backends, on the home scene.
 struct WindowGame {
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     std::unique_ptr<app::GameSession> session;
 
     WindowGame() {

@@ -9,8 +9,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/held_game.hpp"
 #include "tests/support/run_game.hpp"
 
+using testing_support::HeldGame;
 using testing_support::RunGame;
 using testing_support::RunScript;
 using testing_support::TempFolder;
@@ -185,20 +187,20 @@ namespace {
 
 TEST(GameSessionTest, ASecondCopyOnTheSameSaveFolderStopsWithoutTouchingIt) {
     std::string dir = TempFolder("second-copy");
-    std::string slow = WriteFile(dir, "slow.scn", "wait 100000\n");  // minutes of game time: seconds of ours
+    // The first copy is held in the middle of its script, holding the folder; the second must
+    // refuse at once.
+    std::string held = WriteFile(dir, "held.scn", "wait 1\ndump " + HeldGame::Point(dir, 1) + "\ndump " +
+                                                      HeldGame::Point(dir, 2) + "\n");
     std::string quick = WriteFile(dir, "quick.scn", "wait 1\n");
-    // The first copy keeps the folder for a while; the second must refuse at once.
-    std::string cmd = "env -u DISPLAY '" + std::string(MERGELINGS_BINARY) + "' --headless --script '" + slow +
-                      "' --save-dir '" + dir + "/save' >/dev/null 2>&1 & echo $! > '" + dir + "/pid'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir + "/save/mergelings.lock"); ++i) usleep(20000);
-    usleep(200000);
+    HeldGame first(MERGELINGS_BINARY, dir, {"--headless", "--script", held, "--save-dir", dir + "/save"});
+    ASSERT_NE(first.Reach(), "") << first.Output();
     auto before = std::filesystem::last_write_time(dir + "/save/mergelings.db");
     auto r = RunGame(MERGELINGS_BINARY, "--headless --script '" + quick + "' --save-dir '" + dir + "/save'");
-    std::system(("kill $(cat '" + dir + "/pid') 2>/dev/null; wait").c_str());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
     EXPECT_EQ(std::filesystem::last_write_time(dir + "/save/mergelings.db"), before);
+    EXPECT_NE(first.Reach(), "");
+    EXPECT_EQ(first.Wait(), 0) << first.Output();
 }
 
 TEST(GameSessionTest, ADamagedSaveFileIsLeftAsItIs) {

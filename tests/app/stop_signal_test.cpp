@@ -10,10 +10,12 @@
 #include <string>
 
 #include "app/stop_signals.hpp"
+#include "tests/support/held_game.hpp"
 #include "tests/support/raw_sqlite.hpp"
 #include "tests/support/run_game.hpp"
 #include "tests/support/window_run.hpp"
 
+using testing_support::HeldGame;
 using testing_support::RawSqlText;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -31,46 +33,22 @@ void PrintTo(const Stop& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Starts the game with `args`, its output into files in `dir`; returns its process id.
-pid_t StartGame(const std::string& dir, const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = ::open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        unsetenv("DISPLAY");
-        std::vector<char*> argv{const_cast<char*>(MERGELINGS_BINARY)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(MERGELINGS_BINARY, argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 class StopSignalTest : public ::testing::TestWithParam<Stop> {};
 
+// The signal comes while the game is held between two lines of its script (after a purchase);
+// the run then ends as a quit ends it, at its next step.
 TEST_P(StopSignalTest, EndsAHeadlessRunAsAQuitDoes) {
     const std::string dir = TempFolder(std::string("stop-") + GetParam().name);
-    const std::string script = WriteFile(dir, "slow.scn", "frames 1\nclick buy\nwait 100000\n");
-    const pid_t pid = StartGame(dir, {"--headless", "--script", script, "--save-dir", dir + "/save"});
-    ASSERT_GT(pid, 0);
-    for (int i = 0; i < 500 && !fs::exists(dir + "/save/mergelings.db-wal"); ++i) usleep(20000);
-    usleep(500000);  // well into the wait
-    ASSERT_EQ(kill(pid, GetParam().signal), 0);
-    int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 3000 && ended == 0; ++i) {
-        ended = waitpid(pid, &status, WNOHANG);
-        if (ended == 0) usleep(10000);
-    }
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the game did not stop within 30 seconds";
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), app::StoppedStatus(GetParam().signal));
+    const std::string script = WriteFile(dir, "slow.scn",
+                                         "frames 1\nclick buy\ndump " + HeldGame::Point(dir, 1) + "\ndump " +
+                                             HeldGame::Point(dir, 2) + "\nwait 100000\n");
+    HeldGame game(MERGELINGS_BINARY, dir, {"--headless", "--script", script, "--save-dir", dir + "/save"});
+    const std::string held = game.Reach();
+    ASSERT_NE(held, "") << game.Output();
+    EXPECT_NE(held.find("\"monster\""), std::string::npos) << "bought before the signal: " << held;
+    ASSERT_EQ(kill(game.pid(), GetParam().signal), 0);
+    EXPECT_NE(game.Reach(), "") << game.Output();
+    EXPECT_EQ(game.Wait(), app::StoppedStatus(GetParam().signal)) << game.Output();
     // The quit's own stamp is there: the time of leaving, for the offline earnings.
     const auto stamp =
         RawSqlText(dir + "/save/mergelings.db", "SELECT value FROM prefs WHERE key = 'offline_earning_time'");
@@ -82,10 +60,11 @@ TEST_P(StopSignalTest, EndsAWindowGameWithStatusZero) {
     ASSERT_EQ(testing_support::VirtualDisplayMissing(), "");
     const std::string dir = TempFolder(std::string("stop-window-") + GetParam().name);
     // The game runs in the foreground (exec), where SIGINT is not ignored; a helper in the
-    // background sends the signal once the game is up.
+    // background sends the signal as soon as the game has made its save, wherever it is then in
+    // its start (its handlers stand before that): from then on a signal ends it as a quit does.
     const auto run = testing_support::RunOnDisplay(
         "timeout 120 sh -c 'cd \"" + dir +
-        "\"; (for i in $(seq 300); do [ -e save/mergelings.db ] && break; sleep 0.1; done; sleep 2; kill -" +
+        "\"; (for i in $(seq 300); do [ -e save/mergelings.db ] && break; sleep 0.1; done; kill -" +
         std::to_string(GetParam().signal) + " $(cat pid)) & echo $$ >pid; exec \"" +
         std::string(MERGELINGS_BINARY) + "\" --save-dir save >out 2>&1'");
     EXPECT_EQ(run.status, 0) << testing_support::ReadText(dir + "/out") << run.err;

@@ -78,7 +78,7 @@ class WindowScenesTest : public ::testing::Test {
     }
 
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     engine::HeadlessAudio* audio = nullptr;
     std::unique_ptr<app::GameSession> session;
 };
@@ -271,7 +271,7 @@ TEST_F(HomeLayoutTest, EveryLapCrossesTheFinishLineOnce) {
 // frame by a few hundred milliseconds, for nobody to hear. Its clips keep their names.
 TEST(SilentWindowTest, MakesNoSoundSamples) {
     testing_support::TempDir dir;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     app::SessionOptions o;
     o.saveDir = (dir / "save").string();
     o.seed = 7;

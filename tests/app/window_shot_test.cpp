@@ -105,7 +105,7 @@ void PrepareSave(const std::string& folder, int places) {
     app::SessionOptions o;
     o.saveDir = folder;
     o.seed = 7;
-    engine::SystemDeviceClock clock;
+    engine::SteppedDeviceClock clock;
     app::GameSession session(o, std::make_unique<engine::HeadlessRenderer>(),
                              std::make_unique<engine::HeadlessAudio>(), &clock);
     session.Start();

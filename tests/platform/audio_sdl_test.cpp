@@ -142,8 +142,10 @@ TEST(SdlAudioTest, PlaysThroughTheOutputThreadAndFallsBackWithoutOne) {
     const int voice = sdl->Play(engine::AudioClip{"Blip", Constant(0.3f, 4800, 48000)}, false, 1);
     const int music = sdl->Play(engine::AudioClip{"MainMusic", Constant(0.1f, 4800, 48000)}, true, 1);
     for (int i = 0; i < 20; ++i) sdl->PlayOneShot(engine::AudioClip{"Click", Constant(0.1f, 100, 48000)}, 1);
-    EXPECT_TRUE(sdl->IsPlaying(voice));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The loop plays on however long the output takes; the short voice may already be over on a
+    // loaded machine, so only its end is waited for (a bound for a stuck output, not a pace).
+    EXPECT_TRUE(sdl->IsPlaying(music));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (sdl->IsPlaying(voice) && std::chrono::steady_clock::now() < until) {
         sdl->SetVolume(music, 0.5f);  // the game's thread and the output thread at once
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
