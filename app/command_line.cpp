@@ -29,6 +29,8 @@ namespace {
 const char* kUsage =
     "usage: mergelings [--save-dir DIR] [--seed N] [--dev] [--renderer NAME]\n"
     "                                                               play in a window\n"
+    "       mergelings --record FILE [--save-dir DIR [--fresh]] [...]  play, and write the session\n"
+    "                                                               down as a scenario\n"
     "       mergelings --headless --script FILE [--save-dir DIR] [--seed N] [--dump FILE] [--fresh]\n"
     "       mergelings --check-data [DIR]                           check the data tables\n"
     "       mergelings --export-sprites DIR                         write every picture as PNG\n"
@@ -78,7 +80,7 @@ int ExportIcons(const std::string& dir) {
 struct Request {
     bool help = false, version = false, headless = false, fresh = false, dev = false, firstFrame = false;
     std::optional<std::string> checkData;  // the folder, or "" for the shipped data
-    std::optional<std::string> exportSprites, exportIcons, script, saveDir, dump, testShot, renderer;
+    std::optional<std::string> exportSprites, exportIcons, script, saveDir, dump, testShot, renderer, record;
     std::optional<std::uint32_t> seed;
     std::string helpText;
 };
@@ -116,7 +118,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         {"--script", "a file", &q.script},           {"--dump", "a file", &q.dump},
         {"--export-sprites", "a folder", &q.exportSprites},
         {"--export-icons", "a folder", &q.exportIcons}, {"--window-test-shot", "a file", &q.testShot},
-        {"--renderer", "a renderer's name (opengl, software, auto, ...)", &q.renderer}};
+        {"--renderer", "a renderer's name (opengl, software, auto, ...)", &q.renderer},
+        {"--record", "a file", &q.record}};
     const std::map<std::string, std::pair<const char*, const char*>> described = {
         {"--save-dir", {"DIR", "Keep the saved game in DIR"}},
         {"--seed", {"N", "Seed the game's randomness (0 to 4294967295) for a run that repeats"}},
@@ -125,6 +128,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         {"--export-sprites", {"DIR", "Write every generated picture as a PNG under DIR"}},
         {"--export-icons", {"DIR", "Write the game's icon in the icon theme's sizes under DIR"}},
         {"--renderer", {"NAME", "How the window draws: opengl, software, auto (the graphics card where there is one)"}},
+        {"--record", {"FILE", "Write the window session to FILE as a scenario that replays it (docs/scenarios.md)"}},
     };
     for (ValueOption& v : values) {
         v.option = cli.add_option(v.name, *v.into)->expected(0, 1);
@@ -135,7 +139,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         }
     }
     cli.add_flag("--headless", q.headless, "Play a scenario with no window");
-    cli.add_flag("--fresh", q.fresh, "With --headless: start the save folder of --save-dir afresh");
+    cli.add_flag("--fresh", q.fresh, "With --headless or --record: start the save folder of --save-dir afresh");
     cli.add_flag("--dev", q.dev, "The developers' aids (Space puts a free gift box on the board)");
     // The folder is optional: the next word is one unless it is an option.
     CLI::Option* check =
@@ -194,21 +198,25 @@ std::optional<std::string> Misplaced(const Request& q) {
                                                          : "each of --check-data, --export-sprites and "
                                                            "--export-icons is a run of its own";
     if (tools && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
-                  q.firstFrame || q.renderer))
+                  q.firstFrame || q.renderer || q.record))
         return std::string(tool) + " takes no other options";
     if (q.headless) {
         if (!q.script) return "--headless needs --script FILE";
         if (q.testShot || q.firstFrame)
             return "the window's test options have no window to test with --headless";
         if (q.renderer) return "--renderer chooses how the window draws: a --headless run has none";
+        if (q.record) return "--record writes a window session down: a --headless run plays one";
         // The player's own save is never emptied by a flag.
         if (q.fresh && !q.saveDir) return "--fresh needs --save-dir DIR";
         return std::nullopt;
     }
-    for (const auto& [given, name] : {std::pair{bool(q.script), "--script"},
-                                      std::pair{bool(q.dump), "--dump"}, std::pair{q.fresh, "--fresh"}}) {
+    for (const auto& [given, name] :
+         {std::pair{bool(q.script), "--script"}, std::pair{bool(q.dump), "--dump"},
+          std::pair{q.fresh && !q.record, "--fresh"}}) {
         if (given) return std::string(name) + " plays a scenario: it needs --headless";
     }
+    if (q.fresh && !q.saveDir) return "--fresh needs --save-dir DIR";
+    if (q.record && (q.testShot || q.firstFrame)) return "the window's test options record nothing";
     return std::nullopt;
 }
 
@@ -254,6 +262,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
     w.testShot = q->testShot.value_or("");
     w.renderer = q->renderer.value_or("");
     w.reportFirstFrame = q->firstFrame;
+    w.record = q->record.value_or("");
+    w.fresh = q->fresh;
     return RunWindow(w);
 }
 

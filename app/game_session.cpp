@@ -183,13 +183,13 @@ void GameSession::TellSaveState(bool failing, const std::string& reason) {
     if (failing) saveFailure_ = reason;
 }
 
-void GameSession::Frame(double dt) {
+void GameSession::Frame(double dt, bool render) {
     // The device's time moves with the game's frames: one clock for everything a run does.
     deviceClock_->Advance(dt);
     // The network reports from its own thread between frames; each frame starts once the reports
     // of the last have arrived, so that a run with a fixed seed repeats exactly.
     adNetwork_->Flush();
-    engine_->Frame(dt);
+    engine_->Frame(dt, render);
     adNetwork_->Advance(engine_->time());
     // The player learns of the damaged save from a dialog as soon as there is one to show it.
     if (!damagedSaveAside_.empty() && DialogController::instance && !quit_) {
@@ -218,6 +218,26 @@ bool GameSession::SaveNow() {
     return prefs_->Save();
 }
 
+bool GameSession::CopySaveTo(const std::filesystem::path& folder, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec)) {
+        *error = folder.string() + " is there already";
+        return false;
+    }
+    if (!std::filesystem::create_directories(folder, ec)) {
+        *error = "cannot make " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    if (!saveFile_->File()->CopyTo(folder / saveFile_->File()->Path().filename(), error)) return false;
+    const std::filesystem::path clock = saveFolder_ / platform::LocalTrustedClock::kFileName;
+    if (std::filesystem::exists(clock, ec) &&
+        !std::filesystem::copy_file(clock, folder / platform::LocalTrustedClock::kFileName, ec)) {
+        *error = "cannot copy " + clock.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> GameSession::SaveFailure() const {
     if (!saveFile_ || !saveFile_->SaveFailing()) return std::nullopt;
     return saveFile_->SaveFailure();
@@ -241,7 +261,7 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start() {
-    if (options_.headless) {
+    if (options_.headless && !options_.startAtTitle) {
         game::PrepareFromFirstScene(*engine_);
         engine_->LoadScene(game::kHomeSceneIndex);
     } else {

@@ -29,6 +29,9 @@ struct SessionOptions {
     std::uint32_t seed = 0;  // 0: a fresh random seed each run
     bool headless = true;
     bool fresh = false;  // remove the game's own files from the save folder before starting
+    // A headless run that starts on the title screen, as the window game does, instead of on the
+    // home screen (a recorded window session plays so).
+    bool startAtTitle = false;
     bool dev = false;    // --dev: the developers' aids in a window game of the release build
     // A window whose audio output takes the music's samples when a loop first plays, so that the
     // session need not wait for them (see game::SoundSamples::MusicLater).
@@ -83,10 +86,14 @@ public:
 
     // Enters the first scene (window) or, headless, the home scene as if play had been pressed.
     void Start();
-    void Frame(double dt);
+    // One frame of `dt` seconds of the game (and of the device's clock); drawn when `render`.
+    void Frame(double dt, bool render = true);
     void Pause(bool paused);
     // Writes everything now (the coins waiting for their paced save too); false when that failed.
     bool SaveNow();
+    // Copies the saved game as it stands now (the store and the trusted clock's file) into the
+    // new folder `folder`, for a recording that starts from it; false with the reason when not.
+    bool CopySaveTo(const std::filesystem::path& folder, std::string* error);
     // Why the last save failed; nothing when it worked (or none was needed).
     std::optional<std::string> SaveFailure() const;
     // The app closes: every component hears it, then the stores are flushed.

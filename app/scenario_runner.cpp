@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,19 @@ constexpr NumberKind kFrameCount{"a frame count", 0, 60'000'000, true};  // as m
 constexpr NumberKind kCoordinate{"a coordinate", -1000, 1000, false};    // world units; the screen is 16 x 9
 constexpr NumberKind kClockShift{"a clock shift", 0, 3'155'760'000, false};  // a century of seconds
 constexpr NumberKind kLength{"a length", 0, 1'000'000'000, true};
+constexpr NumberKind kCanvasCoordinate{"a coordinate on the canvas", -10'000, 10'000, false};  // of 1280 x 720
+constexpr NumberKind kNotches{"a count of wheel notches", -1000, 1000, false};
+constexpr NumberKind kSeed{"a seed", 1, 4'294'967'295, true};
+// Milliseconds since 1970, from 1970 to the end of 9999, as every stored time can hold.
+constexpr NumberKind kUnixMillis{"milliseconds since 1970", 0, 253'402'300'799'000, true};
+constexpr NumberKind kZoneOffset{"a zone's offset from UTC in seconds", -86'400, 86'400, true};
+// Pointer moves in one `moves` line: each runs a frame.
+constexpr int kMaxMoves = 600;
+
+// The commands that set a run up before it starts; they come before everything that plays.
+bool IsHeaderCommand(const std::string& name) {
+    return name == "seed" || name == "device-clock" || name == "start";
+}
 
 std::string Plain(double v) {
     std::ostringstream out;
@@ -224,6 +238,7 @@ std::vector<std::string> SplitScriptLine(const std::string& line, std::vector<bo
 
 ScenarioRunner::ScenarioRunner(RunnerOptions options) : options_(std::move(options)) {
     RegisterCore();
+    RegisterInput();
     RegisterGameCommands(*this);
 }
 
@@ -242,8 +257,10 @@ void ScenarioRunner::StartSession(bool fresh) {
     so.seed = options_.seed;
     so.headless = true;
     so.fresh = fresh;
-    session_ = std::make_unique<GameSession>(so, std::make_unique<engine::HeadlessRenderer>(), std::move(audio),
-                                             &deviceClock_);
+    so.startAtTitle = startAtTitle_;
+    owned_ = std::make_unique<GameSession>(so, std::make_unique<engine::HeadlessRenderer>(), std::move(audio),
+                                           &deviceClock_);
+    session_ = owned_.get();
     session_->Start();
 }
 
@@ -255,7 +272,8 @@ void ScenarioRunner::EndSession() {
         auto more = audio_->TakePlayed();
         sounds_.insert(sounds_.end(), more.begin(), more.end());
     }
-    session_.reset();
+    session_ = nullptr;
+    owned_.reset();
     audio_ = nullptr;
 }
 
@@ -303,6 +321,14 @@ nlohmann::json ScenarioRunner::Dump(bool consume) {
         sounds_.clear();
         errors_.clear();
     }
+    return j;
+}
+
+nlohmann::json ScenarioRunner::DumpOf(GameSession& session) {
+    ScenarioRunner looking(RunnerOptions{});
+    looking.session_ = &session;
+    nlohmann::json j = looking.Dump(false);
+    looking.session_ = nullptr;  // not its own: nothing to end
     return j;
 }
 
@@ -361,13 +387,24 @@ void ScenarioRunner::RegisterCore() {
                                r.EndSession();
                                r.StartSession();
                            }});
-    AddCommand("clock", {1, 1, "clock +S | clock -S",
+    AddCommand("clock", {1, 2, "clock +S | clock -S | clock zone SECONDS",
                          [](const Args& a) -> std::optional<std::string> {
+                             if (a[0] == "zone") {
+                                 if (a.size() != 2) return "expected `clock zone SECONDS`";
+                                 return CheckNumber(a[1], kZoneOffset);
+                             }
+                             if (a.size() != 1) return "expected +SECONDS or -SECONDS";
                              if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') || !Number(a[0].substr(1)))
                                  return "expected +SECONDS or -SECONDS, got '" + a[0] + "'";
                              return CheckNumber(a[0].substr(1), kClockShift);
                          },
-                         [](ScenarioRunner& r, const Args& a) { r.deviceClock_.Shift(*Number(a[0])); }});
+                         [](ScenarioRunner& r, const Args& a) {
+                             if (a[0] == "zone") {
+                                 r.deviceClock_.SetLocalUtcOffset(static_cast<int>(*Number(a[1])));
+                                 return;
+                             }
+                             r.deviceClock_.Shift(*Number(a[0]));
+                         }});
     AddCommand("dump", {0, 1, "dump [FILE]", nullptr, [](ScenarioRunner& r, const Args& a) {
                             const std::string text = Json(r.Dump(true));
                             const std::string file = a.empty() ? r.options_.dumpFile : a[0];
@@ -408,6 +445,101 @@ void ScenarioRunner::RegisterCore() {
                           }});
 }
 
+void ScenarioRunner::RegisterInput() {
+    // The run's settings: applied before the game starts (ApplyHeader), nothing to do in play.
+    const auto settled = [](ScenarioRunner&, const Args&) {};
+    AddCommand("seed", {1, 1, "seed N", Numbers(kSeed), settled});
+    AddCommand("device-clock", {2, 2, "device-clock MILLIS ZONE_OFFSET",
+                                [](const Args& a) -> std::optional<std::string> {
+                                    if (auto bad = CheckNumber(a[0], kUnixMillis)) return bad;
+                                    return CheckNumber(a[1], kZoneOffset);
+                                },
+                                settled});
+    AddCommand("start", {1, 1, "start title | start home",
+                         [](const Args& a) -> std::optional<std::string> {
+                             if (a[0] == "title" || a[0] == "home") return std::nullopt;
+                             return "expected `title` or `home`, got '" + a[0] + "'";
+                         },
+                         settled});
+
+    // What a window's player did, as the game took it: queued for the next frame, which `frames`
+    // or `moves` runs. Coordinates are the canvas's (1280 x 720, y down).
+    AddCommand("input", {2, 4, "input down|move|up X Y | input key NAME | input text TEXT | input wheel X Y NOTCHES",
+                         [](const Args& a) -> std::optional<std::string> {
+                             const std::string& what = a[0];
+                             if (what == "down" || what == "move" || what == "up") {
+                                 if (a.size() != 3) return "expected `input " + what + " X Y`";
+                                 for (size_t i = 1; i < 3; ++i)
+                                     if (auto bad = CheckNumber(a[i], kCanvasCoordinate)) return bad;
+                                 return std::nullopt;
+                             }
+                             if (what == "key") {
+                                 if (a.size() != 2) return "expected `input key NAME`";
+                                 if (!KeyNamed(a[1])) return "unknown key '" + a[1] + "'";
+                                 return std::nullopt;
+                             }
+                             if (what == "text") {
+                                 if (a.size() != 2) return "expected `input text TEXT`";
+                                 return std::nullopt;
+                             }
+                             if (what == "wheel") {
+                                 if (a.size() != 4) return "expected `input wheel X Y NOTCHES`";
+                                 for (size_t i = 1; i < 3; ++i)
+                                     if (auto bad = CheckNumber(a[i], kCanvasCoordinate)) return bad;
+                                 return CheckNumber(a[3], kNotches);
+                             }
+                             return "unknown input '" + what + "'";
+                         },
+                         [](ScenarioRunner& r, const Args& a) {
+                             engine::Input& in = r.session().engine().input();
+                             const std::string& what = a[0];
+                             auto at = [&] {
+                                 return engine::Vec2{static_cast<float>(*Number(a[1])),
+                                                     static_cast<float>(*Number(a[2]))};
+                             };
+                             if (what == "down") in.QueuePointerDown(at());
+                             if (what == "move") in.QueuePointerMove(at());
+                             if (what == "up") in.QueuePointerUp(at());
+                             if (what == "key") in.QueueKeyDown(*KeyNamed(a[1]));
+                             if (what == "text") in.QueueText(a[1]);
+                             if (what == "wheel") in.QueueWheel(at(), static_cast<float>(*Number(a[3])));
+                         }});
+    AddCommand("moves", {2, 2 * kMaxMoves, "moves X Y [X Y]...",
+                         [](const Args& a) -> std::optional<std::string> {
+                             if (a.size() % 2 != 0) return "expected pairs of X Y";
+                             return Numbers(kCanvasCoordinate)(a);
+                         },
+                         [](ScenarioRunner& r, const Args& a) {
+                             for (size_t i = 0; i + 1 < a.size(); i += 2) {
+                                 r.session().engine().input().QueuePointerMove(
+                                     {static_cast<float>(*Number(a[i])), static_cast<float>(*Number(a[i + 1]))});
+                                 r.AdvanceFrames(1);
+                                 if (!r.running()) return;
+                             }
+                         }});
+}
+
+std::string ScenarioRunner::ApplyHeader(const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        if (!IsHeaderCommand(s.name)) break;
+        const std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
+        if (s.name == "seed") {
+            const auto seed = static_cast<std::uint32_t>(*Number(s.args[0]));
+            // A recording plays with its own seed; another one given as well is a mistake.
+            if (options_.seed != 0 && options_.seed != seed)
+                return where + "the script plays with seed " + s.args[0] + ", and --seed " +
+                       std::to_string(options_.seed) + " says otherwise";
+            options_.seed = seed;
+        } else if (s.name == "device-clock") {
+            deviceClock_ = engine::SteppedDeviceClock(static_cast<std::int64_t>(*Number(s.args[0])),
+                                                      static_cast<int>(*Number(s.args[1])));
+        } else if (s.name == "start") {
+            startAtTitle_ = s.args[0] == "title";
+        }
+    }
+    return "";
+}
+
 std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
     for (const Step& s : steps) {
         auto it = commands_.find(s.name);
@@ -418,6 +550,18 @@ std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
         if (n < c.minArgs || n > c.maxArgs) return where + "expected `" + c.usage + "`";
         if (c.check)
             if (auto err = c.check(s.args)) return where + *err + " (usage: `" + c.usage + "`)";
+    }
+    // The settings of the run come first, each once, before anything is played.
+    bool played = false;
+    std::set<std::string> set;
+    for (const Step& s : steps) {
+        if (!IsHeaderCommand(s.name)) {
+            played = true;
+            continue;
+        }
+        const std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
+        if (played) return where + "`" + s.name + "` sets up the run: it goes before every command that plays";
+        if (!set.insert(s.name).second) return where + "the run is set up so once";
     }
     // The device clock's shifts add up over the whole run (a restart keeps them): the clock stays
     // within a century of now, which every stored time can hold.
@@ -435,6 +579,7 @@ std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
 void ScenarioRunner::Do(const Args& words) {
     if (words.empty()) throw ScenarioError("no command");
     const Step step{line_, words[0], Args(words.begin() + 1, words.end())};
+    if (IsHeaderCommand(step.name)) throw ScenarioError("`" + step.name + "` sets up a run before it starts");
     if (std::string err = Validate({step}); !err.empty()) throw ScenarioError(err);
     commands_.at(step.name).run(*this, step.args);
 }
@@ -482,6 +627,10 @@ int ScenarioRunner::RunText(const std::string& text) {
         std::cerr << "mergelings: " << options_.script << ": " << err << "\n";
         return kExitBadCommand;
     }
+    if (std::string err = ApplyHeader(steps); !err.empty()) {
+        std::cerr << "mergelings: " << options_.script << ": " << err << "\n";
+        return kExitBadCommand;
+    }
     try {
         StartSession(options_.fresh);
     } catch (const SessionError& e) {
@@ -511,7 +660,8 @@ int ScenarioRunner::RunText(const std::string& text) {
             std::cerr << "mergelings: " << options_.script << ": line " << s.line << " (" << s.name
                       << "): " << engine::OneLine(e.what()) << "\n";
             if (session_) session_->Abandon();  // stop here: no quit, nothing more saved
-            session_.reset();
+            session_ = nullptr;
+            owned_.reset();
             return 2;
         }
     }

@@ -69,6 +69,10 @@ public:
     // ScenarioError when the command is wrong or cannot be done.
     void Do(const Args& words);
 
+    // The state dump of a game this runner does not play (a recorded window session's last
+    // state), as `expect` sees it.
+    static nlohmann::json DumpOf(GameSession& session);
+
     // For commands.
     GameSession& session();
     bool running() const { return session_ != nullptr; }
@@ -87,16 +91,22 @@ private:
         Args args;
     };
     void RegisterCore();
+    void RegisterInput();
     std::string Validate(const std::vector<Step>& steps) const;
+    // The settings a script's first lines give the run (`seed`, `device-clock`, `start`), before
+    // the game starts; a problem, or an empty text.
+    std::string ApplyHeader(const std::vector<Step>& steps);
     // Splits the text into steps and checks them; the first problem, or an empty text.
     std::string ReadSteps(const std::string& text, std::vector<Step>& steps) const;
 
     RunnerOptions options_;
     std::map<std::string, Command> commands_;
     std::vector<DumpMember> dumpMembers_;
-    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<GameSession> owned_;
+    GameSession* session_ = nullptr;  // owned_, or the game DumpOf looks at
     engine::HeadlessAudio* audio_ = nullptr;
     engine::SteppedDeviceClock deviceClock_;
+    bool startAtTitle_ = false;
     int line_ = 0;
     std::vector<engine::HeadlessAudio::Played> sounds_;  // not yet dumped
     std::vector<std::string> errors_;

@@ -5,11 +5,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <thread>
 #include <utility>
 
 #include "app/game_session.hpp"
 #include "app/quit_question.hpp"
+#include "app/session_recorder.hpp"
 #include "app/stop_signals.hpp"
 #include "app/window_tour.hpp"
 #include "engine/runtime/audio.hpp"
@@ -21,6 +23,7 @@
 #include "framework/c_player_prefs.hpp"
 #include "game/resources/game_resources.hpp"
 #include "game/scenes/first_scene.hpp"
+#include "game/scenes/home_controller.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "platform/audio_sdl.hpp"
 #include "platform/house_advert_view.hpp"
@@ -64,6 +67,50 @@ void RememberPlacement(const platform::WindowPlacement& p) {
     CPlayerPrefs::SetBool(kFullscreenKey, p.fullscreen);
 }
 
+// The game steps by the headless run's fixed frame, whatever the display's pace, so that a
+// recorded session replays exactly; a stall longer than this is a slower game, not a leap.
+constexpr double kStep = 1.0 / 60;
+constexpr double kLongestCatchUp = 0.1;
+// How far the device clock may drift from the machine's before it catches up.
+constexpr std::int64_t kClockSlackMillis = 250;
+
+// The device clock moves with the game's steps. Whenever it has drifted from the machine's (a
+// stall, a laptop woken, the date set by hand) it catches up in one shift, and it takes a new
+// zone offset (summer time) when the machine does: a recording writes both down.
+class MachineFollower {
+public:
+    explicit MachineFollower(engine::SteppedDeviceClock& clock) : clock_(clock) {}
+    void Follow(SessionRecorder* recorder) {
+        const std::int64_t machine = engine::MachineUnixMillis();
+        const std::int64_t drift = machine - clock_.NowUnixMillis();
+        if (drift > kClockSlackMillis || drift < -kClockSlackMillis) {
+            clock_.ShiftMillis(drift);
+            if (recorder) recorder->ClockShifted(drift);
+        }
+        // An offset changes only at the turn of a minute, or when the zone is set.
+        const std::int64_t minute = machine / 60000;
+        if (minute == minute_) return;
+        minute_ = minute;
+        const int offset = engine::MachineUtcOffsetSeconds(machine);
+        if (offset != clock_.LocalUtcOffsetSeconds()) {
+            clock_.SetLocalUtcOffset(offset);
+            if (recorder) recorder->ZoneChanged(offset);
+        }
+    }
+
+private:
+    engine::SteppedDeviceClock& clock_;
+    std::int64_t minute_ = 0;
+};
+
+// A seed for a session that names none: a recording must know which it played with.
+std::uint32_t AnySeed() {
+    std::random_device random;
+    std::uint32_t seed = 0;
+    while (seed == 0) seed = random();
+    return seed;
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
@@ -82,7 +129,8 @@ int RunWindow(const WindowOptions& options) {
     std::unique_ptr<GameSession> made;
     SessionOptions so;
     so.saveDir = options.saveDir;
-    so.seed = options.seed;
+    so.seed = options.seed != 0 || options.record.empty() ? options.seed : AnySeed();
+    so.fresh = options.fresh;
     so.headless = false;
     so.dev = options.dev;
     so.musicLater = speaker != nullptr;
@@ -96,10 +144,37 @@ int RunWindow(const WindowOptions& options) {
         return e.status;
     }
     GameSession& session = *made;
+    std::string error;
+    std::optional<SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        SessionRecorder::Start start;
+        start.seed = so.seed;
+        start.clockMillis = deviceClock.NowUnixMillis();
+        start.zoneOffset = deviceClock.LocalUtcOffsetSeconds();
+        start.fresh = options.fresh;
+        start.saveFolder = session.saveFolder().string();
+        start.debugKey = game::HomeController::debugKeyEnabled;
+        // A replay starts from the save as it is now, before the game has played a frame on it.
+        if (!options.fresh) {
+            start.saveCopy = options.record + ".save";
+            if (!session.CopySaveTo(start.saveCopy, &error)) {
+                std::cerr << "mergelings: cannot keep the save the recording starts from: " << error << "\n";
+                session.Abandon();
+                game::WaitForAssetsMadeAhead();
+                return kExitBadCommand;
+            }
+        }
+        recorder.emplace(options.record, start);
+        if (!recorder->ok()) {
+            std::cerr << "mergelings: " << recorder->error() << "\n";
+            session.Abandon();
+            game::WaitForAssetsMadeAhead();
+            return kExitBadCommand;
+        }
+    }
     game::MakePicturesAhead(game::FirstScenePictures());
     game::MakePicturesAhead(platform::HouseAdvertView::Pictures());  // built with the first scene
 
-    std::string error;
     platform::SdlWindow::Options look;
     look.placement = RememberedPlacement();
     look.renderer = options.renderer;
@@ -123,12 +198,17 @@ int RunWindow(const WindowOptions& options) {
     int status = 0;
     bool paused = false;
     QuitQuestion question;
+    MachineFollower follower(deviceClock);
+    SessionRecorder* rec = recorder ? &*recorder : nullptr;
     auto last = Clock::now();
     auto deadline = last;
+    double lag = 0;  // real time not yet stepped
+    bool drawnOnce = false;
     for (;;) {
         const platform::WindowEvents ev = window->PumpEvents(e.input());
         if (ev.pause && *ev.pause != paused) {
             paused = *ev.pause;
+            if (rec) rec->Paused(paused);
             session.Pause(paused);
         }
         // A stop signal ends the game as a quit does; there is nobody to ask.
@@ -139,23 +219,34 @@ int RunWindow(const WindowOptions& options) {
         }
         if (question.Confirmed()) break;
         const auto now = Clock::now();
-        // A long stall (a dragged window, a debugger) is one slow frame, not a leap in game time.
-        const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+        lag += std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestCatchUp);
         last = now;
-        session.Frame(dt);
-        if (shot) {
-            if (auto done = shot->AfterFrame(e)) {
-                status = *done;
+        follower.Follow(rec);
+        // The steps real time has come to (the first at once), drawing after the last.
+        int steps = static_cast<int>(lag / kStep + 1e-9);
+        if (!drawnOnce) steps = std::max(steps, 1);
+        lag = std::max(0.0, lag - steps * kStep);
+        std::optional<int> done;
+        for (int i = 0; i < steps; ++i) {
+            if (rec) rec->BeforeFrame(e.input());
+            session.Frame(kStep, i + 1 == steps);
+            if (shot && !done) done = shot->AfterFrame(e);
+            if (e.quitRequested() || done) break;
+        }
+        if (done) {
+            status = *done;
+            break;
+        }
+        if (steps > 0) {
+            window->Present();
+            drawnOnce = true;
+            if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::ScreensAndMusic);
+            if (options.reportFirstFrame) {
+                const auto ns =
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+                std::cout << "first-frame-ns " << ns.count() << std::endl;
                 break;
             }
-        }
-        window->Present();
-        if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::ScreensAndMusic);
-        if (options.reportFirstFrame) {
-            const auto ns =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
-            std::cout << "first-frame-ns " << ns.count() << std::endl;
-            break;
         }
 
         // Paced to the target rate; a minimised window barely ticks.
@@ -165,6 +256,7 @@ int RunWindow(const WindowOptions& options) {
         if (deadline < after - std::chrono::milliseconds(100)) deadline = after;
         if (deadline > after) std::this_thread::sleep_until(deadline);
     }
+    if (rec) rec->Finish(session);
     RememberPlacement(window->Placement());
     session.Quit();
     if (auto why = session.SaveFailure()) {

@@ -11,6 +11,10 @@ struct WindowOptions {
     // --renderer NAME: SDL's renderer to draw with ("opengl", "software", ...); empty or "auto": the
     // one that serves the machine.
     std::string renderer;
+    // --record FILE: the session is written to FILE as a scenario that replays it headless.
+    std::string record;
+    // --fresh (with --record and --save-dir): the save folder is started afresh first.
+    bool fresh = false;
     // Hidden, for the window tests: press play, wait for the home screen, save it here as BMP, show
     // every panel and dialog and save each beside it (WindowTour), quit.
     std::string testShot;

@@ -53,7 +53,7 @@ void Engine::SwitchScene(int buildIndex) {
     sceneLoaded.Emit(*scene_);
 }
 
-void Engine::Frame(double dt) {
+void Engine::Frame(double dt, bool render) {
     if (!scene_) return;
     inFrame_ = true;
     clock_.frame++;
@@ -80,7 +80,7 @@ void Engine::Frame(double dt) {
         pendingScene_ = -1;
         SwitchScene(next);
     }
-    renderer_->Render(*this);
+    if (render) renderer_->Render(*this);
     input_.EndFrame();
     inFrame_ = false;
 }

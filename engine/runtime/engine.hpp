@@ -45,7 +45,9 @@ public:
     // address tells nothing, as it may well be the old one's.
     Signal<Scene&> sceneLoaded;
 
-    void Frame(double dt);
+    // One frame of `dt` seconds. `render`: drawn at its end; a window that runs several fixed
+    // steps to catch up with real time draws only the last.
+    void Frame(double dt, bool render = true);
     void Pause(bool paused);  // app to the background (true) and back (false)
     void Quit();              // the app is closing: every live component hears it once
     void RequestQuit() { quitRequested_ = true; }

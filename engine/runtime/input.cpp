@@ -112,9 +112,9 @@ void Input::BeginFrame(Engine& engine) {
     wheelQueued_ = 0;
     auto queue = std::move(queue_);
     queue_.clear();
-    for (const Queued& q : queue) {
+    for (const QueuedPointer& q : queue) {
         switch (q.kind) {
-            case Kind::Down: {
+            case PointerKind::Down: {
                 // A second finger, or a mouse-up that never came: the held press ends first, where
                 // the pointer last was, so that whatever it carried is let go and never stranded.
                 if (held_) Release(engine, pointer_);
@@ -131,11 +131,11 @@ void Input::BeginFrame(Engine& engine) {
                 SendToObject(hit, [&](Component* c) { c->OnPointerDown(e); });
                 break;
             }
-            case Kind::Move:
+            case PointerKind::Move:
                 pointer_ = q.screen;
                 if (held_) HandOverIfDragging(engine);
                 break;
-            case Kind::Up:
+            case PointerKind::Up:
                 pointer_ = q.screen;
                 if (!held_) break;
                 HandOverIfDragging(engine);  // a flick within one frame is a drag too

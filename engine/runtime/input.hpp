@@ -32,9 +32,15 @@ public:
     // Logical pixels a press may wander and still be a tap.
     static constexpr float kDragThreshold = 12;
 
-    void QueuePointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
-    void QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
-    void QueuePointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
+    enum class PointerKind { Down, Move, Up };
+    struct QueuedPointer {
+        PointerKind kind;
+        Vec2 screen;
+    };
+
+    void QueuePointerDown(Vec2 screen) { queue_.push_back({PointerKind::Down, screen}); }
+    void QueuePointerMove(Vec2 screen) { queue_.push_back({PointerKind::Move, screen}); }
+    void QueuePointerUp(Vec2 screen) { queue_.push_back({PointerKind::Up, screen}); }
     void QueueKeyDown(Key k) { keysQueued_.push_back(k); }
     // Text the keyboard typed (UTF-8), for the focused text field.
     void QueueText(const std::string& utf8) { textQueued_ += utf8; }
@@ -61,6 +67,13 @@ public:
     float wheel() const { return wheel_; }
     Vec2 wheelAt() const { return wheelAt_; }
 
+    // What is queued for the next frame, in the order it came (a recording of the session reads it).
+    const std::vector<QueuedPointer>& queuedPointer() const { return queue_; }
+    const std::vector<Key>& queuedKeys() const { return keysQueued_; }
+    const std::string& queuedText() const { return textQueued_; }
+    float queuedWheel() const { return wheelQueued_; }
+    Vec2 queuedWheelAt() const { return wheelAtQueued_; }
+
     // Called by the engine.
     void BeginFrame(Engine& engine);
     void EndFrame() {
@@ -70,17 +83,12 @@ public:
     }
 
 private:
-    enum class Kind { Down, Move, Up };
-    struct Queued {
-        Kind kind;
-        Vec2 screen;
-    };
     PointerEvent MakeEvent(Engine& engine, Vec2 screen, bool ui) const;
     void Release(Engine& engine, Vec2 screen);
     void HandOverIfDragging(Engine& engine);
     GameObject* HitTest(Engine& engine, Vec2 screen, bool* overInterface) const;
 
-    std::vector<Queued> queue_;
+    std::vector<QueuedPointer> queue_;
     std::vector<Key> keysQueued_;
     std::vector<Key> keysDown_;
     std::string textQueued_;

@@ -35,8 +35,8 @@ void PrintTo(const Stop& c, std::ostream* os) {
 
 class StopSignalTest : public ::testing::TestWithParam<Stop> {};
 
-// The signal comes while the game is held between two lines of its script (after a purchase);
-// the run then ends as a quit ends it, at its next step.
+// The signal comes once the game has reported its state after a purchase and gone on towards a
+// long wait; the run then ends as a quit ends it, at its next step.
 TEST_P(StopSignalTest, EndsAHeadlessRunAsAQuitDoes) {
     const std::string dir = TempFolder(std::string("stop-") + GetParam().name);
     const std::string script = WriteFile(dir, "slow.scn",
@@ -46,8 +46,9 @@ TEST_P(StopSignalTest, EndsAHeadlessRunAsAQuitDoes) {
     const std::string held = game.Reach();
     ASSERT_NE(held, "") << game.Output();
     EXPECT_NE(held.find("\"monster\""), std::string::npos) << "bought before the signal: " << held;
+    // The second point lets the game go on to its long wait; the signal comes after it.
+    ASSERT_NE(game.Reach(), "") << game.Output();
     ASSERT_EQ(kill(game.pid(), GetParam().signal), 0);
-    EXPECT_NE(game.Reach(), "") << game.Output();
     EXPECT_EQ(game.Wait(), app::StoppedStatus(GetParam().signal)) << game.Output();
     // The quit's own stamp is there: the time of leaving, for the offline earnings.
     const auto stamp =
