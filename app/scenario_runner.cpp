@@ -70,6 +70,8 @@ bool IsHeaderCommand(const std::string& name) {
 }
 
 std::string Plain(double v) {
+    // A whole limit is written whole, however long (milliseconds to the end of 9999 have 15 digits).
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     std::ostringstream out;
     out.precision(12);
     out << v;

@@ -145,6 +145,20 @@ int RunWindow(const WindowOptions& options) {
     }
     GameSession& session = *made;
     std::string error;
+    game::MakePicturesAhead(game::FirstScenePictures());
+    game::MakePicturesAhead(platform::HouseAdvertView::Pictures());  // built with the first scene
+
+    platform::SdlWindow::Options look;
+    look.placement = RememberedPlacement();
+    look.renderer = options.renderer;
+    window = platform::SdlWindow::Open(look, &error);
+    if (!window) {
+        std::cerr << "mergelings: " << error << "\n"
+                  << "(without a display, play a scenario: mergelings --headless --script FILE)\n";
+        session.Abandon();  // nothing was played: nothing to save
+        return 1;
+    }
+    // Only a game that opened its window records: one that cannot start leaves no files behind.
     std::optional<SessionRecorder> recorder;
     if (!options.record.empty()) {
         SessionRecorder::Start start;
@@ -160,7 +174,6 @@ int RunWindow(const WindowOptions& options) {
             if (!session.CopySaveTo(start.saveCopy, &error)) {
                 std::cerr << "mergelings: cannot keep the save the recording starts from: " << error << "\n";
                 session.Abandon();
-                game::WaitForAssetsMadeAhead();
                 return kExitBadCommand;
             }
         }
@@ -168,22 +181,8 @@ int RunWindow(const WindowOptions& options) {
         if (!recorder->ok()) {
             std::cerr << "mergelings: " << recorder->error() << "\n";
             session.Abandon();
-            game::WaitForAssetsMadeAhead();
             return kExitBadCommand;
         }
-    }
-    game::MakePicturesAhead(game::FirstScenePictures());
-    game::MakePicturesAhead(platform::HouseAdvertView::Pictures());  // built with the first scene
-
-    platform::SdlWindow::Options look;
-    look.placement = RememberedPlacement();
-    look.renderer = options.renderer;
-    window = platform::SdlWindow::Open(look, &error);
-    if (!window) {
-        std::cerr << "mergelings: " << error << "\n"
-                  << "(without a display, play a scenario: mergelings --headless --script FILE)\n";
-        session.Abandon();  // nothing was played: nothing to save
-        return 1;
     }
     draw->SetTarget(window->renderer());
     // The music is made after the first frame: it joins when it first plays.

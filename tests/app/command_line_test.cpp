@@ -37,6 +37,7 @@ TEST_P(BadCommandLineTest, IsRefusedWithStatusTwoAndNothingRuns) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir + "/save")) << "nothing was started";
+    EXPECT_FALSE(std::filesystem::exists(dir + "/r.scn")) << "nothing was recorded";
     EXPECT_FALSE(std::filesystem::exists(dir + "/--headless"));
 }
 
@@ -60,13 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"TwoTools", "--check-data --export-sprites DIR/png", "two runs"},
         // Help is given only for a line that can be followed; a mistyped one is refused as any other.
         BadLine{"HelpWithUnknown", "--help --fly", "unknown option '--fly'"},
-        BadLine{"IconsWithOthers", "--export-icons DIR/icons --seed 3", "--export-icons takes no other options"},
+        BadLine{"IconsWithOthers", "--export-icons DIR/icons --seed 3",
+                "--export-icons takes no other options"},
         BadLine{"IconsWithoutFolder", "--export-icons", "--export-icons needs a folder"},
         BadLine{"WindowTestHeadless", "--headless --script SCRIPT --save-dir DIR/save --window-first-frame",
                 "no window"},
         BadLine{"RendererHeadless", "--headless --script SCRIPT --save-dir DIR/save --renderer software",
                 "a --headless run has none"},
-        BadLine{"RendererWithoutName", "--save-dir DIR/save --renderer --dev", "--renderer needs a renderer's name"}),
+        BadLine{"RendererWithoutName", "--save-dir DIR/save --renderer --dev",
+                "--renderer needs a renderer's name"},
+        // A recording is of a window game; its --fresh, as a scenario's, empties only a folder named.
+        BadLine{"RecordWithoutFile", "--save-dir DIR/save --record", "--record needs a file"},
+        BadLine{"RecordFreshWithoutSaveDir", "--record DIR/r.scn --fresh", "--fresh needs --save-dir DIR"},
+        BadLine{"RecordHeadless", "--headless --script SCRIPT --save-dir DIR/save --record DIR/r.scn",
+                "--record writes a window session down: a --headless run plays one"},
+        BadLine{"RecordWithScript", "--record DIR/r.scn --save-dir DIR/save --script SCRIPT",
+                "--script plays a scenario: it needs --headless"},
+        BadLine{"RecordWithTool", "--check-data --record DIR/r.scn", "--check-data takes no other options"},
+        BadLine{"RecordWithTestShot",
+                "--record DIR/r.scn --save-dir DIR/save --window-test-shot DIR/shot.png",
+                "the window's test options record nothing"},
+        BadLine{"RecordWithFirstFrame", "--record DIR/r.scn --save-dir DIR/save --window-first-frame",
+                "the window's test options record nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --help and --version answer and end, with nothing started, whatever else the line holds.
@@ -89,18 +105,27 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndEnd) {
     }
 }
 
-// Without a display the window game says so and ends at once, whatever SDL would fall back to.
+// Without a display the window game says so and ends at once, whatever SDL would fall back to; a
+// recorded one is taken as a window game like any other, with --fresh for its named folder.
 // (The system's bus library keeps an allocation that the leak checker would take for ours.)
 TEST(CommandLineTest, AWindowGameWithoutADisplaySaysSoAndEnds) {
-    const std::string dir = TempFolder("cmdline-no-display");
-    for (const char* display : {"-u DISPLAY", "DISPLAY=:97"}) {
-        auto r =
-            RunGame("/usr/bin/env", "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + std::string(display) +
-                                        " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
-                                        " timeout 60 '" +
-                                        std::string(MERGELINGS_BINARY) + "' --save-dir '" + dir + "/save'");
-        EXPECT_EQ(r.status, 1) << display << ": " << r.err;
-        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    for (const char* line : {"", "--record DIR/r.scn", "--record DIR/r.scn --fresh --seed 5"}) {
+        for (const char* display : {"-u DISPLAY", "DISPLAY=:97"}) {
+            const std::string dir = TempFolder("cmdline-no-display");
+            auto r = RunGame("/usr/bin/env",
+                             "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + std::string(display) +
+                                 " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+                                 " timeout 60 '" +
+                                 std::string(MERGELINGS_BINARY) + "' --save-dir '" + dir + "/save' " +
+                                 Substitute(line, "DIR", dir));
+            EXPECT_EQ(r.status, 1) << line << ", " << display << ": " << r.err;
+            EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
+            // A game that never opened leaves no recording and no copy of its save behind: the next
+            // --record of that file must not be refused for a copy of a session never played.
+            EXPECT_FALSE(std::filesystem::exists(dir + "/r.scn")) << line;
+            EXPECT_FALSE(std::filesystem::exists(dir + "/r.scn.save")) << line;
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
 
 #include "tests/support/held_game.hpp"
 #include "tests/support/run_game.hpp"
@@ -24,7 +26,12 @@ struct BadScript {
     const char* name;
     const char* text;
     const char* message;  // what the complaint must say
+    const char* args = "";  // more of the command line
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 
@@ -32,7 +39,7 @@ class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 TEST_P(BadScriptTest, StopsWithStatusTwoNamingTheLine) {
     const BadScript& c = GetParam();
     std::string dir = TempFolder(std::string("bad-") + c.name);
-    auto r = RunScript(MERGELINGS_BINARY, dir, c.text);
+    auto r = RunScript(MERGELINGS_BINARY, dir, c.text, c.args);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -83,6 +90,77 @@ INSTANTIATE_TEST_SUITE_P(
                       // line and cannot steer the terminal.
                       BadScript{"ControlBytesInAWord", "\"odd\rname\x01\"\n",
                                 "line 1: unknown command 'odd\\rname\\x01'\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The run's settings come first, each once, each with a value the run can start from, and the
+// script's seed is the command line's if both give one.
+INSTANTIATE_TEST_SUITE_P(
+    Header, BadScriptTest,
+    ::testing::Values(
+        BadScript{"SeedTwice", "seed 3\n# the same again\nseed 3\n",
+                  "line 3 (seed): the run is set up so once"},
+        BadScript{"StartTwice", "start title\nseed 3\nstart home\n",
+                  "line 3 (start): the run is set up so once"},
+        BadScript{"SeedAfterPlay", "seed 3\nframes 1\nseed 4\n",
+                  "line 3 (seed): `seed` sets up the run: it goes before every command that plays"},
+        BadScript{"DeviceClockAfterADump", "dump\ndevice-clock 0 0\n",
+                  "line 2 (device-clock): `device-clock` sets up the run: it goes before"},
+        BadScript{"StartAfterPlay", "frames 1\nstart title\n", "line 2 (start): `start` sets up the run"},
+        BadScript{"SeedOfNothing", "seed 0\n",
+                  "line 1 (seed): '0' is out of range: a seed runs from 1 to 4294967295"},
+        BadScript{"SeedPast32Bits", "seed 4294967296\n", "'4294967296' is out of range: a seed"},
+        BadScript{"FractionalSeed", "seed 2.5\n", "line 1 (seed): '2.5' is not a whole number (a seed)"},
+        BadScript{"SeedOfText", "seed seven\n", "line 1 (seed): 'seven' is not a number"},
+        BadScript{"SeedAgainstTheCommandLine", "seed 7\nframes 1\n",
+                  "line 1 (seed): the script plays with seed 7, and --seed 8 says otherwise", "--seed 8"},
+        BadScript{"ClockBefore1970", "device-clock -1 0\n",
+                  "line 1 (device-clock): '-1' is out of range: milliseconds since 1970 runs from 0 to "
+                  "253402300799000"},
+        BadScript{"ClockPast9999", "device-clock 253402300800000 0\n", "'253402300800000' is out of range"},
+        BadScript{"ClockOfAFractionOfAMillisecond", "device-clock 1767225600000.5 0\n",
+                  "is not a whole number"},
+        BadScript{"ZoneTooFarEast", "device-clock 1767225600000 86401\n",
+                  "'86401' is out of range: a zone's offset from UTC in seconds runs from -86400 to 86400"},
+        BadScript{"ClockWithoutZone", "device-clock 1767225600000\n",
+                  "line 1 (device-clock): expected `device-clock MILLIS ZONE_OFFSET`"},
+        BadScript{"UnknownStart", "start menu\n", "line 1 (start): expected `title` or `home`, got 'menu'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One pair more than a `moves` line takes.
+const char* TooManyMoves() {
+    static const std::string text = [] {
+        std::string t = "moves";
+        for (int i = 0; i < 601; ++i) t += " 1 2";
+        return t + "\n";
+    }();
+    return text.c_str();
+}
+
+// A player's input as a recording writes it: canvas positions, key names `key` knows, notches and
+// pairs within their ranges.
+INSTANTIATE_TEST_SUITE_P(
+    Input, BadScriptTest,
+    ::testing::Values(
+        BadScript{"PressWithoutY", "input down 10\n", "line 1 (input): expected `input down X Y`"},
+        BadScript{"ReleaseWithThreeNumbers", "input up 1 2 3\n", "line 1 (input): expected `input up X Y`"},
+        BadScript{"MoveOffTheCanvas", "input move 5 10001\n",
+                  "'10001' is out of range: a coordinate on the canvas runs from -10000 to 10000"},
+        BadScript{"UnknownKey", "input key enter\n", "line 1 (input): unknown key 'enter'"},
+        BadScript{"KeyWithoutName", "input key\n", "line 1 (input): expected `input down|move|up X Y"},
+        BadScript{"TextOfTwoWords", "input text five more\n", "line 1 (input): expected `input text TEXT`"},
+        BadScript{"WheelWithoutNotches", "input wheel 5 5\n",
+                  "line 1 (input): expected `input wheel X Y NOTCHES`"},
+        BadScript{"WheelTooFar", "input wheel 5 5 -1001\n",
+                  "'-1001' is out of range: a count of wheel notches runs from -1000 to 1000"},
+        BadScript{"UnknownInput", "input tap 5 5\n", "line 1 (input): unknown input 'tap'"},
+        BadScript{"MovesOfAnOddCount", "moves 1 2 3\n", "line 1 (moves): expected pairs of X Y"},
+        BadScript{"MovesOfOneNumber", "moves 1\n", "line 1 (moves): expected `moves X Y [X Y]...`"},
+        BadScript{"TooManyMoves", TooManyMoves(), "line 1 (moves): expected `moves X Y [X Y]...`"},
+        BadScript{"MovesOfText", "moves 1 up\n", "line 1 (moves): 'up' is not a number"},
+        BadScript{"ZoneWithoutOffset", "clock zone\n", "line 1 (clock): expected `clock zone SECONDS`"},
+        BadScript{"ZoneTooFarWest", "clock zone -86401\n", "'-86401' is out of range: a zone's offset"},
+        BadScript{"FractionalZone", "clock zone 3600.5\n", "'3600.5' is not a whole number"},
+        BadScript{"ShiftWithTwoWords", "clock +5 6\n", "line 1 (clock): expected +SECONDS or -SECONDS"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioRunnerTest, DumpsTimeFrameSceneAndSounds) {

@@ -7,19 +7,17 @@
 #include <string>
 
 #include "app/scenario_runner.hpp"
-#include "engine/runtime/scene.hpp"
-#include "engine/runtime/ui.hpp"
-#include "game/board/parking_manager.hpp"
-#include "game/board/parking_place.hpp"
-#include "game/board/plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "tests/app/screen_spots.hpp"
 #include "tests/support/run_game.hpp"
 #include "tests/support/window_run.hpp"
 
 namespace {
 
+using testing_support::ButtonCentre;
+using testing_support::MonsterOnScreen;
 using testing_support::ReadText;
 using testing_support::TempFolder;
 
@@ -27,15 +25,6 @@ using testing_support::TempFolder;
 struct Spots {
     engine::Vec2 play, buy, shop, first, second, battle;
 };
-
-engine::Vec2 ButtonCentre(app::ScenarioRunner& r, const std::string& name) {
-    engine::Scene* scene = r.session().engine().scene();
-    engine::GameObject* o = scene ? scene->Find(name) : nullptr;
-    auto* button = o ? o->GetComponent<engine::UIButton>() : nullptr;
-    if (!button) throw app::ScenarioError("no button " + name);
-    const engine::Rect rect = button->CanvasRect();
-    return {rect.x + rect.w / 2, rect.y + rect.h / 2};
-}
 
 // The spots of a fresh game, found by playing its start headless, with the game's own data.
 Spots FindSpots(const std::string& folder) {
@@ -59,13 +48,8 @@ Spots FindSpots(const std::string& folder) {
                                     s.shop = ButtonCentre(r, std::string(game::kButtonPrefix) + "shop");
                                     game::HomeController& home = *game::HomeController::instance;
                                     const engine::Camera& camera = r.session().engine().camera();
-                                    const auto monster = [&](int i) {
-                                        game::Plane* plane = home.parkingManager->GetPlace(i)->GetPlane();
-                                        if (!plane) throw app::ScenarioError("no monster on place " + std::to_string(i));
-                                        return camera.WorldToScreen(plane->transform().position());
-                                    };
-                                    s.first = monster(0);
-                                    s.second = monster(1);
+                                    s.first = MonsterOnScreen(r, 0);
+                                    s.second = MonsterOnScreen(r, 1);
                                     s.battle = camera.WorldToScreen(home.slotManager->transform().position());
                                 }});
     EXPECT_EQ(runner.RunText("frames 1\nclick buy\nwait 1\nclick buy\nwait 1\nwhere\n"), 0);
