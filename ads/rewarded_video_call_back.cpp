@@ -19,10 +19,12 @@ void RewardedVideoCallBack::Start() {
 void RewardedVideoCallBack::Subscribe() {
     GameEventCenter* center = Service::Get<GameEventCenter>();
     if (!center) return;
-    center->Subscribe(GameEventType::RewardVideoCompleted,
-                      std::make_shared<AdsSubscriberData>(subscribeId, [] { rewarded_video_offer::GrantReward(); }));
-    center->Subscribe(GameEventType::RewardVideoIncompleted,
-                      std::make_shared<AdsSubscriberData>(subscribeId, [] { rewarded_video_offer::ShowNotFinished(); }));
+    center->Subscribe(
+        GameEventType::RewardVideoCompleted,
+        std::make_shared<AdsSubscriberData>(subscribeId, [] { rewarded_video_offer::GrantReward(); }));
+    center->Subscribe(
+        GameEventType::RewardVideoIncompleted,
+        std::make_shared<AdsSubscriberData>(subscribeId, [] { rewarded_video_offer::ShowNotFinished(); }));
 }
 
 void RewardedVideoCallBack::OnDestroy() {

@@ -38,12 +38,17 @@ std::optional<std::string> CheckAds(const ScenarioRunner::Args& a) {
 void RunAds(ScenarioRunner& r, const ScenarioRunner::Args& a) {
     platform::LocalAdNetwork& network = r.session().adNetwork();
     const std::string& what = a[0];
-    if (what == "fill") network.SetFillRate(1);
-    else if (what == "nofill") network.SetFillRate(0);
-    else if (what == "load") network.SetLoadSeconds(std::stod(a[1]));
+    if (what == "fill")
+        network.SetFillRate(1);
+    else if (what == "nofill")
+        network.SetFillRate(0);
+    else if (what == "load")
+        network.SetLoadSeconds(std::stod(a[1]));
     else {
-        if (what == "finish") network.Finish();
-        else network.Close();
+        if (what == "finish")
+            network.Finish();
+        else
+            network.Close();
         // The frame in which the game hears of it and settles the video's outcome.
         r.AdvanceFrames(1);
     }

@@ -43,12 +43,10 @@ using Args = ScenarioRunner::Args;
 constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
                                             "exchange", "ruby-shop", "settings"};
 // Buttons inside the panels' contents.
-constexpr std::string_view kPanelButtons[] = {game::RubyShop::kWatchButtonName,
-                                              game::ExchangeSpeedDialog::kExchangeButtonName,
-                                              game::SpeedX2Dialog::kBuyButtonName,
-                                              game::SpeedX2Dialog::kWatchButtonName,
-                                              game::OfflineEarning::kTripleButtonName,
-                                              game::OfflineEarning::kDoubleButtonName};
+constexpr std::string_view kPanelButtons[] = {
+    game::RubyShop::kWatchButtonName,        game::ExchangeSpeedDialog::kExchangeButtonName,
+    game::SpeedX2Dialog::kBuyButtonName,     game::SpeedX2Dialog::kWatchButtonName,
+    game::OfflineEarning::kTripleButtonName, game::OfflineEarning::kDoubleButtonName};
 
 // "shop-buy-T" for the row of tier T, "airline-buy-I" for airline row I (from 0).
 bool IsShopRowName(const std::string& name) {
@@ -180,7 +178,8 @@ void RunClick(ScenarioRunner& r, const Args& a) {
         button = shop && shop->IsOpen() ? shop->RevealBuyButton(a[0]) : nullptr;
     }
     const engine::Vec2 screen = r.session().engine().camera().screenSize;
-    if (!button || !button->enabled() || !button->gameObject()->activeInHierarchy()) throw ScenarioError("the button '" + a[0] + "' is not on screen");
+    if (!button || !button->enabled() || !button->gameObject()->activeInHierarchy())
+        throw ScenarioError("the button '" + a[0] + "' is not on screen");
     const engine::Rect rect = button->CanvasRect();
     const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
     if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)

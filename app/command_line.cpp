@@ -1,13 +1,12 @@
 #include "app/command_line.hpp"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <iostream>
 #include <map>
 #include <memory>
-#include <iostream>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -108,16 +107,20 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
     cli.set_help_flag();
     cli.allow_extras();
     cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    cli.footer("Saves live in $XDG_DATA_HOME/mergelings (~/.local/share/mergelings), or in the folder of\n"
-               "--save-dir or MERGELINGS_SAVE_DIR. The shipped data is found beside the game; MERGELINGS_DATA\n"
-               "names another copy.");
+    cli.footer(
+        "Saves live in $XDG_DATA_HOME/mergelings (~/.local/share/mergelings), or in the folder of\n"
+        "--save-dir or MERGELINGS_SAVE_DIR. The shipped data is found beside the game; MERGELINGS_DATA\n"
+        "names another copy.");
     cli.add_flag("-h,--help", q.help, "Print this help and end");
     cli.add_flag("--version", q.version, "Print the game's version and end");
     std::vector<ValueOption> values = {
-        {"--save-dir", "a folder", &q.saveDir},      {"--seed", "a number", &seedText},
-        {"--script", "a file", &q.script},           {"--dump", "a file", &q.dump},
+        {"--save-dir", "a folder", &q.saveDir},
+        {"--seed", "a number", &seedText},
+        {"--script", "a file", &q.script},
+        {"--dump", "a file", &q.dump},
         {"--export-sprites", "a folder", &q.exportSprites},
-        {"--export-icons", "a folder", &q.exportIcons}, {"--window-test-shot", "a file", &q.testShot},
+        {"--export-icons", "a folder", &q.exportIcons},
+        {"--window-test-shot", "a file", &q.testShot},
         {"--renderer", "a renderer's name (opengl, software, auto, ...)", &q.renderer},
         {"--record", "a file", &q.record}};
     const std::map<std::string, std::pair<const char*, const char*>> described = {
@@ -127,8 +130,10 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         {"--dump", {"FILE", "Write the scenario's state dumps to FILE"}},
         {"--export-sprites", {"DIR", "Write every generated picture as a PNG under DIR"}},
         {"--export-icons", {"DIR", "Write the game's icon in the icon theme's sizes under DIR"}},
-        {"--renderer", {"NAME", "How the window draws: opengl, software, auto (the graphics card where there is one)"}},
-        {"--record", {"FILE", "Write the window session to FILE as a scenario that replays it (docs/scenarios.md)"}},
+        {"--renderer",
+         {"NAME", "How the window draws: opengl, software, auto (the graphics card where there is one)"}},
+        {"--record",
+         {"FILE", "Write the window session to FILE as a scenario that replays it (docs/scenarios.md)"}},
     };
     for (ValueOption& v : values) {
         v.option = cli.add_option(v.name, *v.into)->expected(0, 1);
@@ -139,7 +144,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         }
     }
     cli.add_flag("--headless", q.headless, "Play a scenario with no window");
-    cli.add_flag("--fresh", q.fresh, "With --headless or --record: start the save folder of --save-dir afresh");
+    cli.add_flag("--fresh", q.fresh,
+                 "With --headless or --record: start the save folder of --save-dir afresh");
     cli.add_flag("--dev", q.dev, "The developers' aids (Space puts a free gift box on the board)");
     // The folder is optional: the next word is one unless it is an option.
     CLI::Option* check =
@@ -174,7 +180,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
             error.message = std::string(v.name) + " needs " + v.what;
             if (next && (next->empty() || (*next)[0] != '-')) next.reset();  // nothing to point at
             if (next)
-                error.message += ", not the option '" + *next + "' (write ./" + *next + " for a file of that name)";
+                error.message +=
+                    ", not the option '" + *next + "' (write ./" + *next + " for a file of that name)";
             return std::nullopt;
         }
     }
@@ -194,9 +201,10 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
 std::optional<std::string> Misplaced(const Request& q) {
     const int tools = bool(q.checkData) + bool(q.exportSprites) + bool(q.exportIcons);
     const char* tool = q.checkData ? "--check-data" : q.exportSprites ? "--export-sprites" : "--export-icons";
-    if (tools > 1) return q.checkData && q.exportSprites ? "--check-data and --export-sprites are two runs"
-                                                         : "each of --check-data, --export-sprites and "
-                                                           "--export-icons is a run of its own";
+    if (tools > 1)
+        return q.checkData && q.exportSprites ? "--check-data and --export-sprites are two runs"
+                                              : "each of --check-data, --export-sprites and "
+                                                "--export-icons is a run of its own";
     if (tools && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
                   q.firstFrame || q.renderer || q.record))
         return std::string(tool) + " takes no other options";

@@ -1,13 +1,12 @@
 #include "app/game_session.hpp"
 
-#include "app/dialog_text.hpp"
-
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "ads/game_ads.hpp"
+#include "app/dialog_text.hpp"
 #include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
@@ -15,9 +14,9 @@
 #include "engine/runtime/tween.hpp"
 #include "engine/storage/prefs_store_sqlite.hpp"
 #include "framework/config_controller.hpp"
+#include "framework/dialog_controller.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/game_config.hpp"
-#include "framework/dialog_controller.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/toast.hpp"
 #include "game/resources/game_resources.hpp"
@@ -55,7 +54,8 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
     engine_ = std::make_unique<engine::Engine>(std::move(renderer), std::move(audio));
     // A headless run commits as often in game time as a player's game, thousands of times faster:
     // its commits outlive a killed process, but do not wait for the disk.
-    if (options_.headless && !engine_->renderer().DrawsPictures()) saveFile_->File()->SetSurvivesSystemCrash(false);
+    if (options_.headless && !engine_->renderer().DrawsPictures())
+        saveFile_->File()->SetSurvivesSystemCrash(false);
     engine_->tweens().SetSeed(options_.seed ? options_.seed : 12345);
     game::ResourceOptions resources;
     resources.overrideFolder = (DataFolder() / "sprites").string();
@@ -97,7 +97,8 @@ void GameSession::OpenStores() {
     std::optional<std::filesystem::path> explicitDir;
     if (!options_.saveDir.empty()) explicitDir = options_.saveDir;
     auto folder = engine::ResolveSaveFolder(explicitDir);
-    if (!folder) throw SessionError(kExitNoSaveFolder, "Cannot find a folder to keep the game's progress in.");
+    if (!folder)
+        throw SessionError(kExitNoSaveFolder, "Cannot find a folder to keep the game's progress in.");
     saveFolder_ = *folder;
     std::error_code ec;
     if (options_.fresh && std::filesystem::exists(saveFolder_, ec) &&
@@ -105,7 +106,8 @@ void GameSession::OpenStores() {
         throw SessionError(kExitBadCommand, "--fresh empties a save folder, and " + saveFolder_.string() +
                                                 " is not a folder; it was left as it is.");
     if (!engine::CreateSaveFolder(saveFolder_, &error))
-        throw SessionError(kExitNoSaveFolder, "Cannot use the save folder " + saveFolder_.string() + ": " + error);
+        throw SessionError(kExitNoSaveFolder,
+                           "Cannot use the save folder " + saveFolder_.string() + ": " + error);
 
     engine::SaveFolderLock::Failure why{};
     lock_ = engine::SaveFolderLock::TryLock(saveFolder_, &why, &error);
@@ -113,7 +115,8 @@ void GameSession::OpenStores() {
         if (why == engine::SaveFolderLock::Failure::AlreadyLocked)
             throw SessionError(kExitAlreadyRunning,
                                "Mergelings is already running (save folder " + saveFolder_.string() + ").");
-        throw SessionError(kExitNoSaveFolder, "Cannot lock the save folder " + saveFolder_.string() + ": " + error);
+        throw SessionError(kExitNoSaveFolder,
+                           "Cannot lock the save folder " + saveFolder_.string() + ": " + error);
     }
     if (options_.fresh) {
         // Only the game's own files, and only once the lock shows that no other copy uses them.
@@ -149,7 +152,8 @@ void GameSession::OpenStores() {
         store->DeleteAll();
         obscured->StartAfresh();
         damagedSaveAside_ = aside.filename().string();
-        engine::Log().error("the saved game was damaged; it is kept as {} and a new game begins", aside.string());
+        engine::Log().error("the saved game was damaged; it is kept as {} and a new game begins",
+                            aside.string());
     }
     obscured_ = std::move(obscured);
     store->SetSaveStateListener(
@@ -172,7 +176,8 @@ std::filesystem::path GameSession::DamagedSaveName(const std::filesystem::path& 
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::error_code ec;
     for (int n = 1;; ++n) {
-        const std::string name = std::string("mergelings-damaged-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
+        const std::string name =
+            std::string("mergelings-damaged-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
         if (!std::filesystem::exists(folder / name, ec)) return folder / name;
     }
 }
@@ -193,11 +198,12 @@ void GameSession::Frame(double dt, bool render) {
     adNetwork_->Advance(engine_->time());
     // The player learns of the damaged save from a dialog as soon as there is one to show it.
     if (!damagedSaveAside_.empty() && DialogController::instance && !quit_) {
-        OkDialog* dialog = DialogController::instance->ShowOkDialog(
-            kDamagedSaveTitle,
-            "Your saved game was damaged and\ncould not be read. A new game begins.\nThe damaged save is kept as\n" +
-                damagedSaveAside_,
-            nullptr, DialogShow::STACK);
+        OkDialog* dialog =
+            DialogController::instance->ShowOkDialog(kDamagedSaveTitle,
+                                                     "Your saved game was damaged and\ncould not be read. A "
+                                                     "new game begins.\nThe damaged save is kept as\n" +
+                                                         damagedSaveAside_,
+                                                     nullptr, DialogShow::STACK);
         if (dialog) FitDialogMessage(dialog->message);
         damagedSaveAside_.clear();
     }

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "economy/services_scope.hpp"
 #include "engine/runtime/analytics_backend.hpp"
 #include "engine/runtime/audio.hpp"
-#include "economy/services_scope.hpp"
 #include "engine/runtime/device_clock.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/render.hpp"
@@ -32,7 +32,7 @@ struct SessionOptions {
     // A headless run that starts on the title screen, as the window game does, instead of on the
     // home screen (a recorded window session plays so).
     bool startAtTitle = false;
-    bool dev = false;    // --dev: the developers' aids in a window game of the release build
+    bool dev = false;  // --dev: the developers' aids in a window game of the release build
     // A window whose audio output takes the music's samples when a loop first plays, so that the
     // session need not wait for them (see game::SoundSamples::MusicLater).
     bool musicLater = false;
@@ -54,8 +54,8 @@ inline constexpr bool kDebugBuild = true;  // the developers' aids are on
 #endif
 
 // Exit statuses of a game that could not start.
-inline constexpr int kExitBadData = 2;        // broken tables or configuration: nothing was written
-inline constexpr int kExitBadCommand = 2;     // a command line or script that cannot be followed
+inline constexpr int kExitBadData = 2;         // broken tables or configuration: nothing was written
+inline constexpr int kExitBadCommand = 2;      // a command line or script that cannot be followed
 inline constexpr int kExitAlreadyRunning = 3;  // another copy holds the save folder
 inline constexpr int kExitNoSaveFolder = 4;    // the save folder or save file cannot be used
 // Exit status of a game whose last save failed: what was played since the last good one is lost.
@@ -79,7 +79,7 @@ std::filesystem::path DataFolder();
 // the save folder and the game's scenes. The headless runner makes a new session on `restart`.
 // Construction throws SessionError when the game cannot start; then nothing has been written.
 class GameSession {
-public:
+  public:
     GameSession(SessionOptions options, std::unique_ptr<engine::RenderBackend> renderer,
                 std::unique_ptr<engine::AudioBackend> audio, engine::SteppedDeviceClock* deviceClock);
     ~GameSession();
@@ -112,7 +112,7 @@ public:
     // The advert network the game's adverts come from (the scenario commands `ads ...` steer it).
     platform::LocalAdNetwork& adNetwork() { return *adNetwork_; }
 
-private:
+  private:
     void OpenStores();
     void TellSaveState(bool failing, const std::string& reason);
     // A name in `folder` for a damaged save put aside, which no file has yet.

@@ -11,19 +11,19 @@
 #include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
-#include "engine/storage/obscured_store.hpp"
-#include "framework/analytics.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/ui.hpp"
+#include "engine/storage/obscured_store.hpp"
+#include "framework/analytics.hpp"
+#include "framework/timer_text.hpp"
 #include "game/panels/airline_item.hpp"
 #include "game/panels/career_dialog.hpp"
 #include "game/panels/level_up_bonus.hpp"
-#include "game/panels/plane_item.hpp"
-#include "game/panels/ruby_shop.hpp"
-#include "framework/timer_text.hpp"
-#include "game/panels/shop_dialog.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/panel.hpp"
+#include "game/panels/plane_item.hpp"
+#include "game/panels/ruby_shop.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/panels/stats_info.hpp"
 #include "game/panels/tab_behaviour.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -182,9 +182,10 @@ json RubyShopState() {
     const auto* shop = panel ? panel->GetComponent<game::RubyShop>() : nullptr;
     if (!shop || !panel->IsShown()) return nullptr;
     const bool asleep = shop->countdownGroup && shop->countdownGroup->activeSelf();
-    return {{"offer", asleep ? "asleep" : "awake"},
-            {"countdown", asleep && shop->countdown && shop->countdown->text ? json(shop->countdown->text->text)
-                                                                             : json(nullptr)}};
+    return {
+        {"offer", asleep ? "asleep" : "awake"},
+        {"countdown", asleep && shop->countdown && shop->countdown->text ? json(shop->countdown->text->text)
+                                                                         : json(nullptr)}};
 }
 
 // "analytics": the usage events recorded since the last dump, in order.

@@ -55,7 +55,8 @@ constexpr NumberKind kFrameCount{"a frame count", 0, 60'000'000, true};  // as m
 constexpr NumberKind kCoordinate{"a coordinate", -1000, 1000, false};    // world units; the screen is 16 x 9
 constexpr NumberKind kClockShift{"a clock shift", 0, 3'155'760'000, false};  // a century of seconds
 constexpr NumberKind kLength{"a length", 0, 1'000'000'000, true};
-constexpr NumberKind kCanvasCoordinate{"a coordinate on the canvas", -10'000, 10'000, false};  // of 1280 x 720
+constexpr NumberKind kCanvasCoordinate{"a coordinate on the canvas", -10'000, 10'000,
+                                       false};  // of 1280 x 720
 constexpr NumberKind kNotches{"a count of wheel notches", -1000, 1000, false};
 constexpr NumberKind kSeed{"a seed", 1, 4'294'967'295, true};
 // Milliseconds since 1970, from 1970 to the end of 9999, as every stored time can hold.
@@ -184,7 +185,8 @@ bool Compare(const nlohmann::json& have, const std::string& op, const nlohmann::
         return have.is_string() && want.is_string() &&
                have.get<std::string>().find(want.get<std::string>()) != std::string::npos;
     }
-    if (op == "length") return (have.is_array() || have.is_object()) && want.is_number() && have.size() == want.get<size_t>();
+    if (op == "length")
+        return (have.is_array() || have.is_object()) && want.is_number() && have.size() == want.get<size_t>();
     if (!have.is_number() || !want.is_number()) return false;
     double a = have.get<double>(), b = want.get<double>();
     if (op == ">") return a > b;
@@ -218,8 +220,10 @@ std::vector<std::string> SplitScriptLine(const std::string& line, std::vector<bo
     };
     for (char c : line) {
         if (quoted) {
-            if (c == '"') quoted = false;
-            else cur += c;
+            if (c == '"')
+                quoted = false;
+            else
+                cur += c;
             continue;
         }
         if (c == '#') break;
@@ -244,7 +248,9 @@ ScenarioRunner::ScenarioRunner(RunnerOptions options) : options_(std::move(optio
     RegisterGameCommands(*this);
 }
 
-ScenarioRunner::~ScenarioRunner() { EndSession(); }
+ScenarioRunner::~ScenarioRunner() {
+    EndSession();
+}
 
 GameSession& ScenarioRunner::session() {
     if (!session_) throw ScenarioError("the game is not running (it has quit; use `restart`)");
@@ -379,8 +385,10 @@ void ScenarioRunner::RegisterCore() {
                             in.QueueText(a[0]);
                             r.AdvanceFrames(1);
                         }});
-    AddCommand("pause", {0, 0, "pause", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(true); }});
-    AddCommand("resume", {0, 0, "resume", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(false); }});
+    AddCommand("pause",
+               {0, 0, "pause", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(true); }});
+    AddCommand("resume",
+               {0, 0, "resume", nullptr, [](ScenarioRunner& r, const Args&) { r.session().Pause(false); }});
     AddCommand("quit", {0, 0, "quit", nullptr, [](ScenarioRunner& r, const Args&) {
                             r.session();
                             r.EndSession();
@@ -389,24 +397,25 @@ void ScenarioRunner::RegisterCore() {
                                r.EndSession();
                                r.StartSession();
                            }});
-    AddCommand("clock", {1, 2, "clock +S | clock -S | clock zone SECONDS",
-                         [](const Args& a) -> std::optional<std::string> {
-                             if (a[0] == "zone") {
-                                 if (a.size() != 2) return "expected `clock zone SECONDS`";
-                                 return CheckNumber(a[1], kZoneOffset);
-                             }
-                             if (a.size() != 1) return "expected +SECONDS or -SECONDS";
-                             if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') || !Number(a[0].substr(1)))
-                                 return "expected +SECONDS or -SECONDS, got '" + a[0] + "'";
-                             return CheckNumber(a[0].substr(1), kClockShift);
-                         },
-                         [](ScenarioRunner& r, const Args& a) {
-                             if (a[0] == "zone") {
-                                 r.deviceClock_.SetLocalUtcOffset(static_cast<int>(*Number(a[1])));
-                                 return;
-                             }
-                             r.deviceClock_.Shift(*Number(a[0]));
-                         }});
+    AddCommand("clock",
+               {1, 2, "clock +S | clock -S | clock zone SECONDS",
+                [](const Args& a) -> std::optional<std::string> {
+                    if (a[0] == "zone") {
+                        if (a.size() != 2) return "expected `clock zone SECONDS`";
+                        return CheckNumber(a[1], kZoneOffset);
+                    }
+                    if (a.size() != 1) return "expected +SECONDS or -SECONDS";
+                    if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') || !Number(a[0].substr(1)))
+                        return "expected +SECONDS or -SECONDS, got '" + a[0] + "'";
+                    return CheckNumber(a[0].substr(1), kClockShift);
+                },
+                [](ScenarioRunner& r, const Args& a) {
+                    if (a[0] == "zone") {
+                        r.deviceClock_.SetLocalUtcOffset(static_cast<int>(*Number(a[1])));
+                        return;
+                    }
+                    r.deviceClock_.Shift(*Number(a[0]));
+                }});
     AddCommand("dump", {0, 1, "dump [FILE]", nullptr, [](ScenarioRunner& r, const Args& a) {
                             const std::string text = Json(r.Dump(true));
                             const std::string file = a.empty() ? r.options_.dumpFile : a[0];
@@ -424,8 +433,8 @@ void ScenarioRunner::RegisterCore() {
                                   if (a[1] == "empty") return std::nullopt;
                                   return "expected `empty` or OP VALUE after '" + a[0] + "'";
                               }
-                              static const std::vector<std::string> ops = {"==", "!=", ">",  ">=",      "<",
-                                                                           "<=", "~=", "contains", "length"};
+                              static const std::vector<std::string> ops = {
+                                  "==", "!=", ">", ">=", "<", "<=", "~=", "contains", "length"};
                               if (std::find(ops.begin(), ops.end(), a[1]) == ops.end())
                                   return "unknown comparison '" + a[1] + "'";
                               // A count compares with a count: 4.9 places are not four.
@@ -466,59 +475,61 @@ void ScenarioRunner::RegisterInput() {
 
     // What a window's player did, as the game took it: queued for the next frame, which `frames`
     // or `moves` runs. Coordinates are the canvas's (1280 x 720, y down).
-    AddCommand("input", {2, 4, "input down|move|up X Y | input key NAME | input text TEXT | input wheel X Y NOTCHES",
-                         [](const Args& a) -> std::optional<std::string> {
-                             const std::string& what = a[0];
-                             if (what == "down" || what == "move" || what == "up") {
-                                 if (a.size() != 3) return "expected `input " + what + " X Y`";
-                                 for (size_t i = 1; i < 3; ++i)
-                                     if (auto bad = CheckNumber(a[i], kCanvasCoordinate)) return bad;
-                                 return std::nullopt;
-                             }
-                             if (what == "key") {
-                                 if (a.size() != 2) return "expected `input key NAME`";
-                                 if (!KeyNamed(a[1])) return "unknown key '" + a[1] + "'";
-                                 return std::nullopt;
-                             }
-                             if (what == "text") {
-                                 if (a.size() != 2) return "expected `input text TEXT`";
-                                 return std::nullopt;
-                             }
-                             if (what == "wheel") {
-                                 if (a.size() != 4) return "expected `input wheel X Y NOTCHES`";
-                                 for (size_t i = 1; i < 3; ++i)
-                                     if (auto bad = CheckNumber(a[i], kCanvasCoordinate)) return bad;
-                                 return CheckNumber(a[3], kNotches);
-                             }
-                             return "unknown input '" + what + "'";
-                         },
-                         [](ScenarioRunner& r, const Args& a) {
-                             engine::Input& in = r.session().engine().input();
-                             const std::string& what = a[0];
-                             auto at = [&] {
-                                 return engine::Vec2{static_cast<float>(*Number(a[1])),
-                                                     static_cast<float>(*Number(a[2]))};
-                             };
-                             if (what == "down") in.QueuePointerDown(at());
-                             if (what == "move") in.QueuePointerMove(at());
-                             if (what == "up") in.QueuePointerUp(at());
-                             if (what == "key") in.QueueKeyDown(*KeyNamed(a[1]));
-                             if (what == "text") in.QueueText(a[1]);
-                             if (what == "wheel") in.QueueWheel(at(), static_cast<float>(*Number(a[3])));
-                         }});
-    AddCommand("moves", {2, 2 * kMaxMoves, "moves X Y [X Y]...",
-                         [](const Args& a) -> std::optional<std::string> {
-                             if (a.size() % 2 != 0) return "expected pairs of X Y";
-                             return Numbers(kCanvasCoordinate)(a);
-                         },
-                         [](ScenarioRunner& r, const Args& a) {
-                             for (size_t i = 0; i + 1 < a.size(); i += 2) {
-                                 r.session().engine().input().QueuePointerMove(
-                                     {static_cast<float>(*Number(a[i])), static_cast<float>(*Number(a[i + 1]))});
-                                 r.AdvanceFrames(1);
-                                 if (!r.running()) return;
-                             }
-                         }});
+    AddCommand(
+        "input",
+        {2, 4, "input down|move|up X Y | input key NAME | input text TEXT | input wheel X Y NOTCHES",
+         [](const Args& a) -> std::optional<std::string> {
+             const std::string& what = a[0];
+             if (what == "down" || what == "move" || what == "up") {
+                 if (a.size() != 3) return "expected `input " + what + " X Y`";
+                 for (size_t i = 1; i < 3; ++i)
+                     if (auto bad = CheckNumber(a[i], kCanvasCoordinate)) return bad;
+                 return std::nullopt;
+             }
+             if (what == "key") {
+                 if (a.size() != 2) return "expected `input key NAME`";
+                 if (!KeyNamed(a[1])) return "unknown key '" + a[1] + "'";
+                 return std::nullopt;
+             }
+             if (what == "text") {
+                 if (a.size() != 2) return "expected `input text TEXT`";
+                 return std::nullopt;
+             }
+             if (what == "wheel") {
+                 if (a.size() != 4) return "expected `input wheel X Y NOTCHES`";
+                 for (size_t i = 1; i < 3; ++i)
+                     if (auto bad = CheckNumber(a[i], kCanvasCoordinate)) return bad;
+                 return CheckNumber(a[3], kNotches);
+             }
+             return "unknown input '" + what + "'";
+         },
+         [](ScenarioRunner& r, const Args& a) {
+             engine::Input& in = r.session().engine().input();
+             const std::string& what = a[0];
+             auto at = [&] {
+                 return engine::Vec2{static_cast<float>(*Number(a[1])), static_cast<float>(*Number(a[2]))};
+             };
+             if (what == "down") in.QueuePointerDown(at());
+             if (what == "move") in.QueuePointerMove(at());
+             if (what == "up") in.QueuePointerUp(at());
+             if (what == "key") in.QueueKeyDown(*KeyNamed(a[1]));
+             if (what == "text") in.QueueText(a[1]);
+             if (what == "wheel") in.QueueWheel(at(), static_cast<float>(*Number(a[3])));
+         }});
+    AddCommand("moves",
+               {2, 2 * kMaxMoves, "moves X Y [X Y]...",
+                [](const Args& a) -> std::optional<std::string> {
+                    if (a.size() % 2 != 0) return "expected pairs of X Y";
+                    return Numbers(kCanvasCoordinate)(a);
+                },
+                [](ScenarioRunner& r, const Args& a) {
+                    for (size_t i = 0; i + 1 < a.size(); i += 2) {
+                        r.session().engine().input().QueuePointerMove(
+                            {static_cast<float>(*Number(a[i])), static_cast<float>(*Number(a[i + 1]))});
+                        r.AdvanceFrames(1);
+                        if (!r.running()) return;
+                    }
+                }});
 }
 
 std::string ScenarioRunner::ApplyHeader(const std::vector<Step>& steps) {
@@ -546,7 +557,8 @@ std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
     for (const Step& s : steps) {
         auto it = commands_.find(s.name);
         std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
-        if (it == commands_.end()) return "line " + std::to_string(s.line) + ": unknown command '" + s.name + "'";
+        if (it == commands_.end())
+            return "line " + std::to_string(s.line) + ": unknown command '" + s.name + "'";
         const Command& c = it->second;
         const int n = static_cast<int>(s.args.size());
         if (n < c.minArgs || n > c.maxArgs) return where + "expected `" + c.usage + "`";
@@ -562,7 +574,8 @@ std::string ScenarioRunner::Validate(const std::vector<Step>& steps) const {
             continue;
         }
         const std::string where = "line " + std::to_string(s.line) + " (" + s.name + "): ";
-        if (played) return where + "`" + s.name + "` sets up the run: it goes before every command that plays";
+        if (played)
+            return where + "`" + s.name + "` sets up the run: it goes before every command that plays";
         if (!set.insert(s.name).second) return where + "the run is set up so once";
     }
     // The device clock's shifts add up over the whole run (a restart keeps them): the clock stays
@@ -611,7 +624,8 @@ std::string ScenarioRunner::ReadSteps(const std::string& text, std::vector<Step>
         auto words = SplitScriptLine(raw, &quoted);
         if (words.empty()) continue;
         // A quoted expected value is a text, even when it reads as a number ("200").
-        if (words[0] == "expect" && words.size() == 4 && quoted[3]) words[3] = nlohmann::json(words[3]).dump();
+        if (words[0] == "expect" && words.size() == 4 && quoted[3])
+            words[3] = nlohmann::json(words[3]).dump();
         steps.push_back({n, words[0], Args(words.begin() + 1, words.end())});
     }
     // A word quoted in the problem may hold control bytes (a carriage return inside quotes).
@@ -655,7 +669,8 @@ int ScenarioRunner::RunText(const std::string& text) {
                       << "): " << engine::OneLine(e.what()) << "\n";
             return e.status;
         } catch (const ExpectationFailed& e) {
-            std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": " << engine::OneLine(e.what()) << "\n";
+            std::cerr << "mergelings: " << options_.script << ": line " << s.line << ": "
+                      << engine::OneLine(e.what()) << "\n";
             EndSession();
             return 1;
         } catch (const std::exception& e) {

@@ -39,7 +39,7 @@ struct ExpectationFailed : std::runtime_error {
 // status 2 and nothing saved. Exit status: 0 done, 1 an `expect` failed, 2 the script is wrong,
 // 5 done but the game's last save failed (the statuses of GameSession for the rest).
 class ScenarioRunner {
-public:
+  public:
     using Args = std::vector<std::string>;
     struct Command {
         using Check = std::function<std::optional<std::string>(const Args&)>;
@@ -84,7 +84,7 @@ public:
     void EndSession();
     int line() const { return line_; }
 
-private:
+  private:
     struct Step {
         int line;
         std::string name;

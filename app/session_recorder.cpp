@@ -30,15 +30,24 @@ std::string At(engine::Vec2 p) {
 
 const char* KeyName(engine::Key key) {
     switch (key) {
-        case engine::Key::Space: return "space";
-        case engine::Key::Back: return "back";
-        case engine::Key::Backspace: return "backspace";
-        case engine::Key::Delete: return "delete";
-        case engine::Key::Left: return "left";
-        case engine::Key::Right: return "right";
-        case engine::Key::Home: return "home";
-        case engine::Key::End: return "end";
-        case engine::Key::F11: return nullptr;  // the window's own (full screen), never the game's
+        case engine::Key::Space:
+            return "space";
+        case engine::Key::Back:
+            return "back";
+        case engine::Key::Backspace:
+            return "backspace";
+        case engine::Key::Delete:
+            return "delete";
+        case engine::Key::Left:
+            return "left";
+        case engine::Key::Right:
+            return "right";
+        case engine::Key::Home:
+            return "home";
+        case engine::Key::End:
+            return "end";
+        case engine::Key::F11:
+            return nullptr;  // the window's own (full screen), never the game's
     }
     return nullptr;
 }
@@ -197,7 +206,8 @@ void SessionRecorder::Finish(GameSession& session) {
     Line("# The state the session ended in.");
     for (const char* path : {"coins", "rubies"})
         if (state.contains(path)) Line(Expect(path, state[path]));
-    if (state.contains("level") && state["level"].is_object()) Line(Expect("level.level", state["level"]["level"]));
+    if (state.contains("level") && state["level"].is_object())
+        Line(Expect("level.level", state["level"]["level"]));
     if (state.contains("progress") && state["progress"].is_object())
         Line(Expect("progress.num_of_places", state["progress"]["num_of_places"]));
     if (state.contains("slots") && state["slots"].is_object()) {

@@ -17,15 +17,15 @@ class GameSession;
 // machine. At the end, `expect` lines of the last state, so that a replay checks itself. Each
 // line is written as it happens, so that a recording outlives a game that crashed.
 class SessionRecorder {
-public:
+  public:
     struct Start {
         std::uint32_t seed = 0;
         std::int64_t clockMillis = 0;  // the device clock at the start
         int zoneOffset = 0;
-        bool fresh = false;       // the save folder was started afresh
-        std::string saveFolder;   // the save it started from
-        std::string saveCopy;     // where a copy of it was kept (empty: fresh)
-        bool debugKey = false;    // the space key's free box is on in this game
+        bool fresh = false;      // the save folder was started afresh
+        std::string saveFolder;  // the save it started from
+        std::string saveCopy;    // where a copy of it was kept (empty: fresh)
+        bool debugKey = false;   // the space key's free box is on in this game
     };
 
     // Opens `file`; ok() tells whether it could.
@@ -45,7 +45,7 @@ public:
     // Frames the recording has accounted for so far.
     long long frames() const { return frames_; }
 
-private:
+  private:
     void Line(const std::string& text);
     void FlushFrames();
     void FlushMoves();
@@ -54,8 +54,8 @@ private:
     bool ok_ = false;
     std::string error_;
     bool debugKey_ = false;
-    bool held_ = false;           // a press is down, as the queued inputs say
-    long long idle_ = 0;          // frames run since the last line, none of them written yet
+    bool held_ = false;                // a press is down, as the queued inputs say
+    long long idle_ = 0;               // frames run since the last line, none of them written yet
     std::vector<engine::Vec2> moves_;  // frames of a drag, one move each, not written yet
     long long frames_ = 0;
     bool finished_ = false;

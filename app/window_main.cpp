@@ -78,7 +78,7 @@ constexpr std::int64_t kClockSlackMillis = 250;
 // stall, a laptop woken, the date set by hand) it catches up in one shift, and it takes a new
 // zone offset (summer time) when the machine does: a recording writes both down.
 class MachineFollower {
-public:
+  public:
     explicit MachineFollower(engine::SteppedDeviceClock& clock) : clock_(clock) {}
     void Follow(SessionRecorder* recorder) {
         const std::int64_t machine = engine::MachineUnixMillis();
@@ -98,7 +98,7 @@ public:
         }
     }
 
-private:
+  private:
     engine::SteppedDeviceClock& clock_;
     std::int64_t minute_ = 0;
 };

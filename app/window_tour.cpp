@@ -410,8 +410,8 @@ void WindowTour::PlanGuide() {
     // frame makes that frame likelier, and the glove is then not where the picture is checked).
     auto hand = [this](const std::string& name) {
         auto last = std::make_shared<std::optional<engine::Rect>>();
-        steps_.push_back({"see the " + name + " hand", [](engine::Engine&) { return true; }, 0, "guide-" + name,
-                          [name](engine::Engine& en) { return GloveOf(en, name); },
+        steps_.push_back({"see the " + name + " hand", [](engine::Engine&) { return true; }, 0,
+                          "guide-" + name, [name](engine::Engine& en) { return GloveOf(en, name); },
                           [name, last](engine::Engine& en) {
                               const std::optional<engine::Rect> now = GloveOf(en, name);
                               const bool steady = now && *last && std::abs(now->x - (*last)->x) < 24 &&
@@ -480,18 +480,18 @@ void WindowTour::PlanAdverts() {
                           return Service::Get<GameAds>() != nullptr;
                       },
                       0, "", nullptr});
-    steps_.push_back({"display the banner",
-                      [](engine::Engine&) {
-                          Service::Get<GameAds>()->ShowBanner();
-                          return true;
-                      },
-                      kSwitchFrames, "banner", [](engine::Engine&) -> std::optional<engine::Rect> {
-                          return engine::kBottomBannerArea;
-                      },
-                      [this](engine::Engine&) {
-                          const auto s = adverts_.state();
-                          return s.videoReady && s.interstitialReady;
-                      }});
+    steps_.push_back(
+        {"display the banner",
+         [](engine::Engine&) {
+             Service::Get<GameAds>()->ShowBanner();
+             return true;
+         },
+         kSwitchFrames, "banner",
+         [](engine::Engine&) -> std::optional<engine::Rect> { return engine::kBottomBannerArea; },
+         [this](engine::Engine&) {
+             const auto s = adverts_.state();
+             return s.videoReady && s.interstitialReady;
+         }});
     steps_.push_back({"play a rewarded video",
                       [this](engine::Engine&) {
                           Service::Get<GameAds>()->ShowRewardBasedVideo(nullptr, nullptr);
@@ -499,9 +499,10 @@ void WindowTour::PlanAdverts() {
                       },
                       kOpenFrames, "advert-video", [](engine::Engine& en) { return RectOf(en, "AdCard"); },
                       [this](engine::Engine&) { return adverts_.state().bannerShown; }});
-    steps_.push_back({"close the video with its close button",
-                      [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
-                      kCloseFrames, "", nullptr});
+    steps_.push_back(
+        {"close the video with its close button",
+         [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
+         kCloseFrames, "", nullptr});
     steps_.push_back({"see the video closed",
                       [this](engine::Engine&) { return adverts_.state().showing == Showing::None; }, 0, "",
                       nullptr});
@@ -510,10 +511,12 @@ void WindowTour::PlanAdverts() {
                           Service::Get<GameAds>()->ShowInterstitial();
                           return adverts_.state().showing == Showing::Interstitial;
                       },
-                      kOpenFrames, "advert-interstitial", [](engine::Engine& en) { return RectOf(en, "AdCard"); }});
-    steps_.push_back({"close the interstitial",
-                      [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
-                      kCloseFrames, "", nullptr});
+                      kOpenFrames, "advert-interstitial",
+                      [](engine::Engine& en) { return RectOf(en, "AdCard"); }});
+    steps_.push_back(
+        {"close the interstitial",
+         [this](engine::Engine& en) { return Click(en, platform::HouseAdvertView::kCloseButtonName); },
+         kCloseFrames, "", nullptr});
     steps_.push_back({"see the interstitial closed",
                       [this](engine::Engine&) { return adverts_.state().showing == Showing::None; }, 0, "",
                       nullptr});
@@ -539,9 +542,9 @@ void WindowTour::PlanPanels(engine::Engine& e) {
                 for (size_t i = 1; i < panel->tab->tabs.size(); ++i) {
                     const std::string tab = panel->tab->tabs[i].button->gameObject()->name;
                     const std::string page = panel->tab->tabs[i].page->gameObject()->name;
-                    steps_.push_back({"press " + tab, [this, tab](engine::Engine& en) { return Click(en, tab); },
-                                      kTabFrames, shot + "-" + page.substr(page.find('.') + 1), card, nullptr,
-                                      name});
+                    steps_.push_back({"press " + tab,
+                                      [this, tab](engine::Engine& en) { return Click(en, tab); }, kTabFrames,
+                                      shot + "-" + page.substr(page.find('.') + 1), card, nullptr, name});
                 }
             steps_.push_back({"press " + exit, [this, exit](engine::Engine& en) { return Click(en, exit); },
                               kCloseFrames, "", nullptr});

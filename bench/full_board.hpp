@@ -74,7 +74,9 @@ class FullBoard {
     }
     app::GameSession& session() { return *session_; }
     int flying() const { return game::HomeController::instance->slotManager->numRun; }
-    int places() const { return static_cast<int>(game::HomeController::instance->parkingManager->places.size()); }
+    int places() const {
+        return static_cast<int>(game::HomeController::instance->parkingManager->places.size());
+    }
     bool replacingBoss() const { return game::HomeController::instance->slotManager->isReplacingBoss; }
 
   private:

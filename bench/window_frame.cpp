@@ -67,8 +67,8 @@ bool Measure(const std::string& rendererName, Result& out) {
                      out.renderer.c_str());
         return false;
     }
-    const auto save = std::filesystem::temp_directory_path() /
-                      ("mergelings-bench-window-" + std::to_string(::getpid()));
+    const auto save =
+        std::filesystem::temp_directory_path() / ("mergelings-bench-window-" + std::to_string(::getpid()));
     {
         auto renderer = std::make_unique<platform::SdlRenderer>(window->renderer());
         renderer->SetInlineIcons(game::InlineIconPaths());
@@ -137,11 +137,13 @@ int main() {
                     r.homeWall * 1e3, r.bareWall * 1e3, r.homeCpu * 1e3, r.bareCpu * 1e3,
                     r.homeWall / r.bareWall, r.homeCpu / r.bareCpu, r.calls);
     const platform::RenderStats& s = results.back().stats;
-    std::printf("one home frame: %d sprites, %d pictures, %d boxes, %d texts, %d icons\n", s.sprites, s.images,
-                s.boxes, s.texts, s.icons);
+    std::printf("one home frame: %d sprites, %d pictures, %d boxes, %d texts, %d icons\n", s.sprites,
+                s.images, s.boxes, s.texts, s.icons);
     for (const Result& r : results) {
-        bench::PrintGoal("window_frame." + r.renderer + ".wall_home_over_bare", r.homeWall / r.bareWall, "<=", 1.2);
-        bench::PrintGoal("window_frame." + r.renderer + ".cpu_home_over_bare", r.homeCpu / r.bareCpu, "<=", 1.2);
+        bench::PrintGoal("window_frame." + r.renderer + ".wall_home_over_bare", r.homeWall / r.bareWall,
+                         "<=", 1.2);
+        bench::PrintGoal("window_frame." + r.renderer + ".cpu_home_over_bare", r.homeCpu / r.bareCpu,
+                         "<=", 1.2);
     }
     return 0;
 }

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
             const double b = median(bare_);
             return b > 0 ? median(game_) / b : 0;
         }
+
       private:
         std::vector<double> game_, bare_;
     } reporter;

@@ -56,7 +56,8 @@ ConfigError RewardCell(const std::filesystem::path& tablesDir) {
 // The ruby shop shows the configuration's rewardedVideoAmount while a video credits the tables'
 // adrewardgem: the two must agree, or the panel promises what the player does not get.
 std::optional<std::string> RewardProblem(const ConfigTables& tables, const GameConfigFile& config,
-                                         const std::filesystem::path& dir, const std::filesystem::path& tablesDir) {
+                                         const std::filesystem::path& dir,
+                                         const std::filesystem::path& tablesDir) {
     if (tables.constantConfig.dataArray.empty()) return std::nullopt;
     const int credited = tables.constantConfig.dataArray.front().adrewardgem;
     const int shown = config.config.rewardedVideoAmount;

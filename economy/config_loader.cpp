@@ -203,9 +203,9 @@ std::vector<Row> LoadTable(const std::filesystem::path& dir, std::string_view fi
 
 ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCount) {
     const std::filesystem::path dir(tablesDir);
-    return LoadConfigTables(
-        tablesDir, airlineColorCount,
-        [&dir](std::string_view fileName) { return engine::ReadWholeFile(dir / fileName); });
+    return LoadConfigTables(tablesDir, airlineColorCount, [&dir](std::string_view fileName) {
+        return engine::ReadWholeFile(dir / fileName);
+    });
 }
 
 ConfigLoad LoadConfigTables(const std::string& tablesDir, size_t airlineColorCount,

@@ -31,8 +31,9 @@ std::int64_t Integer(const json& section, const std::string& path, const char* n
     if (!v.is_number_integer()) throw FieldError(Join(path, name) + " must be a whole number");
     // A whole number past the signed 64-bit range would wrap round into it (18446744073709551615
     // reads as -1), so it is out of range before it is converted.
-    const bool huge = v.is_number_unsigned() &&
-                      v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const bool huge =
+        v.is_number_unsigned() &&
+        v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const auto n = huge ? std::int64_t{0} : v.get<std::int64_t>();
     if (huge || n < low || n > high) {
         throw FieldError(Join(path, name) + " must lie between " + std::to_string(low) + " and " +

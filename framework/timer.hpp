@@ -6,7 +6,7 @@
 // Runs a task once after a delay of game time, on the component it concerns: when that component
 // is destroyed or deactivated first, the task never runs.
 class Timer {
-public:
+  public:
     using Task = std::function<void()>;
 
     // The component most recently given to Schedule.

@@ -42,15 +42,19 @@ void AnalyticsFile::SetCollectionEnabled(bool on) {
 
 void AnalyticsFile::SetUserProperty(const std::string& name, const std::string& value) {
     if (!collecting_) return;
-    const nlohmann::ordered_json line = {
-        {"time", IsoTime(clock_.NowUnixMillis())}, {"name", "user_property"}, {"parameter", name}, {"value", value}};
+    const nlohmann::ordered_json line = {{"time", IsoTime(clock_.NowUnixMillis())},
+                                         {"name", "user_property"},
+                                         {"parameter", name},
+                                         {"value", value}};
     WriteLine(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 bool AnalyticsFile::LogEvent(const std::string& name, const std::string& parameter, int value) {
     if (!collecting_) return false;
-    const nlohmann::ordered_json line = {
-        {"time", IsoTime(clock_.NowUnixMillis())}, {"name", name}, {"parameter", parameter}, {"value", value}};
+    const nlohmann::ordered_json line = {{"time", IsoTime(clock_.NowUnixMillis())},
+                                         {"name", name},
+                                         {"parameter", parameter},
+                                         {"value", value}};
     return WriteLine(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
@@ -68,7 +72,8 @@ bool AnalyticsFile::WriteLine(const std::string& line) {
         return true;
     }
     if (!failureTold_) {
-        engine::Log().warn("Usage data cannot be written to {}; the game plays on without it", file_.string());
+        engine::Log().warn("Usage data cannot be written to {}; the game plays on without it",
+                           file_.string());
         failureTold_ = true;
     }
     out_.close();  // tried afresh with the next event: the disk may have room again

@@ -17,33 +17,33 @@ void SdlDrawList::AddGeometry(Call call, const SDL_Vertex* vertices, int vertexC
 void SdlDrawList::Replay(SDL_Renderer* r) const {
     for (const Call& c : calls_) {
         switch (c.kind) {
-        case Call::Kind::Clear:
-            SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderClear(r);
-            break;
-        case Call::Kind::Fill:
-            SDL_SetRenderDrawBlendMode(r, c.blend);
-            SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderFillRectF(r, &c.dest);
-            break;
-        case Call::Kind::Clip:
-            SDL_RenderSetClipRect(r, c.hasSource ? &c.source : nullptr);
-            break;
-        case Call::Kind::Copy:
-        case Call::Kind::CopyEx:
-        case Call::Kind::Geometry:
-            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            SDL_SetTextureBlendMode(c.texture, c.blend);
-            if (c.kind == Call::Kind::Copy)
-                SDL_RenderCopyF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest);
-            else if (c.kind == Call::Kind::CopyEx)
-                SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, c.angle, &c.centre,
-                                  c.flip);
-            else
-                SDL_RenderGeometry(r, c.texture, vertices_.data() + c.firstVertex, c.vertices,
-                                   c.indices ? indices_.data() + c.firstIndex : nullptr, c.indices);
-            break;
+            case Call::Kind::Clear:
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderClear(r);
+                break;
+            case Call::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(r, c.blend);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(r, &c.dest);
+                break;
+            case Call::Kind::Clip:
+                SDL_RenderSetClipRect(r, c.hasSource ? &c.source : nullptr);
+                break;
+            case Call::Kind::Copy:
+            case Call::Kind::CopyEx:
+            case Call::Kind::Geometry:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                if (c.kind == Call::Kind::Copy)
+                    SDL_RenderCopyF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest);
+                else if (c.kind == Call::Kind::CopyEx)
+                    SDL_RenderCopyExF(r, c.texture, c.hasSource ? &c.source : nullptr, &c.dest, c.angle,
+                                      &c.centre, c.flip);
+                else
+                    SDL_RenderGeometry(r, c.texture, vertices_.data() + c.firstVertex, c.vertices,
+                                       c.indices ? indices_.data() + c.firstIndex : nullptr, c.indices);
+                break;
         }
     }
 }

@@ -31,7 +31,8 @@ class SdlDrawList {
     }
     void Add(const Call& call) { calls_.push_back(call); }
     // A geometry call: its vertices and indices are kept with the list.
-    void AddGeometry(Call call, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void AddGeometry(Call call, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount);
     const std::vector<Call>& calls() const { return calls_; }
 
     // Makes every call again on `renderer`, setting what each needs as a plain program would.

@@ -52,8 +52,8 @@ engine::UIImage* Picture(engine::Scene& scene, GameObject* parent, const std::st
     return image;
 }
 
-engine::UIText* Words(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
-                      Vec2 at, Vec2 size, float fontSize, Color color, bool bold) {
+engine::UIText* Words(engine::Scene& scene, GameObject* parent, const std::string& name,
+                      const std::string& text, Vec2 at, Vec2 size, float fontSize, Color color, bool bold) {
     auto* t = Child(scene, parent, name, at)->AddComponent<engine::UIText>();
     t->text = text;
     t->size = size;
@@ -67,8 +67,8 @@ engine::UIText* Words(engine::Scene& scene, GameObject* parent, const std::strin
 void BuildAdvert(engine::Scene& scene, HouseAdvertView& view, GameObject* root) {
     view.advert = Child(scene, root, "HouseAdvert", {0, 0});
     // It takes every tap: the game beneath waits until the advert is closed.
-    Box(scene, view.advert, "Backdrop", {640, 360}, {1280, 720}, Color::Rgba8(28, 24, 58, 245))->raycastTarget =
-        true;
+    Box(scene, view.advert, "Backdrop", {640, 360}, {1280, 720}, Color::Rgba8(28, 24, 58, 245))
+        ->raycastTarget = true;
     auto* card = Child(scene, view.advert, "AdCard", {640, 380})->AddComponent<engine::UIImage>();
     card->sprite = scene.engine().resources().LoadSprite(kCard);
     card->size = {880, 520};
@@ -81,7 +81,8 @@ void BuildAdvert(engine::Scene& scene, HouseAdvertView& view, GameObject* root) 
     Words(scene, c, "Makes", "=", {100, -20}, {60, 80}, 64, kInk, true);
     Picture(scene, c, "MonsterNew", kMade, {250, -30}, 240);
     Words(scene, c, "Tagline", "Merge two alike, meet someone new!", {0, 135}, {800, 50}, 34, kInk, false);
-    view.countdown = Words(scene, c, "Countdown", "", {0, 200}, {800, 46}, 30, Color::Rgba8(214, 70, 120), true);
+    view.countdown =
+        Words(scene, c, "Countdown", "", {0, 200}, {800, 46}, 30, Color::Rgba8(214, 70, 120), true);
 
     Words(scene, view.advert, "AdTag", "Advert", {80, 40}, {130, 36}, 24, Color::White(), true);
     GameObject* close = Child(scene, view.advert, HouseAdvertView::kCloseButtonName, {1212, 68});
@@ -94,8 +95,8 @@ void BuildAdvert(engine::Scene& scene, HouseAdvertView& view, GameObject* root) 
 // The banner strip in the standard banner's place at the bottom.
 void BuildBanner(engine::Scene& scene, HouseAdvertView& view, GameObject* root) {
     const engine::Rect area = engine::kBottomBannerArea;
-    auto* strip = Box(scene, root, "HouseBanner", {area.x + area.w / 2, area.y + area.h / 2}, {area.w, area.h},
-                      Color::Rgba8(255, 208, 84), 12);
+    auto* strip = Box(scene, root, "HouseBanner", {area.x + area.w / 2, area.y + area.h / 2},
+                      {area.w, area.h}, Color::Rgba8(255, 208, 84), 12);
     strip->raycastTarget = true;  // a tap on the banner stays on it
     view.banner = strip->gameObject();
     Box(scene, view.banner, "Edge", {0, 0}, {area.w - 6, area.h - 6}, Color::Rgba8(255, 234, 150), 10);
@@ -105,8 +106,8 @@ void BuildBanner(engine::Scene& scene, HouseAdvertView& view, GameObject* root) 
                        Color::White(), true);
     name->outline = 2;
     name->outlineColor = kOutline;
-    Words(scene, view.banner, "BannerText", "Merge them all, for free!", {30, 12}, {area.w - 100, 20}, 16, kInk,
-          true);
+    Words(scene, view.banner, "BannerText", "Merge them all, for free!", {30, 12}, {area.w - 100, 20}, 16,
+          kInk, true);
     view.banner->SetActive(false);
 }
 

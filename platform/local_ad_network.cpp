@@ -151,8 +151,10 @@ void LocalAdNetwork::Advance(double now) {
     for (auto [kind, slot] : slots) {
         while (slot->phase == Slot::Phase::Waiting || slot->phase == Slot::Phase::Loading) {
             if (slot->at > now_) break;
-            if (slot->phase == Slot::Phase::Waiting) StartLoad(*slot, slot->at);
-            else EndLoad(kind, *slot);
+            if (slot->phase == Slot::Phase::Waiting)
+                StartLoad(*slot, slot->at);
+            else
+                EndLoad(kind, *slot);
         }
     }
     if (showing_ == Showing::Video && !rewardEarned_ && videoEnd_ <= now_) EarnReward();
@@ -223,19 +225,24 @@ void LocalAdNetwork::EndLoad(Kind kind, Slot& slot) {
     switch (kind) {
         case Kind::Banner:
             Post([filled](const AdNetworkHandlers& h) {
-                if (filled) Call(h.bannerLoaded);
-                else Call(h.bannerLoadFailed, kNoFill);
+                if (filled)
+                    Call(h.bannerLoaded);
+                else
+                    Call(h.bannerLoadFailed, kNoFill);
             });
             break;
         case Kind::Interstitial:
             Post([filled](const AdNetworkHandlers& h) {
-                if (filled) Call(h.interstitialReady);
-                else Call(h.interstitialLoadFailed, kNoFill);
+                if (filled)
+                    Call(h.interstitialReady);
+                else
+                    Call(h.interstitialLoadFailed, kNoFill);
             });
             break;
         case Kind::Video:
             // A video that found nothing stays unavailable, which the game already knows.
-            if (filled) Post([](const AdNetworkHandlers& h) { Call(h.rewardedVideoAvailabilityChanged, true); });
+            if (filled)
+                Post([](const AdNetworkHandlers& h) { Call(h.rewardedVideoAvailabilityChanged, true); });
             break;
     }
 }

@@ -128,14 +128,16 @@ void SqliteObscuredStore::ReadOlderValues() {
     for (const std::string& key : table_.Keys()) {
         const auto* stored = std::get_if<std::string>(table_.Find(key));
         std::string type, mac, text;
-        const bool ok = stored && SplitSealed(*stored, type, mac, text) && (type == "i" || type == "s") &&
-                        (type != "i" || ParseInt(text)) &&
-                        engine::crypto::EqualDigests(Bytes(mac), Bytes(ValueMac(macKey_, key, type[0], text)));
+        const bool ok =
+            stored && SplitSealed(*stored, type, mac, text) && (type == "i" || type == "s") &&
+            (type != "i" || ParseInt(text)) &&
+            engine::crypto::EqualDigests(Bytes(mac), Bytes(ValueMac(macKey_, key, type[0], text)));
         if (ok) {
             values_.emplace(key, Value{type[0], std::move(text)});
         } else {
             engine::Log().warn(
-                "obscured store: the value under \"{}\" was changed outside the game; using the default", key);
+                "obscured store: the value under \"{}\" was changed outside the game; using the default",
+                key);
         }
     }
 }

@@ -86,9 +86,9 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     std::vector<std::uint8_t> macKey_;
     Values values_;
     Found found_ = Found::Nothing;
-    bool changed_ = false;     // values_ differ from what `sealed_` holds
-    std::string sealed_;       // the record as the last successful commit wrote it (or as read)
-    std::string writing_;      // the record the commit under way writes
+    bool changed_ = false;        // values_ differ from what `sealed_` holds
+    std::string sealed_;          // the record as the last successful commit wrote it (or as read)
+    std::string writing_;         // the record the commit under way writes
     bool dropOlderRows_ = false;  // rows of the older one-MAC-per-value form, removed once sealed
 };
 

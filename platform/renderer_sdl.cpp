@@ -113,7 +113,7 @@ struct SdlRenderer::Impl {
     SDL_BlendMode BlendFor(SDL_Texture* t, SDL_Color c) const {
         // An opaque picture at full alpha covers what is under it: blending would change nothing.
         return shortcuts.opaqueUnblended && c.a == 255 && textures.IsOpaque(t) ? SDL_BLENDMODE_NONE
-                                                                                 : SDL_BLENDMODE_BLEND;
+                                                                               : SDL_BLENDMODE_BLEND;
     }
     void UseTexture(SDL_Texture* t, SDL_Color c, SDL_BlendMode blend) {
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -129,20 +129,28 @@ struct SdlRenderer::Impl {
         SDL_SetRenderDrawBlendMode(renderer, blend);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer, &r);
-        if (record) record->Add({.kind = SdlDrawList::Call::Kind::Fill, .color = c, .blend = blend, .dest = r});
+        if (record)
+            record->Add({.kind = SdlDrawList::Call::Kind::Fill, .color = c, .blend = blend, .dest = r});
     }
     void Clip(const SDL_Rect* r) {
         SDL_RenderSetClipRect(renderer, r);
         if (record)
-            record->Add({.kind = SdlDrawList::Call::Kind::Clip, .hasSource = r != nullptr, .source = r ? *r : SDL_Rect{}});
+            record->Add({.kind = SdlDrawList::Call::Kind::Clip,
+                         .hasSource = r != nullptr,
+                         .source = r ? *r : SDL_Rect{}});
     }
     void Copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color c) {
         const SDL_BlendMode blend = BlendFor(t, c);
         UseTexture(t, c, blend);
         SDL_RenderCopyF(renderer, t, src, &dst);
         if (record)
-            record->Add({.kind = SdlDrawList::Call::Kind::Copy, .texture = t, .color = c, .blend = blend,
-                         .hasSource = src != nullptr, .source = src ? *src : SDL_Rect{}, .dest = dst});
+            record->Add({.kind = SdlDrawList::Call::Kind::Copy,
+                         .texture = t,
+                         .color = c,
+                         .blend = blend,
+                         .hasSource = src != nullptr,
+                         .source = src ? *src : SDL_Rect{},
+                         .dest = dst});
     }
     void CopyEx(SDL_Texture* t, const SDL_FRect& dst, SDL_Color c, double angle, const SDL_FPoint& centre,
                 int flip) {
@@ -150,8 +158,13 @@ struct SdlRenderer::Impl {
         UseTexture(t, c, blend);
         SDL_RenderCopyExF(renderer, t, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
         if (record)
-            record->Add({.kind = SdlDrawList::Call::Kind::CopyEx, .texture = t, .color = c, .blend = blend,
-                         .dest = dst, .angle = angle, .centre = centre,
+            record->Add({.kind = SdlDrawList::Call::Kind::CopyEx,
+                         .texture = t,
+                         .color = c,
+                         .blend = blend,
+                         .dest = dst,
+                         .angle = angle,
+                         .centre = centre,
                          .flip = static_cast<SDL_RendererFlip>(flip)});
     }
     // Pieces of one texture in one call; the colour is the vertices', the texture's is left white.
@@ -161,8 +174,10 @@ struct SdlRenderer::Impl {
         UseTexture(t, {255, 255, 255, 255}, blend);
         SDL_RenderGeometry(renderer, t, v, vertices, indices, count);
         if (record)
-            record->AddGeometry({.kind = SdlDrawList::Call::Kind::Geometry, .texture = t,
-                                 .color = {255, 255, 255, 255}, .blend = blend},
+            record->AddGeometry({.kind = SdlDrawList::Call::Kind::Geometry,
+                                 .texture = t,
+                                 .color = {255, 255, 255, 255},
+                                 .blend = blend},
                                 v, vertices, indices, count);
     }
     void Count(int& counter, const SDL_FRect& dst) {
@@ -284,7 +299,7 @@ void SdlRenderer::Impl::DrawWorld(const engine::Camera& cam) {
 }
 
 std::optional<SdlRenderer::Impl::Placed> SdlRenderer::Impl::Place(const engine::SpriteRenderer& sr,
-                                                                   const engine::Camera& cam) {
+                                                                  const engine::Camera& cam) {
     if (sr.color.a <= 0) return std::nullopt;
     const engine::Transform& t = sr.transform();
     const engine::Vec3 scale = t.lossyScale();
@@ -299,7 +314,8 @@ std::optional<SdlRenderer::Impl::Placed> SdlRenderer::Impl::Place(const engine::
     SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
     // Off screen, even when turned: its reach from the pivot is at most the diagonal.
     const float reach = w + h;
-    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > outW || at.y - reach > outH) return std::nullopt;
+    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > outW || at.y - reach > outH)
+        return std::nullopt;
     SDL_Texture* tex = textures.For(sr.sprite);
     if (!tex) return std::nullopt;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);

@@ -14,7 +14,8 @@ constexpr int kGrabbable = 64;
 WindowPlacement FitToDisplays(const WindowPlacement& remembered, const std::vector<ScreenRect>& displays) {
     WindowPlacement fit = remembered;
     const bool sizeFits =
-        remembered.width >= WindowPlacement::kSmallestWidth && remembered.height >= WindowPlacement::kSmallestHeight &&
+        remembered.width >= WindowPlacement::kSmallestWidth &&
+        remembered.height >= WindowPlacement::kSmallestHeight &&
         (displays.empty() || std::any_of(displays.begin(), displays.end(), [&](const ScreenRect& d) {
              return remembered.width <= d.w && remembered.height <= d.h;
          }));

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -86,8 +86,9 @@ std::string GlDevice(SDL_Renderer* r) {
 // The keys a text field edits with, which repeat while held; the typed characters themselves
 // come as text input.
 constexpr std::pair<SDL_Keycode, engine::Key> kEditingKeys[] = {
-    {SDLK_BACKSPACE, engine::Key::Backspace}, {SDLK_DELETE, engine::Key::Delete}, {SDLK_LEFT, engine::Key::Left},
-    {SDLK_RIGHT, engine::Key::Right},         {SDLK_HOME, engine::Key::Home},     {SDLK_END, engine::Key::End}};
+    {SDLK_BACKSPACE, engine::Key::Backspace}, {SDLK_DELETE, engine::Key::Delete},
+    {SDLK_LEFT, engine::Key::Left},           {SDLK_RIGHT, engine::Key::Right},
+    {SDLK_HOME, engine::Key::Home},           {SDLK_END, engine::Key::End}};
 
 std::optional<engine::Key> EditingKey(SDL_Keycode sym) {
     for (const auto& [code, key] : kEditingKeys)

@@ -91,8 +91,8 @@ class SdlWindow {
         engine::Vec2 at;  // window points for the mouse; 0..1 across the window for a finger
         long long finger = 0;
         engine::Key key = engine::Key::Space;
-        bool repeat = false;  // a key held down, repeating
-        std::string text = {};  // for Text: UTF-8, at most 31 bytes
+        bool repeat = false;      // a key held down, repeating
+        std::string text = {};    // for Text: UTF-8, at most 31 bytes
         bool touchMouse = false;  // a mouse event that the system made up from a touch
     };
     void Simulate(const Gesture& gesture) const;
@@ -111,7 +111,7 @@ class SdlWindow {
     bool Windowed() const;  // neither full screen, minimised nor maximised
     void NoteWindowedPlace();
     WindowPlacement MeasuredPlace() const;  // as the window stands now
-    WindowPlacement windowed_;  // the last size and place seen while not full screen
+    WindowPlacement windowed_;              // the last size and place seen while not full screen
 };
 
 // Writes `image` as a BMP file; reads BMP files back (screenshots, test pictures).

@@ -46,7 +46,8 @@ class ProgressBar {
         if (!shown_) return;
         constexpr int kWidth = 30;
         const int filled = static_cast<int>(share * kWidth + 0.5);
-        std::fprintf(stderr, "\r%-8s [%s%s] %3d%%", label_.c_str(), std::string(static_cast<size_t>(std::min(filled, kWidth)), '#').c_str(),
+        std::fprintf(stderr, "\r%-8s [%s%s] %3d%%", label_.c_str(),
+                     std::string(static_cast<size_t>(std::min(filled, kWidth)), '#').c_str(),
                      std::string(static_cast<size_t>(kWidth - std::min(filled, kWidth)), ' ').c_str(),
                      static_cast<int>(share * 100 + 0.5));
         std::fflush(stderr);
@@ -89,7 +90,8 @@ int Run(const Options& o) {
     } else if (std::optional<balance::Strategy> s = balance::StrategyNamed(o.strategy)) {
         strategies.push_back(*s);
     } else {
-        std::cerr << "mergelings-balance: no strategy named \"" << o.strategy << "\" (greedy, idle, patient)\n";
+        std::cerr << "mergelings-balance: no strategy named \"" << o.strategy
+                  << "\" (greedy, idle, patient)\n";
         return 2;
     }
     const fs::path dir = o.dataDir.empty() ? app::DataFolder() : fs::path(o.dataDir);
@@ -111,7 +113,8 @@ int Run(const Options& o) {
     }
     if (!o.outDir.empty()) {
         balance::WriteCsv(o.outDir, *careers);
-        const std::string name = o.dataDir.empty() ? std::string("the shipped tables") : TablesOf(dir).string();
+        const std::string name =
+            o.dataDir.empty() ? std::string("the shipped tables") : TablesOf(dir).string();
         std::vector<balance::PlotSet> sets = {{"", name, fs::path(o.outDir)}};
         if (compared) {
             balance::WriteCsv(fs::path(o.outDir) / "compare", *compared);
@@ -123,7 +126,8 @@ int Run(const Options& o) {
             std::cerr << "mergelings-balance: " << error << "\n";
             return 1;
         }
-        std::cout << "\nWritten to " << o.outDir << ": milestones.csv, samples.csv, tiers.png, coins.png, levels.png\n";
+        std::cout << "\nWritten to " << o.outDir
+                  << ": milestones.csv, samples.csv, tiers.png, coins.png, levels.png\n";
     }
     std::cout << "\n";
     balance::PrintSummary(std::cout, *careers, seconds);
@@ -148,10 +152,12 @@ int main(int argc, char** argv) {
     Options o;
     cli.add_option("DIR", o.dataDir, "The data folder or tables folder (the shipped data by default)");
     cli.add_option("--strategy", o.strategy, "greedy, idle or patient (all by default)");
-    cli.add_option("--days", o.days, "Days of game time each career lasts (30 by default)")->check(CLI::Range(0.01, 3650.0));
+    cli.add_option("--days", o.days, "Days of game time each career lasts (30 by default)")
+        ->check(CLI::Range(0.01, 3650.0));
     cli.add_option("--out", o.outDir, "Where the CSV tables and the plots go");
     cli.add_option("--compare", o.compareDir, "A second data folder drawn on the same plots");
-    cli.add_option("--check-pace", o.paceFile, "The designer's targets: exit 1 with the rows a career misses");
+    cli.add_option("--check-pace", o.paceFile,
+                   "The designer's targets: exit 1 with the rows a career misses");
     cli.add_option("--seed", o.seed, "The seed of the monsters' random faces (1 by default)");
     try {
         cli.parse(argc, argv);

@@ -26,7 +26,8 @@ void Animator::AddState(const std::string& name, Clip clip) {
     if (current_ < 0) current_ = static_cast<int>(states_.size()) - 1;  // the first state is where it starts
 }
 
-void Animator::AddTriggerTransition(const std::string& from, const std::string& trigger, const std::string& to) {
+void Animator::AddTriggerTransition(const std::string& from, const std::string& trigger,
+                                    const std::string& to) {
     transitions_.push_back({from, to, trigger, "", false, Transition::Kind::Trigger});
     waysStale_ = true;
     StopResting();
@@ -80,7 +81,9 @@ int Animator::Find(const std::string& name) const {
     return it == index_.end() ? -1 : it->second;
 }
 
-void Animator::Start() { Sample(); }
+void Animator::Start() {
+    Sample();
+}
 
 float Animator::StateTime() const {
     return resting() ? time_ + static_cast<float>(engine().time() - restedAt_) : time_;
@@ -134,8 +137,12 @@ void Animator::Evaluate() {
             const Transition& tr = transitions_[i];
             bool ok = false;
             switch (tr.kind) {
-                case Transition::Kind::Trigger: ok = triggers_.count(tr.trigger) > 0; break;
-                case Transition::Kind::Bool: ok = GetBool(tr.param) == tr.value; break;
+                case Transition::Kind::Trigger:
+                    ok = triggers_.count(tr.trigger) > 0;
+                    break;
+                case Transition::Kind::Bool:
+                    ok = GetBool(tr.param) == tr.value;
+                    break;
                 case Transition::Kind::Exit:
                     ok = !now.clip.loop && time_ >= now.clip.length;
                     break;

@@ -12,7 +12,7 @@ namespace engine {
 // A small state machine of code-defined clips. States are named; triggers and bools move between
 // them; a state with an exit moves on by itself once its clip has played.
 class Animator : public Component {
-public:
+  public:
     struct Clip {
         float length = 0;  // seconds; 0 for a still state
         bool loop = false;
@@ -23,7 +23,8 @@ public:
     void AddState(const std::string& name, Clip clip);
     // `from` empty: from any state.
     void AddTriggerTransition(const std::string& from, const std::string& trigger, const std::string& to);
-    void AddBoolTransition(const std::string& from, const std::string& param, bool value, const std::string& to);
+    void AddBoolTransition(const std::string& from, const std::string& param, bool value,
+                           const std::string& to);
     void AddExitTransition(const std::string& from, const std::string& to);
 
     void SetTrigger(const std::string& name);
@@ -40,7 +41,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     struct State {
         std::string name;
         Clip clip;

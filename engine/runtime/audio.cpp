@@ -66,7 +66,9 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
     engine().audio().PlayOneShot(c, Effective(volumeScale));
 }
 
-bool AudioSource::isPlaying() const { return voice_ && engine().audio().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && engine().audio().IsPlaying(voice_);
+}
 
 void AudioSource::ApplyVolume() {
     if (voice_) engine().audio().SetVolume(voice_, Effective());

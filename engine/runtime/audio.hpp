@@ -10,7 +10,7 @@ namespace engine {
 // Mixes sounds. One-shots are fire-and-forget; voices started with Play can be stopped, changed
 // in volume and asked whether they still play.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
     virtual int Play(const AudioClip& clip, bool loop, float volume) = 0;  // returns a voice id
@@ -22,7 +22,7 @@ public:
 
 // Plays nothing, remembers everything: what was played, when, how loud.
 class HeadlessAudio final : public AudioBackend {
-public:
+  public:
     struct Played {
         std::string name;
         bool oneShot;
@@ -42,7 +42,7 @@ public:
     // The looping clip that plays loudest right now, or "" (what a listener calls "the music").
     std::string CurrentLoop() const;
 
-private:
+  private:
     struct Voice {
         int id;
         std::string name;
@@ -59,7 +59,7 @@ private:
 
 // A sound player on an object.
 class AudioSource : public Component {
-public:
+  public:
     AudioClip clip;
     float volume = 1;
     bool mute = false;
@@ -75,7 +75,7 @@ public:
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 
-private:
+  private:
     float Effective(float scale = 1) const { return mute ? 0 : volume * scale; }
     int voice_ = 0;
 };

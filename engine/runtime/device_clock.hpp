@@ -9,7 +9,7 @@ namespace engine {
 // The device's wall clock. Everything that reads "now" from the device goes through one of these,
 // so that tests and the scenario runner can move the clock (`clock +S`) without touching game time.
 class DeviceClock {
-public:
+  public:
     virtual ~DeviceClock() = default;
     // Milliseconds since 1970-01-01 00:00 UTC, as the device believes.
     virtual std::int64_t NowUnixMillis() const = 0;
@@ -19,12 +19,12 @@ public:
 
 // The real clock, plus a shift that the scenario runner and tests may move.
 class SystemDeviceClock final : public DeviceClock {
-public:
+  public:
     std::int64_t NowUnixMillis() const override;
     int LocalUtcOffsetSeconds() const override;
     void Shift(double seconds) { shiftMillis_ += static_cast<std::int64_t>(seconds * 1000.0); }
 
-private:
+  private:
     std::int64_t shiftMillis_ = 0;
     // The offset as last looked up, and the minute of device time it was looked up in.
     mutable std::atomic<std::int64_t> offsetMinute_{std::numeric_limits<std::int64_t>::min()};
@@ -37,7 +37,7 @@ private:
 // steps it the same way reads the same times, however fast or loaded the machine is. Starting on a
 // whole second keeps the stored times' arithmetic the same to the bit, whatever second that is.
 class SteppedDeviceClock final : public DeviceClock {
-public:
+  public:
     // Starts at the machine's time now, with the local zone's offset now.
     SteppedDeviceClock();
     SteppedDeviceClock(std::int64_t startUnixMillis, int utcOffsetSeconds)
@@ -57,7 +57,7 @@ public:
     void SetLocalUtcOffset(int seconds) { offset_ = seconds; }
     double elapsed() const { return elapsed_; }
 
-private:
+  private:
     std::int64_t startMillis_;
     std::int64_t shiftMillis_ = 0;
     double elapsed_ = 0;  // seconds of frames run
@@ -70,7 +70,7 @@ int MachineUtcOffsetSeconds(std::int64_t unixMillis);
 
 // A clock that stands still until told to move; for unit tests.
 class ManualDeviceClock final : public DeviceClock {
-public:
+  public:
     explicit ManualDeviceClock(std::int64_t unixMillis = 1'767'225'600'000, int utcOffsetSeconds = 0)
         : now_(unixMillis), offset_(utcOffsetSeconds) {}
     std::int64_t NowUnixMillis() const override { return now_; }
@@ -78,7 +78,7 @@ public:
     void Set(std::int64_t unixMillis) { now_ = unixMillis; }
     void Shift(double seconds) { now_ += static_cast<std::int64_t>(seconds * 1000.0); }
 
-private:
+  private:
     std::int64_t now_;
     int offset_;
 };

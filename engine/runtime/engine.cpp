@@ -10,7 +10,9 @@ Engine::Engine(std::unique_ptr<RenderBackend> renderer, std::unique_ptr<AudioBac
     Log();  // the engine log is in place before anything can log
 }
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     if (buildIndex < 0) return;
@@ -107,7 +109,9 @@ void Engine::Quit() {
     ForEveryLiveComponent([](Component* c) { c->OnApplicationQuit(); });
 }
 
-void Engine::OnObjectDestroyed(GameObject* object) { tweens_.KillAll(object); }
+void Engine::OnObjectDestroyed(GameObject* object) {
+    tweens_.KillAll(object);
+}
 
 void Engine::OnComponentDestroyed(Component* component) {
     routines_.StopAll(component);

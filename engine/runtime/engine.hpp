@@ -28,7 +28,7 @@ using SceneBuilder = std::function<void(Scene& scene)>;
 // tweens -> fixed steps (FixedUpdate, trigger contacts) -> deferred destroys -> after-frame hooks
 // -> scene switch -> render. The headless runner drives exactly the same frame with its own clock.
 class Engine {
-public:
+  public:
     Engine(std::unique_ptr<RenderBackend> renderer, std::unique_ptr<AudioBackend> audio);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -78,7 +78,7 @@ public:
     void OnObjectDestroyed(GameObject* object);
     void OnComponentDestroyed(Component* component);
 
-private:
+  private:
     void SwitchScene(int buildIndex);
     template <class Fn>
     void ForEveryLiveComponent(Fn&& fn);

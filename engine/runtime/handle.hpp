@@ -13,7 +13,7 @@ struct Lifeline {
 // A reference that may outlive what it points at: reads empty once the target is destroyed.
 template <class T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(T* target, std::shared_ptr<Lifeline> life) : target_(target), life_(std::move(life)) {}
     template <class U>
@@ -31,7 +31,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     template <class U>
     friend class Weak;
     T* target_ = nullptr;

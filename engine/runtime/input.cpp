@@ -25,7 +25,9 @@ void SendToObject(GameObject* o, Fn&& fn) {
 
 }  // namespace
 
-bool Input::GetKeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
+bool Input::GetKeyDown(Key k) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end();
+}
 
 PointerEvent Input::MakeEvent(Engine& engine, Vec2 screen, bool ui) const {
     return PointerEvent{screen, engine.camera().ScreenToWorld(screen, 0), ui};

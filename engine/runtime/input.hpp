@@ -14,8 +14,8 @@ class Engine;
 enum class Key { Space, Back, F11, Backspace, Delete, Left, Right, Home, End };
 
 struct PointerEvent {
-    Vec2 screen;  // logical pixels, y down
-    Vec3 world;   // the same point in the world at depth 0
+    Vec2 screen;                 // logical pixels, y down
+    Vec3 world;                  // the same point in the world at depth 0
     bool overInterface = false;  // the hit went to an interface element
 };
 
@@ -28,7 +28,7 @@ struct PointerEvent {
 // nearest object around the pressed one that takes drags over (a scrolling list) gets it from then
 // on, and the pressed object hears it cancelled instead of released.
 class Input {
-public:
+  public:
     // Logical pixels a press may wander and still be a tap.
     static constexpr float kDragThreshold = 12;
 
@@ -82,7 +82,7 @@ public:
         wheel_ = 0;
     }
 
-private:
+  private:
     PointerEvent MakeEvent(Engine& engine, Vec2 screen, bool ui) const;
     void Release(Engine& engine, Vec2 screen);
     void HandOverIfDragging(Engine& engine);

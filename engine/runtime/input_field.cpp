@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kBlinkPeriod = 1.06f;  // the caret shows for the first half of each period
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The byte length of the UTF-8 character starting at `at`.
 size_t CharacterLength(const std::string& s, size_t at) {
@@ -58,7 +60,9 @@ void InputField::DeactivateInputField() {
     Refresh();
 }
 
-void InputField::OnPointerDown(const PointerEvent&) { ActivateInputField(); }
+void InputField::OnPointerDown(const PointerEvent&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     // A hidden field must not go on taking the keyboard.

@@ -22,7 +22,7 @@ class InputField : public UIImage {
     InputField() { raycastTarget = true; }
 
     UIText* textComponent = nullptr;
-    UIImage* caret = nullptr;  // optional
+    UIImage* caret = nullptr;       // optional
     UIText* placeholder = nullptr;  // optional: shown while the field is empty, a hint of what goes in
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0;  // in characters; 0 for none

@@ -14,7 +14,7 @@ namespace {
 
 // Keeps the text of every error line until somebody takes them.
 class ErrorMemorySink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<std::string> Take() {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<std::string> out;
@@ -22,14 +22,14 @@ public:
         return out;
     }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (msg.level < spdlog::level::err) return;
         if (lines_.size() < 1000) lines_.emplace_back(msg.payload.data(), msg.payload.size());
     }
     void flush_() override {}
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
@@ -69,9 +69,13 @@ LogState& State() {
 
 }  // namespace
 
-spdlog::logger& Log() { return *State().logger; }
+spdlog::logger& Log() {
+    return *State().logger;
+}
 
-std::vector<std::string> TakeLoggedErrors() { return State().errors->Take(); }
+std::vector<std::string> TakeLoggedErrors() {
+    return State().errors->Take();
+}
 
 void SetLogLevel(const std::string& level) {
     LogState& state = State();

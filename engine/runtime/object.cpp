@@ -25,7 +25,9 @@ Vec3 Rotate(Vec3 p, float degrees) {
 
 // ---- Transform -------------------------------------------------------------------------------
 
-Transform* Transform::parent() const { return owner_->parent() ? &owner_->parent()->transform : nullptr; }
+Transform* Transform::parent() const {
+    return owner_->parent() ? &owner_->parent()->transform : nullptr;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = Rotate(local.Scaled(localScale), localRotation) + localPosition;
@@ -81,7 +83,9 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-void GameObject::AttachComponent(Component* c) { scene_->OnComponentAttached(c); }
+void GameObject::AttachComponent(Component* c) {
+    scene_->OnComponentAttached(c);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed()) return;
@@ -172,8 +176,12 @@ TaskHandle Component::StartRoutine(Routine routine) {
     return engine().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(TaskHandle handle) { engine().routines().Stop(handle); }
+void Component::StopRoutine(TaskHandle handle) {
+    engine().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    engine().routines().StopAll(this);
+}
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class Transform;
 // out once and kept until something moves. Reads and assigns as the plain value.
 template <class T>
 class TransformLocal {
-public:
+  public:
     TransformLocal(Transform* owner, T value) : value_(value), owner_(owner) {}
     TransformLocal(const TransformLocal&) = delete;
     TransformLocal& operator=(const T& value);
@@ -42,14 +42,14 @@ public:
     operator const T&() const { return value_; }  // NOLINT: reads as the value
     const T& get() const { return value_; }
 
-protected:
+  protected:
     T value_;
     Transform* owner_;
 };
 
 // A local position or scale; x, y and z read as those of the vector.
 class LocalVec3 : public TransformLocal<Vec3> {
-public:
+  public:
     LocalVec3(Transform* owner, Vec3 value) : TransformLocal(owner, value) {}
     using TransformLocal::operator=;
     LocalVec3& operator=(const LocalVec3& other) {
@@ -70,7 +70,7 @@ public:
 // rotation are kept from the last time they were asked for, until this transform or one above it
 // changes.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -106,7 +106,7 @@ public:
     // them while this stays the same still holds.
     unsigned moves() const { return moves_; }
 
-private:
+  private:
     void Refresh() const;
 
     GameObject* owner_;
@@ -130,7 +130,7 @@ TransformLocal<T>& TransformLocal<T>::operator=(const T& value) {
 
 // A scene object: name, tag, active flag, parent and children, a transform, and its components.
 class GameObject {
-public:
+  public:
     GameObject(Scene* scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -167,7 +167,7 @@ public:
     const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     void AttachComponent(Component* c);
@@ -187,9 +187,10 @@ private:
 };
 
 // Base of every behaviour. All hooks are optional. Call order for one component:
-// Awake -> OnEnable -> Start (once, before its first frame) -> FixedUpdate/Update ... -> OnDisable -> OnDestroy.
+// Awake -> OnEnable -> Start (once, before its first frame) -> FixedUpdate/Update ... -> OnDisable ->
+// OnDestroy.
 class Component {
-public:
+  public:
     virtual ~Component();
     Component() = default;
     Component(const Component&) = delete;
@@ -250,7 +251,7 @@ public:
     }
     const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;

@@ -53,7 +53,8 @@ bool ShapesOverlap(const Shape2& a, const Shape2& b) {
         return dx * dx + dy * dy < r * r;
     }
     if (!a.circle && !b.circle)
-        return std::fabs(a.c.x - b.c.x) < a.half.x + b.half.x && std::fabs(a.c.y - b.c.y) < a.half.y + b.half.y;
+        return std::fabs(a.c.x - b.c.x) < a.half.x + b.half.x &&
+               std::fabs(a.c.y - b.c.y) < a.half.y + b.half.y;
     return a.circle ? CircleBox(a, b) : CircleBox(b, a);
 }
 
@@ -77,9 +78,13 @@ int Collider2D::SortingOrder() const {
     return r ? r->sortingOrder : 0;
 }
 
-void Collider2D::Awake() { engine().physics().Register(this); }
+void Collider2D::Awake() {
+    engine().physics().Register(this);
+}
 
-void Collider2D::OnDestroy() { engine().physics().Unregister(this); }
+void Collider2D::OnDestroy() {
+    engine().physics().Unregister(this);
+}
 
 void Collider2D::SetContacts(bool on) {
     if (contacts_ == on) return;

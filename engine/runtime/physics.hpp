@@ -15,7 +15,7 @@ namespace engine {
 // monster on the board, a gift box) says so with SetContacts(false): the physics step then never
 // looks at it.
 class Collider2D : public Component {
-public:
+  public:
     enum class Shape { Circle, Box };
     Shape shape = Shape::Circle;
     float radius = 0.5f;
@@ -50,7 +50,7 @@ public:
     // still while the physics steps.
     const WorldShape& Placed() const;
 
-private:
+  private:
     friend class Physics;
     unsigned serial_ = 0;
     bool contacts_ = true;
@@ -71,7 +71,7 @@ private:
 // Only the colliders that take part in contacts are kept apart and looked at; those that are only
 // the pointer's hit areas stand in colliders() alone.
 class Physics {
-public:
+  public:
     Physics();
     ~Physics();
     Physics(const Physics&) = delete;
@@ -84,7 +84,7 @@ public:
     // Every registered collider, in the order of registration: the pointer's hit areas.
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
-private:
+  private:
     struct Body;
     friend class Collider2D;
     void TakePart(Collider2D* c, bool on);

@@ -27,7 +27,7 @@ struct Sprite {
 
 // Draws a sprite at its object's transform; higher sorting orders draw on top.
 class SpriteRenderer : public Component {
-public:
+  public:
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::White();
     int sortingOrder = 0;
@@ -56,7 +56,7 @@ struct Camera {
 // Measures text for layout. The headless one is deterministic: every character is half the font
 // size wide, an inline sprite a whole font size; the window installs the real font's metrics.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     // Width and height in logical pixels of one line of (possibly rich) text.
     virtual Vec2 Measure(const std::string& richText, float fontSize) const;
@@ -64,19 +64,19 @@ public:
 
 // Draws the current scene. The headless renderer draws nothing.
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual void Render(Engine& engine) = 0;
     virtual const TextMeasurer& textMeasurer() const { return defaultMeasurer_; }
     // False where nothing is ever seen (headless): what only moves pictures need not run.
     virtual bool DrawsPictures() const { return true; }
 
-private:
+  private:
     TextMeasurer defaultMeasurer_;
 };
 
 class HeadlessRenderer final : public RenderBackend {
-public:
+  public:
     void Render(Engine&) override { ++frames; }
     bool DrawsPictures() const override { return false; }
     long long frames = 0;

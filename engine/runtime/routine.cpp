@@ -41,11 +41,16 @@ bool RoutineScheduler::Ready(Routine::promise_type& p) const {
     if (!p.started || p.childDone) return true;
     const long long frame = clock_->frame;
     switch (p.wait) {
-        case Routine::Wait::None: return true;
-        case Routine::Wait::Frame: return frame > p.suspendFrame;
-        case Routine::Wait::Seconds: return frame > p.suspendFrame && clock_->time + 1e-9 >= p.wakeAt;
-        case Routine::Wait::Until: return frame > p.suspendFrame && (!p.until || p.until());
-        case Routine::Wait::Child: return false;
+        case Routine::Wait::None:
+            return true;
+        case Routine::Wait::Frame:
+            return frame > p.suspendFrame;
+        case Routine::Wait::Seconds:
+            return frame > p.suspendFrame && clock_->time + 1e-9 >= p.wakeAt;
+        case Routine::Wait::Until:
+            return frame > p.suspendFrame && (!p.until || p.until());
+        case Routine::Wait::Child:
+            return false;
     }
     return false;
 }

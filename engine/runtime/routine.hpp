@@ -18,7 +18,7 @@ namespace engine {
 //     Routine Blink() { while (true) { co_await WaitSeconds(0.5); Toggle(); } }
 //     StartRoutine(Blink());
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -80,7 +80,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -106,7 +106,9 @@ struct WaitSeconds {
 // Waits until the next frame.
 struct WaitFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { detail::SuspendOn(h.promise(), Routine::Wait::Frame); }
+    void await_suspend(Routine::Handle h) const noexcept {
+        detail::SuspendOn(h.promise(), Routine::Wait::Frame);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -124,7 +126,7 @@ struct WaitUntil {
 // Runs the routines of every component. Routines of a component end when it is destroyed or its
 // object is deactivated; a routine that ends its own component is finished safely after it yields.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const GameClock* clock) : clock_(clock) {}
     ~RoutineScheduler();
 
@@ -135,7 +137,7 @@ public:
     void Tick();
     size_t count() const;
 
-private:
+  private:
     struct Entry {
         TaskHandle handle;
         Component* owner;

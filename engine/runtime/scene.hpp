@@ -26,7 +26,7 @@ struct ScenePath {
 
 // Owns the objects of one scene and runs their life cycle.
 class Scene {
-public:
+  public:
     Scene(Engine* engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -73,14 +73,14 @@ public:
     template <class Fn>
     void ForEachActiveComponent(Fn&& fn);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Engine;
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
     void OnComponentAttached(Component* c);
-    void Wake(Component* c);  // Awake if needed, OnEnable if active and enabled, queue Start
+    void Wake(Component* c);   // Awake if needed, OnEnable if active and enabled, queue Start
     void Sleep(Component* c);  // OnDisable and routine stop on deactivation
     void MarkDestroyed(GameObject* object);
     void TearDown(GameObject* object);

@@ -12,7 +12,7 @@ namespace engine {
 // button then does not click), and the mouse wheel while the pointer is over it. A thin bar at its
 // right edge shows which part of the list is in view, while the list is taller than the view.
 class ScrollView : public UIRect {
-public:
+  public:
     ScrollView() { raycastTarget = true; }
 
     GameObject* content = nullptr;  // the items' parent; made by Build
@@ -42,7 +42,7 @@ public:
     void OnPointerUp(const PointerEvent& e) override { OnPointerDrag(e); }
     bool TakeOverDrag(const PointerEvent& press) override;
 
-private:
+  private:
     void PlaceIndicator();
 
     float offset_ = 0;

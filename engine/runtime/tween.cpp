@@ -14,12 +14,18 @@ namespace engine {
 float ApplyEase(Ease ease, float t) {
     constexpr float pi = std::numbers::pi_v<float>;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutSine:
+            return -(std::cos(pi * t) - 1) / 2;
         case Ease::OutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
@@ -64,7 +70,8 @@ struct Polyline {
         float deg = 0;
         if (heading) {
             if (headings.empty()) headings.assign(pts.size(), std::nanf(""));
-            if (std::isnan(headings[i])) headings[i] = std::atan2(b.y - a.y, b.x - a.x) * 180.0f / std::numbers::pi_v<float>;
+            if (std::isnan(headings[i]))
+                headings[i] = std::atan2(b.y - a.y, b.x - a.x) * 180.0f / std::numbers::pi_v<float>;
             deg = headings[i];
         }
         return {Vec3::Lerp(a, b, u), deg};
@@ -208,8 +215,8 @@ TaskHandle Tweens::MoveAlong(GameObject* obj, std::vector<Vec3> points, float sp
     return Add(std::move(t));
 }
 
-TaskHandle Tweens::MoveAlongPath(GameObject* obj, const Scene& scene, const std::string& pathName, float speed,
-                                 bool orientToPath, TweenOptions opt, bool fromCurrent) {
+TaskHandle Tweens::MoveAlongPath(GameObject* obj, const Scene& scene, const std::string& pathName,
+                                 float speed, bool orientToPath, TweenOptions opt, bool fromCurrent) {
     const ScenePath* path = scene.path(pathName);
     if (!path || path->nodes.empty()) {
         Log().error("No path named '{}' in scene '{}'", pathName, scene.name());
@@ -223,7 +230,8 @@ TaskHandle Tweens::MoveAlongPath(GameObject* obj, const Scene& scene, const std:
     return MoveAlong(obj, std::move(pts), speed, orientToPath, std::move(opt));
 }
 
-TaskHandle Tweens::MoveToAtSpeed(GameObject* obj, Vec3 target, float speed, bool orientToPath, TweenOptions opt) {
+TaskHandle Tweens::MoveToAtSpeed(GameObject* obj, Vec3 target, float speed, bool orientToPath,
+                                 TweenOptions opt) {
     return MoveAlong(obj, {Vec3(std::nanf(""), 0, 0), target}, speed, orientToPath, std::move(opt));
 }
 
@@ -251,8 +259,8 @@ TaskHandle Tweens::PunchScale(GameObject* obj, Vec3 punch, float duration, int v
     return Add(std::move(t));
 }
 
-TaskHandle Tweens::ShakePosition(GameObject* obj, float duration, float strength, int vibrato, float randomness,
-                                 bool snapping, bool fadeOut, TweenOptions opt) {
+TaskHandle Tweens::ShakePosition(GameObject* obj, float duration, float strength, int vibrato,
+                                 float randomness, bool snapping, bool fadeOut, TweenOptions opt) {
     Tween t = Make(obj, duration, opt);
     t.kind = Tween::Kind::Shake;
     const int steps = std::max(1, static_cast<int>(vibrato * std::max(duration, 0.01f)));

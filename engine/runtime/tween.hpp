@@ -25,7 +25,7 @@ struct TweenOptions {
 // the object is destroyed, and every tween of an object can be stopped at once. A tween reaches
 // its end value exactly on the frame its time is up, then calls onComplete.
 class Tweens {
-public:
+  public:
     Tweens();
     ~Tweens();
     Tweens(const Tweens&) = delete;
@@ -65,7 +65,7 @@ public:
     // Picks the shake directions; set once per run so that shakes repeat under a fixed seed.
     void SetSeed(unsigned seed) { rng_ = seed ? seed : 1; }
 
-private:
+  private:
     struct Tween;
     static Tween Make(GameObject* obj, double duration, TweenOptions& opt);
     TaskHandle Add(Tween&& t);

@@ -7,7 +7,7 @@ namespace engine {
 // The engine's key-value preference store: typed values with a default, flushed by Save().
 // Values set since the last Save() may be lost if the process dies; Save() makes them durable.
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
 
     virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;

@@ -9,9 +9,9 @@
 // one look: bold hue-tinted outlines, light from the top left, a soft shine.
 namespace art {
 
+using engine::Image;
 using engine::paint::Box;
 using engine::paint::Color;
-using engine::Image;
 using engine::paint::Paint;
 using engine::paint::Painter;
 using engine::paint::Shape;

@@ -24,8 +24,9 @@ Shape Above(Vec2 a, Vec2 b, float reach) {
 void PaintEye(Painter& p, const CreatureGenes& g, const CreatureFrame& f, Vec2 c, float er, float side) {
     const float line = f.line;
     if (g.eye == EyeKind::Happy) {  // closed, smiling eyes
-        const auto arc = engine::paint::BezierPoints({c.x - er * 0.75f, c.y + er * 0.25f}, {c.x, c.y - er * 0.85f},
-                                              {c.x + er * 0.75f, c.y + er * 0.25f}, 12);
+        const auto arc =
+            engine::paint::BezierPoints({c.x - er * 0.75f, c.y + er * 0.25f}, {c.x, c.y - er * 0.85f},
+                                        {c.x + er * 0.75f, c.y + er * 0.25f}, 12);
         p.Fill(Shape::Polyline(arc, line * 1.4f), g.ink);
         return;
     }
@@ -70,8 +71,9 @@ void PaintMouth(Painter& p, const CreatureGenes& g, const CreatureFrame& f, Vec2
     const float line = f.line;
     switch (g.mouth) {
         case MouthKind::Smile: {
-            const auto arc = engine::paint::BezierPoints({m.x - mw * 0.5f, m.y - mw * 0.06f}, {m.x, m.y + mw * 0.5f},
-                                                  {m.x + mw * 0.5f, m.y - mw * 0.06f}, 14);
+            const auto arc =
+                engine::paint::BezierPoints({m.x - mw * 0.5f, m.y - mw * 0.06f}, {m.x, m.y + mw * 0.5f},
+                                            {m.x + mw * 0.5f, m.y - mw * 0.06f}, 14);
             p.Fill(Shape::Polyline(arc, line * 1.2f), g.ink);
             return;
         }

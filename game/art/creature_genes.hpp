@@ -23,7 +23,8 @@ struct CreatureGenes {
     float size = 1.0f;     // body size relative to a full-grown creature
     float stretch = 1.0f;  // width / height of the body
     engine::paint::Color skin, pattern, accent, horn, iris, ink;
-    engine::paint::Color metal = engine::paint::Color::Hex(0xffd23f), metalInk = engine::paint::Color::Hex(0x6b3a06);  // crowns
+    engine::paint::Color metal = engine::paint::Color::Hex(0xffd23f),
+                         metalInk = engine::paint::Color::Hex(0x6b3a06);  // crowns
     int eyes = 2;
     EyeKind eye = EyeKind::Round;
     float eyeSize = 1.0f;

@@ -209,9 +209,8 @@ Image GearIcon() {
 
 const std::vector<std::string_view>& IconNames() {
     static const std::vector<std::string_view> kNames = {
-        "coin",      "ruby",     "video",     "shop",  "career", "speed",   "settings", "sound_on",
-        "sound_off", "music_on", "music_off", "close", "lock",   "airline", "star",     "plus",
-        "usage_on",  "usage_off"};
+        "coin",     "ruby",      "video", "shop", "career",  "speed", "settings", "sound_on", "sound_off",
+        "music_on", "music_off", "close", "lock", "airline", "star",  "plus",     "usage_on", "usage_off"};
     return kNames;
 }
 

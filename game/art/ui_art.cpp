@@ -159,7 +159,8 @@ Image PaintHand(bool down) {
     engine::paint::AddOutline(img, 1.2f, ink);
     if (down)
         for (int y = 0; y < img.height / 2; ++y)
-            std::swap_ranges(img.pixel(0, y), img.pixel(0, y) + img.width * 4, img.pixel(0, img.height - 1 - y));
+            std::swap_ranges(img.pixel(0, y), img.pixel(0, y) + img.width * 4,
+                             img.pixel(0, img.height - 1 - y));
     return img;
 }
 
@@ -173,7 +174,7 @@ Image PaintCoinBurst() {
         const float r = i % 2 == 0 ? 40.0f : 30.0f;
         const Image& c = i % 2 == 0 ? coin : small;
         engine::paint::Composite(img, c, int(64 + std::cos(a) * r - c.width / 2),
-                          int(64 + std::sin(a) * r - c.height / 2));
+                                 int(64 + std::sin(a) * r - c.height / 2));
     }
     Twinkle(p, {64, 64}, 18, Color::Hex(0xfff3a0));
     Twinkle(p, {30, 28}, 8, kWhite);

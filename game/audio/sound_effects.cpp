@@ -148,9 +148,8 @@ using Recipe = std::pair<std::string_view, SoundBuffer (*)()>;
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> kRecipes = {
-        {"Goal", Goal},         {"Merge", Merge},     {"Return", Return},
-        {"Start", Start},       {"Unswap", Unswap},   {"Buy", Buy},
-        {"MergeNew", MergeNew}, {"LevelUp", LevelUp}, {"Click", Click}};
+        {"Goal", Goal}, {"Merge", Merge},       {"Return", Return},   {"Start", Start}, {"Unswap", Unswap},
+        {"Buy", Buy},   {"MergeNew", MergeNew}, {"LevelUp", LevelUp}, {"Click", Click}};
     return kRecipes;
 }
 

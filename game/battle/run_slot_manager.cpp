@@ -52,7 +52,8 @@ void RunSlotManager::RecordPaidLap(int place, const BigPartNumber& coins) {
 
 const std::vector<RunSlotManager::PaidLap>& RunSlotManager::PaidLaps() {
     // Oldest first again, only when someone reads them.
-    std::rotate(paidLaps.begin(), paidLaps.begin() + static_cast<std::ptrdiff_t>(oldestPaidLap), paidLaps.end());
+    std::rotate(paidLaps.begin(), paidLaps.begin() + static_cast<std::ptrdiff_t>(oldestPaidLap),
+                paidLaps.end());
     oldestPaidLap = 0;
     return paidLaps;
 }

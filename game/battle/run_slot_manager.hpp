@@ -80,7 +80,7 @@ class RunSlotManager : public engine::Component {
     void ShowBoss(int index);
 
     std::shared_ptr<BigWholeNumber> earningPerSec = std::make_shared<BigWholeNumber>();
-    float earningTextSize = 0;  // the text's own font size, before any shrinking
+    float earningTextSize = 0;                    // the text's own font size, before any shrinking
     static inline std::vector<PaidLap> paidLaps;  // a ring once full, its oldest at oldestPaidLap
     static inline size_t oldestPaidLap = 0;
 };

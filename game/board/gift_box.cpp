@@ -1,8 +1,8 @@
 #include "game/board/gift_box.hpp"
 
 #include "engine/runtime/scene.hpp"
-#include "game/board/board_revision.hpp"
 #include "framework/timer.hpp"
+#include "game/board/board_revision.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/scenes/home_controller.hpp"
 

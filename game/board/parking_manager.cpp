@@ -26,7 +26,8 @@ void ParkingManager::SpawnNewPlace() {
     }
     places.push_back(place);
     place->index = static_cast<int>(places.size()) - 1;
-    if (place->lvBackground && place->lvText) labels.push_back({&place->lvBackground->transform(), place->lvText});
+    if (place->lvBackground && place->lvText)
+        labels.push_back({&place->lvBackground->transform(), place->lvText});
 }
 
 engine::Vec3 ParkingManager::GridPosition(int index, int count) {

@@ -240,8 +240,7 @@ void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
     } else {
         Sound::PlayEffect(Sound::Others::Merge);
     }
-    if (home->playerLevel)
-        home->playerLevel->UpdateProgress(PlayerLevel::MergePoints(tier));
+    if (home->playerLevel) home->playerLevel->UpdateProgress(PlayerLevel::MergePoints(tier));
 }
 
 void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {

@@ -82,7 +82,8 @@ void AirlineItem::UpdateAirlineItem(int t, int i, const ShopAirlineLvConfigData&
     if (useGemPrice) {
         gemPrice = row.pricevalue;
         price = std::to_string(gemPrice);
-        affordable = CurrencyController::GetBalance(CurrencyController::kRuby) >= static_cast<float>(gemPrice);
+        affordable =
+            CurrencyController::GetBalance(CurrencyController::kRuby) >= static_cast<float>(gemPrice);
     } else {
         coinPrice = BigPartNumber(row.pricevalue, row.pricethousand);
         price = coinPrice.ToString();
@@ -94,7 +95,8 @@ void AirlineItem::UpdateAirlineItem(int t, int i, const ShopAirlineLvConfigData&
         airlineIcon->color = engine::Color::Rgba8(c.r, c.g, c.b, c.a);
     }
     priceText->text = t == kOwned ? "OWNED" : t == kOnOffer ? price : "";
-    descText->text = "Airline earnings increase " + std::to_string(IncreasePercent(row.airlineincreaserate)) + "%";
+    descText->text =
+        "Airline earnings increase " + std::to_string(IncreasePercent(row.airlineincreaserate)) + "%";
     FitText(*descText, 28);
     coinIcon->gameObject()->SetActive(t == kOnOffer && !useGemPrice);
     rubyIcon->gameObject()->SetActive(t == kOnOffer && useGemPrice);

@@ -68,13 +68,15 @@ void ExchangeSpeedDialog::Build(engine::Scene& scene, Panel& panel) {
         self->amountInput->color = kFieldGround;
         self->amountInput->cornerRadius = 12;
         self->amountInput->contentType = engine::InputField::ContentType::IntegerNumber;
-        self->amountInput->textComponent = w::AddText(scene, fieldObject, "Text", "", {0, 0}, {kFieldSize.x - 36, 60}, 40);
+        self->amountInput->textComponent =
+            w::AddText(scene, fieldObject, "Text", "", {0, 0}, {kFieldSize.x - 36, 60}, 40);
         self->amountInput->textComponent->align = engine::TextAlign::Left;
         self->amountInput->textComponent->bold = true;
-        self->amountInput->placeholder =
-            w::AddText(scene, fieldObject, "Placeholder", "Type an amount", {0, 0}, {kFieldSize.x - 36, 60}, 28);
+        self->amountInput->placeholder = w::AddText(scene, fieldObject, "Placeholder", "Type an amount",
+                                                    {0, 0}, {kFieldSize.x - 36, 60}, 28);
         self->amountInput->placeholder->color = kHint;
-        self->amountInput->caret = AddPanelChild(scene, fieldObject, "Caret", {0, 0})->AddComponent<engine::UIImage>();
+        self->amountInput->caret =
+            AddPanelChild(scene, fieldObject, "Caret", {0, 0})->AddComponent<engine::UIImage>();
         self->amountInput->caret->size = {3, 44};
         self->amountInput->caret->color = w::kInk;
         self->amountInput->onValueChanged.Connect(self, &ExchangeSpeedDialog::OnValueChanged);

@@ -151,7 +151,8 @@ LevelUpBonus::Reward LevelUpBonus::RewardOf(int newLevel) {
         reward.type = newLevel % 2 != 0 ? BonusType::Ruby : BonusType::Coin;
         reward.rubies = kRubiesBeyondTable;
         const int top = CurrencyController::GetMaxThousand();
-        reward.coins = top < kUnitCoinsFromThousand ? BigPartNumber(kCoinsBeyondTable, 0) : BigPartNumber(1, top);
+        reward.coins =
+            top < kUnitCoinsFromThousand ? BigPartNumber(kCoinsBeyondTable, 0) : BigPartNumber(1, top);
     }
     return reward;
 }

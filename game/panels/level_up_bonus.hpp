@@ -57,9 +57,9 @@ class LevelUpBonus : public engine::Component {
     // odd and even levels (whose coins follow the highest suffix the balance has reached).
     struct Reward {
         BonusType type = BonusType::Coin;
-        int rubies = 0;  // granted when GrantsRubies(type)
-        BigPartNumber coins;  // granted when GrantsCoins(type)
-        bool place = false;  // one more parking place
+        int rubies = 0;                        // granted when GrantsRubies(type)
+        BigPartNumber coins;                   // granted when GrantsCoins(type)
+        bool place = false;                    // one more parking place
         std::optional<LevelUpConfigData> row;  // none beyond the table
     };
     static Reward RewardOf(int newLevel);

@@ -83,7 +83,8 @@ OfflineEarning* OfflineEarning::Build(engine::Scene& scene, Panel& panel) {
     // The amount, large, with the coin before it; the pair stays centred whatever the width.
     engine::GameObject* amount = AddPanelChild(scene, content, "Amount", {0, -36});
     AddPanelIcon(scene, amount, "Coin", "Icons/coin", {-kAmountBox.x / 2 - 10, 0}, kCoinSize);
-    offer->valueTxt = AddPanelChild(scene, amount, "Value", {kCoinSize / 2 - 4, 0})->AddComponent<TrimNumberText>();
+    offer->valueTxt =
+        AddPanelChild(scene, amount, "Value", {kCoinSize / 2 - 4, 0})->AddComponent<TrimNumberText>();
     offer->valueTxt->size = kAmountBox;
     offer->valueTxt->fontSize = kAmountFont;
     offer->valueTxt->bold = true;

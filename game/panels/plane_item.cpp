@@ -52,7 +52,8 @@ engine::UIImage* AddBar(engine::Scene& scene, engine::GameObject* parent, const 
     caption->color = w::kInk;
     const float barLeft = left + 100;
     // Shaded like the level bar, so that even the first tier's sliver reads as a bar.
-    engine::UIImage* track = AddImage(scene, parent, name + "Track", "UI/bar_bg", {barLeft, y}, {kBarWidth, kBarHeight});
+    engine::UIImage* track =
+        AddImage(scene, parent, name + "Track", "UI/bar_bg", {barLeft, y}, {kBarWidth, kBarHeight});
     track->pivot = {0, 0.5f};
     track->preserveAspect = false;
     track->color = kBarGround;
@@ -66,10 +67,14 @@ engine::UIImage* AddBar(engine::Scene& scene, engine::GameObject* parent, const 
 
 const char* PlaneItem::OfferName(Offer o) {
     switch (o) {
-        case Offer::Ruby: return "ruby";
-        case Offer::Advert: return "advert";
-        case Offer::Coin: return "coin";
-        case Offer::Locked: break;
+        case Offer::Ruby:
+            return "ruby";
+        case Offer::Advert:
+            return "advert";
+        case Offer::Coin:
+            return "coin";
+        case Offer::Locked:
+            break;
     }
     return "locked";
 }
@@ -89,7 +94,8 @@ PlaneItem* PlaneItem::Build(engine::Scene& scene, engine::GameObject* parent, fl
 
     item->plane = AddImage(scene, o, "Plane", "", {left + 150, 0}, {kPictureSize, kPictureSize});
     item->plane->preserveAspect = true;
-    engine::UIText* mark = w::AddText(scene, item->plane->gameObject(), "QuestionMark", "?", {0, 2}, {80, 80}, 64);
+    engine::UIText* mark =
+        w::AddText(scene, item->plane->gameObject(), "QuestionMark", "?", {0, 2}, {80, 80}, 64);
     mark->bold = true;
     mark->color = engine::Color::White();
     mark->outline = 3;
@@ -97,21 +103,24 @@ PlaneItem* PlaneItem::Build(engine::Scene& scene, engine::GameObject* parent, fl
     item->questionMark = mark->gameObject();
 
     item->lvBackground = AddImage(scene, o, "LvBackground", "Badges/blue", {left + 52, 0}, {64, 64});
-    item->levelText = w::AddText(scene, item->lvBackground->gameObject(), "LevelText", "", {0, -1}, {60, 40}, 28);
+    item->levelText =
+        w::AddText(scene, item->lvBackground->gameObject(), "LevelText", "", {0, -1}, {60, 40}, 28);
     item->levelText->bold = true;
     item->levelText->color = engine::Color::White();  // as on the career's badge: dark ink is lost on it
     item->levelText->outline = 2;
     item->levelText->outlineColor = w::kOutlineInk;
 
     item->speedProgress = AddBar(scene, o, "SpeedProgress", "Speed", left + 215, -18, "UI/bar_fill_blue");
-    item->earningProgress = AddBar(scene, o, "EarningProgress", "Earning", left + 215, 18, "UI/bar_fill_gold");
+    item->earningProgress =
+        AddBar(scene, o, "EarningProgress", "Earning", left + 215, 18, "UI/bar_fill_gold");
 
     engine::UIButton* buy = w::AddButton(scene, o, kButtonPrefix + std::string("shop-buy"), "",
                                          {width / 2 - kButtonSize.x / 2 - 14, 0}, kButtonSize);
     buy->interactable = false;  // a row starts locked; rows only ever unlock
     item->buyBtn = buy;
     item->buttonBg = buy;
-    item->priceText = w::AddText(scene, buy->gameObject(), "PriceText", "", {0, -2}, {kButtonSize.x - 20, 56}, 30);
+    item->priceText =
+        w::AddText(scene, buy->gameObject(), "PriceText", "", {0, -2}, {kButtonSize.x - 20, 56}, 30);
     item->priceText->bold = true;
     item->priceText->color = w::kButtonInk;
     item->priceText->outline = 2;
@@ -145,7 +154,8 @@ void PlaneItem::UpdatePlaneItem(bool visible) {
         offer = Offer::Ruby;
         const int price = U::Utils::GetPriceRuby(k);
         priceText->text = "<sprite=2>" + std::to_string(price);
-        buyBtn->interactable = CurrencyController::GetBalance(CurrencyController::kRuby) >= static_cast<float>(price);
+        buyBtn->interactable =
+            CurrencyController::GetBalance(CurrencyController::kRuby) >= static_cast<float>(price);
     } else if (U::Utils::UseAdsToBuyPlane(k) && ads && ads->IsRewardBasedVideoLoaded()) {
         offer = Offer::Advert;
         priceText->text = "<size=80%><sprite=0>Watch ads";

@@ -16,7 +16,7 @@ class PlaneItem : public engine::Component {
     // What the row's button offers, the first that applies winning.
     enum class Offer { Ruby, Advert, Coin, Locked };
     static const char* OfferName(Offer offer);  // "ruby", "advert", "coin", "locked"
-    static std::string ButtonName(int tier);     // "shop-buy-" + tier, without "Button."
+    static std::string ButtonName(int tier);    // "shop-buy-" + tier, without "Button."
 
     engine::UIImage* plane = nullptr;
     engine::UIImage* buttonBg = nullptr;  // the buy button's own picture

@@ -31,8 +31,8 @@ RubyShop* RubyShop::Build(engine::Scene& scene, Panel& panel) {
         }
         shop = panel.gameObject()->AddComponent<RubyShop>();
 
-        w::AddText(scene, content, "Offer", "Watch a video\nfor free rubies!", {0, -128}, {wide, 84}, 30)->bold =
-            true;
+        w::AddText(scene, content, "Offer", "Watch a video\nfor free rubies!", {0, -128}, {wide, 84}, 30)
+            ->bold = true;
         AddPanelIcon(scene, content, "Ruby", "Icons/ruby", {-48, -10}, kRubySize);
         shop->rewardValueText = w::AddText(scene, content, "RewardValue", "", {62, -6}, {120, 72}, 56);
         shop->rewardValueText->bold = true;
@@ -42,10 +42,11 @@ RubyShop* RubyShop::Build(engine::Scene& scene, Panel& panel) {
         shop->rewardValueText->outlineColor = w::kOutlineInk;
 
         shop->offerGroup = AddPanelChild(scene, content, "OfferGroup", {0, 118});
-        engine::UIButton* watch = w::AddButton(scene, shop->offerGroup, kButtonPrefix + std::string(kWatchButtonName),
-                                               "", {0, 0}, kWatchSize);
+        engine::UIButton* watch = w::AddButton(
+            scene, shop->offerGroup, kButtonPrefix + std::string(kWatchButtonName), "", {0, 0}, kWatchSize);
         AddPanelIcon(scene, watch->gameObject(), "Icon", "Icons/video", {-94, -2}, 56);
-        engine::UIText* label = w::AddText(scene, watch->gameObject(), "Label", "Watch", {34, -2}, {170, 60}, 34);
+        engine::UIText* label =
+            w::AddText(scene, watch->gameObject(), "Label", "Watch", {34, -2}, {170, 60}, 34);
         label->color = w::kButtonInk;
         label->bold = true;
         shop->watchButton = watch->gameObject()->AddComponent<RewardedVideoButton>();
@@ -54,7 +55,8 @@ RubyShop* RubyShop::Build(engine::Scene& scene, Panel& panel) {
 
         shop->countdownGroup = AddPanelChild(scene, content, "CountdownGroup", {0, 118});
         w::AddText(scene, shop->countdownGroup, "Caption", "More free rubies in", {0, -36}, {wide, 40}, 26);
-        engine::UIText* clock = w::AddText(scene, shop->countdownGroup, "Countdown", "", {0, 20}, {220, 64}, 50);
+        engine::UIText* clock =
+            w::AddText(scene, shop->countdownGroup, "Countdown", "", {0, 20}, {220, 64}, 50);
         clock->bold = true;
         shop->countdown = clock->gameObject()->AddComponent<TimerText>();
         shop->countdown->text = clock;

@@ -100,7 +100,8 @@ void ShopDialog::Init() {
     for (int i = 0; i < m; ++i) {
         AirlineItem* item = AirlineItem::Build(s, airlineList->content, width);
         item->shop = this;
-        item->transform().localPosition = {0, AirlineItem::kHeight / 2 + disBtwItem * static_cast<float>(i), 0};
+        item->transform().localPosition = {0, AirlineItem::kHeight / 2 + disBtwItem * static_cast<float>(i),
+                                           0};
         airlineItems.push_back(item);
     }
     airlineList->contentHeight = m > 0 ? disBtwItem * static_cast<float>(m - 1) + AirlineItem::kHeight : 0;
@@ -123,9 +124,9 @@ void ShopDialog::UpdateAirlineItems() {
     for (size_t i = 0; i < airlineItems.size(); ++i) {
         const ShopAirlineLvConfigData& row = table[i];
         const int at = static_cast<int>(i);
-        const int type = at < level - 1                                    ? AirlineItem::kOwned
+        const int type = at < level - 1                             ? AirlineItem::kOwned
                          : at == level - 1 || row.pricethousand < 0 ? AirlineItem::kOnOffer
-                                                                            : AirlineItem::kLocked;
+                                                                    : AirlineItem::kLocked;
         airlineItems[i]->UpdateAirlineItem(type, at, row);
     }
 }

@@ -12,7 +12,8 @@ SpeedButton* SpeedButton::Attach(engine::Scene& scene, engine::UIButton& button)
         self = o->AddComponent<SpeedButton>();
         self->speedIcon = o->FindChild("Icon");
         self->speedLabel = o->FindChild("Label");
-        self->speedTimeTxt = dialog_widgets::AddText(scene, o, "Time", "", {0, -3}, {button.size.x - 12, 50}, 30);
+        self->speedTimeTxt =
+            dialog_widgets::AddText(scene, o, "Time", "", {0, -3}, {button.size.x - 12, 50}, 30);
         self->speedTimeTxt->color = dialog_widgets::kButtonInk;
         self->speedTimeTxt->bold = true;
         self->speedTimeTxt->outline = 2.5f;

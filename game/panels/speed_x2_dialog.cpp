@@ -51,8 +51,8 @@ void SpeedX2Dialog::Build(engine::Scene& scene, Panel& panel) {
     scene.Build([&] {
         const auto [content, area] = panel.TakeContent();
         const float top = -area.y / 2;
-        w::AddText(scene, content, "Caption", "Every lap at double speed:\n2 more minutes a boost", {0, top + 44},
-                   {area.x, 84}, 26);
+        w::AddText(scene, content, "Caption", "Every lap at double speed:\n2 more minutes a boost",
+                   {0, top + 44}, {area.x, 84}, 26);
 
         // The time left, large, with the bar under it.
         engine::GameObject* clock = AddPanelChild(scene, content, "Clock", {0, top + 128});
@@ -68,7 +68,8 @@ void SpeedX2Dialog::Build(engine::Scene& scene, Panel& panel) {
         back->sprite = scene.engine().resources().LoadSprite("UI/bar_bg");
         back->size = {kBarWidth + 8, kBarHeight + 8};
         back->slice = 16;
-        self->progress = AddPanelChild(scene, bar, "Progress", {-kBarWidth / 2, 0})->AddComponent<engine::UIImage>();
+        self->progress =
+            AddPanelChild(scene, bar, "Progress", {-kBarWidth / 2, 0})->AddComponent<engine::UIImage>();
         self->progress->sprite = scene.engine().resources().LoadSprite("UI/bar_fill");
         self->progress->pivot = {0, 0.5f};
         self->progress->slice = 14;
@@ -76,10 +77,12 @@ void SpeedX2Dialog::Build(engine::Scene& scene, Panel& panel) {
 
         const float y = area.y / 2 - kChoiceSize.y / 2 - 8;
         const float x = (kChoiceSize.x + kChoiceGap) / 2;
-        self->buyButton = AddChoice(scene, content, kBuyButtonName, "UI/button_pink", "Icons/ruby", "", -x, y);
+        self->buyButton =
+            AddChoice(scene, content, kBuyButtonName, "UI/button_pink", "Icons/ruby", "", -x, y);
         self->priceTxt = self->buyButton->gameObject()->FindChild("Label")->GetComponent<engine::UIText>();
         self->buyButton->onClick.Connect(self, &SpeedX2Dialog::BuySpeedX2);
-        self->watchButton = AddChoice(scene, content, kWatchButtonName, "UI/button_blue", "Icons/video", "Free", x, y);
+        self->watchButton =
+            AddChoice(scene, content, kWatchButtonName, "UI/button_blue", "Icons/video", "Free", x, y);
         self->watchButton->onClick.Connect(self, &SpeedX2Dialog::OnWatchAdsClicked);
     });
 }
@@ -130,7 +133,9 @@ void SpeedX2Dialog::OnWatchAdsClicked() {
         nullptr);
 }
 
-void SpeedX2Dialog::OnWatchAdsSuccessfully() { x2Speed(); }
+void SpeedX2Dialog::OnWatchAdsSuccessfully() {
+    x2Speed();
+}
 
 void SpeedX2Dialog::x2Speed() {
     AddBoost();
@@ -150,7 +155,8 @@ float SpeedX2Dialog::TimeLeft() {
 std::string SpeedX2Dialog::TimeText(float seconds) {
     const long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d", static_cast<int>(whole / 60 % 60), static_cast<int>(whole % 60));
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d", static_cast<int>(whole / 60 % 60),
+                  static_cast<int>(whole % 60));
     return buffer;
 }
 

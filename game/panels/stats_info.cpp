@@ -69,8 +69,8 @@ StatsInfo* StatsInfo::Build(engine::Scene& scene, engine::UIRect& page) {
                22)
         ->bold = true;
     self->unlockedPlane = AddPanelIcon(scene, plate, "UnlockedPlane", "", {0, 14}, kPictureSize);
-    self->lvBackground =
-        AddPanelIcon(scene, plate, "LvBackground", "", {kPlateSize.x / 2 - 48, kPlateSize.y / 2 - 48}, kBadgeSize);
+    self->lvBackground = AddPanelIcon(scene, plate, "LvBackground", "",
+                                      {kPlateSize.x / 2 - 48, kPlateSize.y / 2 - 48}, kBadgeSize);
     self->levelText = w::AddText(scene, self->lvBackground->gameObject(), "LevelText", "1", {0, -1},
                                  {kBadgeSize - 10, kBadgeSize - 20}, 28);
     self->levelText->bold = true;

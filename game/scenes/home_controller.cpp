@@ -261,8 +261,8 @@ void HomeController::CheckBoardUnchanged() {
     SaveObject now;
     CollectBoardInto(now);
     if (written && now != *written)
-        engine::Log().error("the board changed without its revision: {} is not saved, {} stays",
-                            now.ToJson(), written->ToJson());
+        engine::Log().error("the board changed without its revision: {} is not saved, {} stays", now.ToJson(),
+                            written->ToJson());
 #endif
 }
 
@@ -355,7 +355,8 @@ void HomeController::ShowRubyShop() {
 
 void HomeController::ShowSpeedX2Dialog() {
     OpenPanel(speedX2Dialog, true);
-    if (auto* dialog = speedX2Dialog ? speedX2Dialog->GetComponent<SpeedX2Dialog>() : nullptr) dialog->ShowDialog();
+    if (auto* dialog = speedX2Dialog ? speedX2Dialog->GetComponent<SpeedX2Dialog>() : nullptr)
+        dialog->ShowDialog();
     ShowInterstitialAd();
 }
 

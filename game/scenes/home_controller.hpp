@@ -137,7 +137,7 @@ class HomeController : public BaseController {
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
     SaveObject collected;               // the board of this frame, compared with `written`
-    std::optional<std::uint64_t> collectedAt;  // the board revision `collected` was gathered at
+    std::optional<std::uint64_t> collectedAt;       // the board revision `collected` was gathered at
     mutable std::vector<const Plane*> mergingAway;  // kept by CollectBoardInto between frames
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
 };

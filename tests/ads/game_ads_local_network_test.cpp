@@ -60,7 +60,7 @@ class GameAdsOnLocalNetworkTest : protected testing_support::TestServices,
     }
 
     GameAds* ads = nullptr;
-    int completed = 0, incomplete = 0;      // the requesters' callbacks
+    int completed = 0, incomplete = 0;  // the requesters' callbacks
     int completedEvents = 0, incompleteEvents = 0;
 };
 
@@ -77,7 +77,8 @@ TEST_F(GameAdsOnLocalNetworkTest, EveryVideoIsSettledOnceOnTheMainThreadWhileThe
     constexpr int kVideos = 24;
     for (int v = 0; v < kVideos; ++v) {
         const bool watched = v % 2 == 0;
-        ASSERT_TRUE(FramesUntil([&] { return ads->IsRewardBasedVideoLoaded(); })) << "video " << v << " never loaded";
+        ASSERT_TRUE(FramesUntil([&] { return ads->IsRewardBasedVideoLoaded(); }))
+            << "video " << v << " never loaded";
         const int settledBefore = completed + incomplete;
         ads->ShowRewardBasedVideo([this] { ++completed; }, [this] { ++incomplete; });
         ASSERT_EQ(network.state().showing, platform::LocalAdNetwork::Showing::Video);

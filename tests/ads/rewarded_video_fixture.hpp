@@ -82,7 +82,8 @@ class RewardedVideoTest : protected RewardedVideoDoubles, protected TestServices
     }
     // Someone else's video: a shop monster, a speed boost.
     void WatchForAnotherPurpose(bool toTheEnd) {
-        ads->ShowRewardBasedVideo([this] { journal.Add("other reward"); }, [this] { journal.Add("other failure"); });
+        ads->ShowRewardBasedVideo([this] { journal.Add("other reward"); },
+                                  [this] { journal.Add("other failure"); });
         toTheEnd ? WatchToTheEnd() : CloseEarly();
     }
 

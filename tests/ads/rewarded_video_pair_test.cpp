@@ -20,7 +20,8 @@ using Names = std::vector<std::string>;
 class CallBackTest : public testing_support::RewardedVideoTest {
   protected:
     CallBackTest() {
-        scene().Build([&] { callBack = scene().CreateObject("CallBack")->AddComponent<RewardedVideoCallBack>(); });
+        scene().Build(
+            [&] { callBack = scene().CreateObject("CallBack")->AddComponent<RewardedVideoCallBack>(); });
     }
     static std::size_t Listeners() {
         return Service::Get<GameEventCenter>()->SubscriberCount(GameEventType::RewardVideoCompleted);

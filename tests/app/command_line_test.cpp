@@ -95,10 +95,11 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndEnd) {
     for (const Case& c : {Case{"--version", {"mergelings " MERGELINGS_VERSION "\n"}},
                           Case{"-h", {"usage:", "--save-dir", "--check-data", "--export-icons", "--version"}},
                           Case{"--save-dir DIR/save --help", {"usage:", "XDG_DATA_HOME"}}}) {
-        auto r = RunGame("/usr/bin/env", "DISPLAY=:none timeout 60 '" + std::string(MERGELINGS_BINARY) + "' " +
-                                             Substitute(c.args, "DIR", dir));
+        auto r = RunGame("/usr/bin/env", "DISPLAY=:none timeout 60 '" + std::string(MERGELINGS_BINARY) +
+                                             "' " + Substitute(c.args, "DIR", dir));
         EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
-        for (const std::string& word : c.says) EXPECT_NE(r.out.find(word), std::string::npos) << c.args << ": " << r.out;
+        for (const std::string& word : c.says)
+            EXPECT_NE(r.out.find(word), std::string::npos) << c.args << ": " << r.out;
         // The hidden options of the window tests stay out of the player's help.
         EXPECT_EQ(r.out.find("window-test-shot"), std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(dir + "/save")) << c.args;

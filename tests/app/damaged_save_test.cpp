@@ -20,7 +20,8 @@ using testing_support::RunScript;
 using testing_support::TempFolder;
 
 json LastDump(const std::string& out) {
-    return json::parse(out.substr(out.rfind("\n{") == std::string::npos ? out.find('{') : out.rfind("\n{") + 1));
+    return json::parse(
+        out.substr(out.rfind("\n{") == std::string::npos ? out.find('{') : out.rfind("\n{") + 1));
 }
 
 std::vector<std::filesystem::path> Aside(const std::string& save) {
@@ -37,7 +38,8 @@ TEST(DamagedSaveTest, BothRecordsDamagedPutTheSaveAsideAndANewGameBeginsWithADia
     ASSERT_EQ(r.status, 0) << r.err;
     const json played = LastDump(r.out);
     ASSERT_FALSE(played["board_text"].get<std::string>().empty());
-    const json fresh = LastDump(RunScript(MERGELINGS_BINARY, TempFolder("damaged-save-fresh"), "frames 2\ndump\n").out);
+    const json fresh =
+        LastDump(RunScript(MERGELINGS_BINARY, TempFolder("damaged-save-fresh"), "frames 2\ndump\n").out);
 
     // Both records raised by hand: neither checks out any more.
     RawSqlExec(db, "UPDATE obscured SET value = replace(value, '\"', '\"x')");
@@ -54,7 +56,9 @@ TEST(DamagedSaveTest, BothRecordsDamagedPutTheSaveAsideAndANewGameBeginsWithADia
     const auto aside = Aside(save);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(RawSqlText(aside[0], "SELECT value FROM obscured WHERE key = 'record'"), damaged);
-    EXPECT_TRUE(RawSqlText(aside[0], "SELECT count(*) FROM prefs WHERE key != 'obscured.sealed'").value_or("0") != "0");
+    EXPECT_TRUE(
+        RawSqlText(aside[0], "SELECT count(*) FROM prefs WHERE key != 'obscured.sealed'").value_or("0") !=
+        "0");
 
     // The new game is saved as any other: the next run reads it and says nothing.
     r = RunScript(MERGELINGS_BINARY, dir, "frames 2\ndump\n");
@@ -67,7 +71,8 @@ TEST(DamagedSaveTest, BothRecordsDamagedPutTheSaveAsideAndANewGameBeginsWithADia
 TEST(DamagedSaveTest, ADamagedRecordFallsBackToTheOneBeforeItWithoutADialog) {
     const std::string dir = TempFolder("damaged-save-one");
     const std::string db = dir + "/save/mergelings.db";
-    auto r = RunScript(MERGELINGS_BINARY, dir, "click buy\nwait 2\nclick buy\nwait 2\ndump\nquit\n", "--fresh");
+    auto r =
+        RunScript(MERGELINGS_BINARY, dir, "click buy\nwait 2\nclick buy\nwait 2\ndump\nquit\n", "--fresh");
     ASSERT_EQ(r.status, 0) << r.err;
     const json played = LastDump(r.out.substr(0, r.out.rfind('}') + 1));
     RawSqlExec(db, "DELETE FROM obscured WHERE key = 'record'");

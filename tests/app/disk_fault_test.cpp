@@ -46,7 +46,8 @@ TEST_P(DiskFaultTest, TheGamePlaysOnTellsThePlayerAndSavesAgainByItself) {
     const std::string dir = TempFolder(std::string("disk-fault-") + f.name);
     // The pipes stop the game at their `dump` until the test has done its part. A monster in battle
     // keeps earning, so the game has something to save all along without the player.
-    const std::string play = WriteFile(dir, "play.scn", Substitute(R"(click buy
+    const std::string play = WriteFile(dir, "play.scn",
+                                       Substitute(R"(click buy
 click buy
 drag-place 0 1
 wait 0.5
@@ -69,10 +70,12 @@ click buy
 wait 1
 dump
 quit
-)", "DIR", dir));
+)",
+                                                  "DIR", dir));
     const std::string again = WriteFile(dir, "again.scn", "frames 1\ndump\n");
-    const std::string game = "MERGELINGS_DATA='" + std::string(MERGELINGS_SOURCE_DIR) + "/tests/scenarios/data' '" +
-                             MERGELINGS_BINARY + "' --headless --seed 7 --save-dir \"$SAVE\"";
+    const std::string game = "MERGELINGS_DATA='" + std::string(MERGELINGS_SOURCE_DIR) +
+                             "/tests/scenarios/data' '" + MERGELINGS_BINARY +
+                             "' --headless --seed 7 --save-dir \"$SAVE\"";
     const std::string shell = Substitute(Substitute(Substitute(Substitute(R"(
 set -u
 SAVE=DIR/save
@@ -87,9 +90,15 @@ timeout 120 cat DIR/reached >/dev/null; END; timeout 120 cat DIR/go >/dev/null
 wait $game; echo "play $?" >DIR/status
 GAME --script 'AGAIN' >DIR/again.out 2>DIR/again.err; echo "again $?" >>DIR/status
 ls "$SAVE" >DIR/files
-)", "BEGIN", f.begin), "END", f.end), "GAME", game), "DIR", dir);
-    const std::string driver = WriteFile(dir, "driver.sh", Substitute(Substitute(shell, "PLAY", play), "AGAIN", again));
-    const auto r = RunGame("/usr/bin/env", "timeout 300 unshare -m --propagation private bash '" + driver + "'");
+)",
+                                                                          "BEGIN", f.begin),
+                                                               "END", f.end),
+                                                    "GAME", game),
+                                         "DIR", dir);
+    const std::string driver =
+        WriteFile(dir, "driver.sh", Substitute(Substitute(shell, "PLAY", play), "AGAIN", again));
+    const auto r =
+        RunGame("/usr/bin/env", "timeout 300 unshare -m --propagation private bash '" + driver + "'");
     if (r.status == 77 || (r.status == 1 && r.err.find("unshare") != std::string::npos))
         GTEST_SKIP() << "this machine cannot mount a folder of its own: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;

@@ -35,7 +35,8 @@ TEST(ExportSpritesTest, WritesEveryPictureNonEmptyAndDistinct) {
         EXPECT_TRUE(anyVisible) << e.path() << " is fully transparent";
         EXPECT_TRUE(seen.insert(img->rgba).second) << e.path() << " looks like another picture";
     }
-    EXPECT_NE(r.out.find("wrote " + std::to_string(files) + " of " + std::to_string(files)), std::string::npos)
+    EXPECT_NE(r.out.find("wrote " + std::to_string(files) + " of " + std::to_string(files)),
+              std::string::npos)
         << r.out;
     EXPECT_GE(monsters, 60);  // every monster of the shipped tables
 }

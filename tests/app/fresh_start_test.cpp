@@ -77,8 +77,9 @@ TEST(FreshStartTest, NeedsAnExplicitSaveFolder) {
 TEST(FreshStartTest, LeavesTheSaveOfARunningCopyAlone) {
     const std::string dir = TempFolder("fresh-running");
     // The running copy is held in the middle of its script, holding the folder.
-    const std::string held = WriteFile(dir, "held.scn", "wait 1\ndump " + HeldGame::Point(dir, 1) + "\ndump " +
-                                                            HeldGame::Point(dir, 2) + "\n");
+    const std::string held =
+        WriteFile(dir, "held.scn",
+                  "wait 1\ndump " + HeldGame::Point(dir, 1) + "\ndump " + HeldGame::Point(dir, 2) + "\n");
     const std::string quick = WriteFile(dir, "quick.scn", "frames 1\n");
     HeldGame running(MERGELINGS_BINARY, dir, {"--headless", "--script", held, "--save-dir", dir + "/save"});
     ASSERT_NE(running.Reach(), "") << running.Output();

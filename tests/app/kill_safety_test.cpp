@@ -250,7 +250,8 @@ std::string Key(const json& dump) {
     json progress;
     for (const char* key : {"level_bonus_pending", "num_of_places", "num_of_slot", "unlocked_plane"})
         progress[key] = dump["progress"][key];
-    return dump["board_text"].dump() + " " + dump["prices"].dump() + " " + level.dump() + " " + progress.dump();
+    return dump["board_text"].dump() + " " + dump["prices"].dump() + " " + level.dump() + " " +
+           progress.dump();
 }
 
 struct Moment {
@@ -358,8 +359,8 @@ TEST_P(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomen
     ASSERT_GT(moments.size(), 100u);
     ASSERT_EQ(lineEnds.size(), dumps.size());
     const double startSeconds = std::chrono::duration<double>(firstFrame - started).count();
-    const double stretchSeconds = std::chrono::duration<double>(Clock::now() - firstFrame).count() /
-                                  static_cast<double>(dumps.size());
+    const double stretchSeconds =
+        std::chrono::duration<double>(Clock::now() - firstFrame).count() / static_cast<double>(dumps.size());
 
     const auto seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
     SCOPED_TRACE("seed " + std::to_string(seed));

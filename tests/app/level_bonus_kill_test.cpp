@@ -34,14 +34,16 @@ TEST(LevelBonusKillTest, AKillWhileTheBonusIsOpenLosesNeitherTheLevelNorTheBonus
     const std::string dir = TempFolder("level-bonus-kill");
     // The game plays until the panel is open, then a second and a half of game time more (what is owned is
     // committed within a second), and is held there, to be killed outright.
-    const std::string script = WriteFile(dir, "reach.scn", head + "dump " + HeldGame::Point(dir, 1) +
-                                                               "\nwait 1.5\ndump " + HeldGame::Point(dir, 2) +
-                                                               "\ndump " + HeldGame::Point(dir, 3) + "\n");
-    const std::vector<std::string> vars = {"MERGELINGS_DATA=" + std::string(kData), "ASAN_OPTIONS=detect_leaks=0"};
+    const std::string script =
+        WriteFile(dir, "reach.scn",
+                  head + "dump " + HeldGame::Point(dir, 1) + "\nwait 1.5\ndump " + HeldGame::Point(dir, 2) +
+                      "\ndump " + HeldGame::Point(dir, 3) + "\n");
+    const std::vector<std::string> vars = {"MERGELINGS_DATA=" + std::string(kData),
+                                           "ASAN_OPTIONS=detect_leaks=0"};
     {
-        HeldGame game(MERGELINGS_BINARY, dir,
-                      {"--headless", "--seed", "7", "--save-dir", dir + "/save", "--fresh", "--script", script},
-                      vars);
+        HeldGame game(
+            MERGELINGS_BINARY, dir,
+            {"--headless", "--seed", "7", "--save-dir", dir + "/save", "--fresh", "--script", script}, vars);
         const std::string open = game.Reach();
         EXPECT_NE(open.find("\"level-bonus\""), std::string::npos) << open << game.Output();
         const std::string later = game.Reach();

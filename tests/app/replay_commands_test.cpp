@@ -81,9 +81,12 @@ game::ShopDialog& Shop() {
 
 Spots FindSpots(const std::string& folder) {
     Spots s;
-    EXPECT_EQ(Play(folder + "/title", "start title\nframes 30\nwhere\n",
-                   {Look("where", [&](app::ScenarioRunner& r) { s.play = testing_support::ButtonCentre(r, "ButtonPlay"); })}),
-              0);
+    EXPECT_EQ(
+        Play(
+            folder + "/title", "start title\nframes 30\nwhere\n",
+            {Look("where",
+                  [&](app::ScenarioRunner& r) { s.play = testing_support::ButtonCentre(r, "ButtonPlay"); })}),
+        0);
     const auto board = [&](app::ScenarioRunner& r) {
         s.buy = testing_support::ButtonCentre(r, std::string(game::kButtonPrefix) + "buy");
         game::HomeController& home = *game::HomeController::instance;

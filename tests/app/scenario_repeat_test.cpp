@@ -35,7 +35,7 @@ std::vector<std::string> Scenarios() {
 
 // Every processor spins while it stands: the run beside it gets a share of a loaded machine.
 class MachineLoad {
-public:
+  public:
     MachineLoad() {
         const unsigned n = std::max(2u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < n; ++i)
@@ -49,7 +49,7 @@ public:
         for (auto& t : workers_) t.join();
     }
 
-private:
+  private:
     std::atomic<bool> stop_{false};
     std::vector<std::thread> workers_;
 };
@@ -80,8 +80,9 @@ TEST_P(ScenarioRepeatTest, GivesTheSameDumpsOnALoadedMachine) {
     const fs::path source(MERGELINGS_SOURCE_DIR);
     const fs::path data = name.rfind("shipped_", 0) == 0 ? source / "data" : source / "tests/scenarios/data";
     const std::string dir = TempFolder("repeat-" + name);
-    const std::string args = "--headless --script '" + (source / "tests/scenarios" / (name + ".scn")).string() +
-                             "' --save-dir '" + dir + "/save' --fresh --seed 7";
+    const std::string args = "--headless --script '" +
+                             (source / "tests/scenarios" / (name + ".scn")).string() + "' --save-dir '" +
+                             dir + "/save' --fresh --seed 7";
     const std::string binary = "MERGELINGS_DATA='" + data.string() + "' '" + MERGELINGS_BINARY + "'";
     const auto first = RunGame("/usr/bin/env", binary + " " + args);
     ASSERT_EQ(first.status, 0) << first.err;

@@ -25,7 +25,7 @@ namespace {
 struct BadScript {
     const char* name;
     const char* text;
-    const char* message;  // what the complaint must say
+    const char* message;    // what the complaint must say
     const char* args = "";  // more of the command line
 };
 
@@ -267,8 +267,9 @@ TEST(GameSessionTest, ASecondCopyOnTheSameSaveFolderStopsWithoutTouchingIt) {
     std::string dir = TempFolder("second-copy");
     // The first copy is held in the middle of its script, holding the folder; the second must
     // refuse at once.
-    std::string held = WriteFile(dir, "held.scn", "wait 1\ndump " + HeldGame::Point(dir, 1) + "\ndump " +
-                                                      HeldGame::Point(dir, 2) + "\n");
+    std::string held =
+        WriteFile(dir, "held.scn",
+                  "wait 1\ndump " + HeldGame::Point(dir, 1) + "\ndump " + HeldGame::Point(dir, 2) + "\n");
     std::string quick = WriteFile(dir, "quick.scn", "wait 1\n");
     HeldGame first(MERGELINGS_BINARY, dir, {"--headless", "--script", held, "--save-dir", dir + "/save"});
     ASSERT_NE(first.Reach(), "") << first.Output();

@@ -34,8 +34,8 @@
 #include "tests/support/window_run.hpp"
 
 using testing_support::RunGame;
-using testing_support::TempFolder;
 using testing_support::RunOnDisplay;
+using testing_support::TempFolder;
 using testing_support::VirtualDisplayMissing;
 
 namespace {
@@ -242,7 +242,7 @@ void ExpectABoardToGrab(const WindowTour& tour, int places) {
                     top = std::min(top, y), bottom = std::max(bottom, y);
             }
         EXPECT_GE(bottom - top, cell * 0.45f) << "the monster on place " << i << " is " << bottom - top
-                                             << " pixels tall on a place of " << cell;
+                                              << " pixels tall on a place of " << cell;
     }
 
     // What the held monster would land on lights up, and nothing else does.
@@ -278,8 +278,8 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     const std::vector<std::string> bonuses = {"home-panel-level-bonus", "home-panel-level-bonus-slot",
                                               "home-panel-level-bonus-rubies",
                                               "home-panel-level-bonus-slot-rubies"};
-    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 2 + bonuses.size() - 1 +
-                                     2 + 4 + 2 + 1 + 3 + 3)
+    EXPECT_EQ(tour.shots.size(), 1 + guide.size() + 1 + 5 + game::HomePanels().size() + 2 + bonuses.size() -
+                                     1 + 2 + 4 + 2 + 1 + 3 + 3)
         << tour.run.out << tour.run.err;
 
     const Shot* home = tour.Find("home");
@@ -294,8 +294,8 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     }
 
     // Each panel, the settings dialog and the toast appear where they say, with something in them.
-    std::vector<std::string> shown = {"home-settings",   "home-dialog-ok",      "home-dialog-yes-no",
-                                      "home-toast",      "home-advert-video", "home-advert-interstitial",
+    std::vector<std::string> shown = {"home-settings", "home-dialog-ok",    "home-dialog-yes-no",
+                                      "home-toast",    "home-advert-video", "home-advert-interstitial",
                                       "home-banner"};
     for (const game::HomePanel& p : game::HomePanels()) shown.push_back("home-panel-" + p.plan.name);
     shown.insert(shown.end(), bonuses.begin() + 1, bonuses.end());
@@ -336,8 +336,7 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
     }
     // The new-monster panel shows the two merged monsters and the new one, each a creature of
     // many colours, and the career panel its best monster with its badge.
-    for (const auto& [file, names] :
-         std::vector<std::pair<std::string, std::vector<std::string>>>{
+    for (const auto& [file, names] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"home-guide-new-monster", {"Content/Left", "Content/Right", "Content/Center"}},
              {"home-panel-new-monster", {"Content/Left", "Content/Right", "Content/Center"}},
              {"home-panel-career", {"BestMonster/UnlockedPlane", "BestMonster/LvBackground"}}}) {
@@ -375,7 +374,8 @@ TEST(WindowShotTest, PlayLeadsHomeAndEveryPanelDialogAndSwitchLooksFinished) {
         const int w = bar.x1 - bar.x0;
         const Region left{"", bar.x0 + w / 10, bar.y0 + 8, bar.x0 + w / 2, bar.y1 - 8};
         const Region right{"", bar.x0 + w * 7 / 10, bar.y0 + 8, bar.x1 - w / 10, bar.y1 - 8};
-        EXPECT_GT(Changed(home->image, part->image, left), 0.8) << "6 of 10 points leave the bar's left empty";
+        EXPECT_GT(Changed(home->image, part->image, left), 0.8)
+            << "6 of 10 points leave the bar's left empty";
         EXPECT_LT(Changed(home->image, part->image, right), 0.05) << "6 of 10 points fill the bar's right";
         EXPECT_GT(Changed(home->image, over->image, right), 0.8) << "a full bar leaves its right empty";
         const Region beside{"", bar.x1, bar.y0, std::min(1280, bar.x1 + 60), bar.y1};

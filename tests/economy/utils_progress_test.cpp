@@ -150,27 +150,35 @@ TEST_P(BoostEndWriters, TheBoostFollowsItsEndAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BoostEndWriters,
     ::testing::Values(
-        BoostWrite{"bought_or_watched", false,
-                   [](BoostEndWriters&) { CUtils::SetActionTime(Utils::SPEED_X2, BoostEndWriters::InAMinute()); },
-                   true},
-        BoostWrite{"ended_by_a_past_end", true,
-                   [](BoostEndWriters&) { CUtils::SetActionTime(Utils::SPEED_X2, CUtils::GetCurrentTime() - 1); },
-                   false},
+        BoostWrite{
+            "bought_or_watched", false,
+            [](BoostEndWriters&) { CUtils::SetActionTime(Utils::SPEED_X2, BoostEndWriters::InAMinute()); },
+            true},
+        BoostWrite{
+            "ended_by_a_past_end", true,
+            [](BoostEndWriters&) { CUtils::SetActionTime(Utils::SPEED_X2, CUtils::GetCurrentTime() - 1); },
+            false},
         BoostWrite{"stored_as_a_double", false,
-                   [](BoostEndWriters&) { CPlayerPrefs::SetDouble(BoostEndWriters::kKey, BoostEndWriters::InAMinute()); },
+                   [](BoostEndWriters&) {
+                       CPlayerPrefs::SetDouble(BoostEndWriters::kKey, BoostEndWriters::InAMinute());
+                   },
                    true},
-        BoostWrite{"deleted", true, [](BoostEndWriters&) { CPlayerPrefs::DeleteKey(BoostEndWriters::kKey); }, false},
+        BoostWrite{"deleted", true, [](BoostEndWriters&) { CPlayerPrefs::DeleteKey(BoostEndWriters::kKey); },
+                   false},
         BoostWrite{"everything_deleted", true, [](BoostEndWriters&) { CPlayerPrefs::DeleteAll(); }, false},
         // A save written by the last run, read by a new one.
         BoostWrite{"restored_at_a_restart", false,
                    [](BoostEndWriters& t) {
                        const std::string end = CPlayerPrefs::DoubleToString(BoostEndWriters::InAMinute());
-                       t.Restart([&](engine::PreferenceStore& prefs) { prefs.SetString(BoostEndWriters::kKey, end); });
+                       t.Restart([&](engine::PreferenceStore& prefs) {
+                           prefs.SetString(BoostEndWriters::kKey, end);
+                       });
                    },
                    true},
         BoostWrite{"gone_after_a_restart", true,
                    [](BoostEndWriters& t) {
-                       t.Restart([](engine::PreferenceStore& prefs) { prefs.DeleteKey(BoostEndWriters::kKey); });
+                       t.Restart(
+                           [](engine::PreferenceStore& prefs) { prefs.DeleteKey(BoostEndWriters::kKey); });
                    },
                    false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"NoIterations", "/preferenceCipher/iterations", 0, "preferenceCipher.iterations"},
         Breakage{"SaltBeyond32Bits", "/preferenceCipher/salt", 4294967296LL, "preferenceCipher.salt"},
         // Beyond 64 bits signed, a number once wrapped round to -1: another cipher, unreadable saves.
-        Breakage{"SaltBeyond64Bits", "/preferenceCipher/salt", 18446744073709551615ULL, "preferenceCipher.salt"},
+        Breakage{"SaltBeyond64Bits", "/preferenceCipher/salt", 18446744073709551615ULL,
+                 "preferenceCipher.salt"},
         Breakage{"PeriodBeyond64Bits", "/GameConfig/adPeriod", 9223372036854775808ULL, "GameConfig.adPeriod"},
         Breakage{"TwelveByteSalt", "/preferenceCipher/derivationSalt",
                  nlohmann::json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), "derivationSalt"},

@@ -9,7 +9,7 @@
 namespace {
 
 class TimerTest : public testing_support::EngineTest {
-protected:
+  protected:
     engine::Component* host = nullptr;
     void SetUp() override {
         struct Host : engine::Component {};

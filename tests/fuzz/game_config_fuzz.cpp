@@ -17,9 +17,9 @@ void SameNumber(const json& doc, const char* section, const char* field, std::in
     // Compared as text: the library's own comparison takes a huge unsigned number for a negative one.
     const json& written = doc.at(section).at(field);
     if (written.dump() != std::to_string(read))
-        fuzz::Fail("a configuration number reads as written",
-                   std::string(section) + "." + field + " is " + written.dump() + ", read " +
-                       std::to_string(read));
+        fuzz::Fail(
+            "a configuration number reads as written",
+            std::string(section) + "." + field + " is " + written.dump() + ", read " + std::to_string(read));
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [header, body] = fuzz::SplitHeader(fuzz::AsText(data, size));
     const std::size_t space = header.find(' ');
     const std::string_view mode = header.substr(0, space);
-    const std::string key(space == std::string_view::npos ? std::string_view("key") : header.substr(space + 1));
+    const std::string key(space == std::string_view::npos ? std::string_view("key")
+                                                          : header.substr(space + 1));
     if (mode == "stored") {
         StoredText(key, body);
     } else if (mode == "text") {

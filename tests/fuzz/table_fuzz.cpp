@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "economy/config_loader.hpp"
 #include "economy/big_part_number.hpp"
+#include "economy/config_loader.hpp"
 #include "economy/config_visuals.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
@@ -43,12 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (engine::SetLogLevel("off"), true);
     (void)quiet;
     const std::string_view text = fuzz::AsText(data, size);
-    ConfigLoad load = LoadConfigTables(kTables.string(), DefaultAirlineColors().size(),
-                                       [&](std::string_view file) {
-                                           if (file == kFuzzedTable)
-                                               return engine::FileRead{.bytes = std::string(text)};
-                                           return ShippedTables().find(file)->second;
-                                       });
+    ConfigLoad load =
+        LoadConfigTables(kTables.string(), DefaultAirlineColors().size(), [&](std::string_view file) {
+            if (file == kFuzzedTable) return engine::FileRead{.bytes = std::string(text)};
+            return ShippedTables().find(file)->second;
+        });
     for (const ConfigError& e : load.result.errors) {
         if (!fuzz::OneLine(e.ToString())) fuzz::Fail("a table problem is one line", e.ToString());
     }

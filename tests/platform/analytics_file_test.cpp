@@ -41,10 +41,12 @@ TEST_F(AnalyticsFileTest, EachEventIsOneJsonLineWithItsTimeAndIsThereAtOnce) {
     // Read while the writer still holds the file: nothing waits in a buffer.
     const auto lines = LinesOf(folder / platform::AnalyticsFile::kFileName);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0],
-              R"({"time":"2026-01-01T00:00:00.250Z","name":"user_property","parameter":"sign_up_method","value":"Google"})");
-    EXPECT_EQ(lines[1],
-              R"({"time":"2026-01-01T00:00:00.250Z","name":"RubyShop","parameter":"WatchAdsForFreeRuby","value":1})");
+    EXPECT_EQ(
+        lines[0],
+        R"({"time":"2026-01-01T00:00:00.250Z","name":"user_property","parameter":"sign_up_method","value":"Google"})");
+    EXPECT_EQ(
+        lines[1],
+        R"({"time":"2026-01-01T00:00:00.250Z","name":"RubyShop","parameter":"WatchAdsForFreeRuby","value":1})");
     const auto last = nlohmann::json::parse(lines[2]);
     EXPECT_EQ(last["time"], "2026-01-01T00:01:01.250Z");
     EXPECT_EQ(last["name"], "x2Speed");

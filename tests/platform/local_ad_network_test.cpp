@@ -33,7 +33,9 @@ struct Reports {
 engine::AdNetworkHandlers HandlersFor(Reports& r) {
     engine::AdNetworkHandlers h;
     h.bannerLoaded = [&r] { r.Add("bannerLoaded"); };
-    h.bannerLoadFailed = [&r](const engine::AdError& e) { r.Add("bannerLoadFailed " + std::to_string(e.code)); };
+    h.bannerLoadFailed = [&r](const engine::AdError& e) {
+        r.Add("bannerLoadFailed " + std::to_string(e.code));
+    };
     h.interstitialReady = [&r] { r.Add("interstitialReady"); };
     h.interstitialLoadFailed = [&r](const engine::AdError& e) {
         r.Add("interstitialLoadFailed " + std::to_string(e.code));
@@ -49,7 +51,9 @@ engine::AdNetworkHandlers HandlersFor(Reports& r) {
     };
     h.rewardedVideoStarted = [&r] { r.Add("rewardedVideoStarted"); };
     h.rewardedVideoEnded = [&r] { r.Add("rewardedVideoEnded"); };
-    h.rewardedVideoRewarded = [&r](const engine::AdReward& w) { r.Add("rewardedVideoRewarded " + w.placement); };
+    h.rewardedVideoRewarded = [&r](const engine::AdReward& w) {
+        r.Add("rewardedVideoRewarded " + w.placement);
+    };
     h.rewardedVideoShowFailed = [&r](const engine::AdError&) { r.Add("rewardedVideoShowFailed"); };
     return h;
 }
@@ -104,7 +108,8 @@ TEST_F(LocalAdNetworkTest, LoadsTakeTheirTimeAndReportFromTheNetworksOwnThread) 
     network.Flush();
     {
         std::lock_guard lock(reports.mutex);
-        EXPECT_EQ(reports.names, (Names{"bannerLoaded", "interstitialReady", "rewardedVideoAvailabilityChanged true"}));
+        EXPECT_EQ(reports.names,
+                  (Names{"bannerLoaded", "interstitialReady", "rewardedVideoAvailabilityChanged true"}));
         for (std::thread::id id : reports.threads) EXPECT_NE(id, std::this_thread::get_id());
     }
     EXPECT_TRUE(network.IsRewardedVideoAvailable());
@@ -120,7 +125,8 @@ TEST_F(LocalAdNetworkTest, LoadsTakeTheirTimeAndReportFromTheNetworksOwnThread) 
 TEST_F(LocalAdNetworkTest, AVideoWatchedToItsEndEarnsItsRewardAndTheNextOneLoads) {
     LoadAll();
     network.ShowRewardedVideo("RewardedVideo");
-    EXPECT_EQ(Now(), (Names{"rewardedVideoAvailabilityChanged false", "rewardedVideoOpened", "rewardedVideoStarted"}));
+    EXPECT_EQ(Now(), (Names{"rewardedVideoAvailabilityChanged false", "rewardedVideoOpened",
+                            "rewardedVideoStarted"}));
     EXPECT_FALSE(network.IsRewardedVideoAvailable()) << "the one on screen is no longer available";
     EXPECT_EQ(network.state().showing, LocalAdNetwork::Showing::Video);
     EXPECT_DOUBLE_EQ(network.state().secondsLeft, 15);
@@ -146,7 +152,9 @@ TEST_F(LocalAdNetworkTest, EndingAnAdvertEarlyOrAtOnceReportsInTheOrderOfARealNe
     };
     const Case cases[] = {
         {"closed early", false, {"rewardedVideoClosed"}},
-        {"played to its end", true, {"rewardedVideoEnded", "rewardedVideoRewarded RewardedVideo", "rewardedVideoClosed"}},
+        {"played to its end",
+         true,
+         {"rewardedVideoEnded", "rewardedVideoRewarded RewardedVideo", "rewardedVideoClosed"}},
     };
     LoadAll();
     double t = 2;
@@ -154,8 +162,10 @@ TEST_F(LocalAdNetworkTest, EndingAnAdvertEarlyOrAtOnceReportsInTheOrderOfARealNe
         network.ShowRewardedVideo("RewardedVideo");
         Now();
         At(t += 1);
-        if (c.finish) network.Finish();
-        else network.Close();
+        if (c.finish)
+            network.Finish();
+        else
+            network.Close();
         EXPECT_EQ(Now(), c.reports) << c.what;
         EXPECT_EQ(At(t += 2), Names{"rewardedVideoAvailabilityChanged true"}) << c.what;
     }
@@ -197,7 +207,8 @@ TEST_F(EmptyNetworkTest, ALoadThatFindsNothingIsTriedAgainAndFillsOnceTheNetwork
     // Adverts again: the waiting loads start at once instead of after their wait.
     network.SetLoadSeconds(0.5);
     network.SetFillRate(1);
-    EXPECT_EQ(At(14.5), (Names{"bannerLoaded", "interstitialReady", "rewardedVideoAvailabilityChanged true"}));
+    EXPECT_EQ(At(14.5),
+              (Names{"bannerLoaded", "interstitialReady", "rewardedVideoAvailabilityChanged true"}));
 }
 
 TEST(LocalAdNetworkSeedTest, TheSameSeedFillsTheSameLoads) {

@@ -42,7 +42,8 @@ class ObscuredStore : public ::testing::Test {
         return RawSqlText(File(), "SELECT value FROM obscured WHERE key = '" + key + "'");
     }
     std::string Rows() const {
-        return RawSqlText(File(), "SELECT group_concat(key, ',') FROM (SELECT key FROM obscured ORDER BY key)")
+        return RawSqlText(File(),
+                          "SELECT group_concat(key, ',') FROM (SELECT key FROM obscured ORDER BY key)")
             .value_or("");
     }
     // Two commits: a price of 400, then of 500 (its neighbour stays 999999 throughout).
@@ -166,9 +167,10 @@ TEST_F(ObscuredStore, ARecordSealedValueByValueIsTheWholeObjectAsTheLibraryWrite
     EXPECT_FALSE(save.obscured.HasKey("coin1"));
     EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 3);
     // A stray byte was written as the replacement character, as the library writes it.
-    EXPECT_EQ(save.obscured.GetString("odd \"key\"\n"), nlohmann::json::parse(nlohmann::json(odd).dump(
-                                                              -1, ' ', false, nlohmann::json::error_handler_t::replace))
-                                                              .get<std::string>());
+    EXPECT_EQ(save.obscured.GetString("odd \"key\"\n"),
+              nlohmann::json::parse(
+                  nlohmann::json(odd).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                  .get<std::string>());
 }
 
 struct Damage {
@@ -209,12 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"ValueRaised",
                "UPDATE obscured SET value = replace(value, ':500', ':50000') WHERE key = 'record'"},
-        Damage{"ValueRemoved",
-               "UPDATE obscured SET value = replace(value, '\"plane_price_v3\":500,', '') WHERE key = 'record'"},
+        Damage{
+            "ValueRemoved",
+            "UPDATE obscured SET value = replace(value, '\"plane_price_v3\":500,', '') WHERE key = 'record'"},
         Damage{"RowDeleted", "DELETE FROM obscured WHERE key = 'record'"},
         Damage{"OtherForm", "UPDATE obscured SET value = '2' || substr(value, 2) WHERE key = 'record'"},
-        Damage{"MacCut", "UPDATE obscured SET value = substr(value, 1, 10) || substr(value, 46) WHERE key = 'record'"},
-        Damage{"CutShort", "UPDATE obscured SET value = substr(value, 1, length(value) - 3) WHERE key = 'record'"},
+        Damage{"MacCut",
+               "UPDATE obscured SET value = substr(value, 1, 10) || substr(value, 46) WHERE key = 'record'"},
+        Damage{"CutShort",
+               "UPDATE obscured SET value = substr(value, 1, length(value) - 3) WHERE key = 'record'"},
         Damage{"PlainNumber", "UPDATE obscured SET value = 50000 WHERE key = 'record'"},
         Damage{"Blob", "UPDATE obscured SET value = x'00ff00ff' WHERE key = 'record'"},
         Damage{"Empty", "UPDATE obscured SET value = '' WHERE key = 'record'"}),
@@ -246,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BothRaised", "UPDATE obscured SET value = replace(value, ':999999', ':9999999')"},
         Damage{"BothDeleted", "DELETE FROM obscured"},
         Damage{"RecordEmptiedPreviousDeleted",
-               "UPDATE obscured SET value = '' WHERE key = 'record'; DELETE FROM obscured WHERE key = 'previous'"},
+               "UPDATE obscured SET value = '' WHERE key = 'record'; DELETE FROM obscured WHERE key = "
+               "'previous'"},
         Damage{"OlderFormPutInstead",
                "DELETE FROM obscured; INSERT INTO obscured VALUES ('plane_price_v3', 'i:AAAA:1')"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -290,7 +296,8 @@ TEST_F(ObscuredStore, ReadsAndSealsTheOlderFormOfOneRowPerValue) {
                engine::crypto::Base64Encode(engine::crypto::HmacSha256(kMacKey, message)) + ":" + text;
     };
     { SaveFolder save(dir); }
-    RawSqlExec(File(), "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    RawSqlExec(File(),
+               "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
     RawSqlExec(File(), "INSERT INTO obscured VALUES ('boss_hit_c', '" + older("boss_hit_c", 'i', "12") +
                            "'), ('adsbuyplane', '" + older("adsbuyplane", 's', "63871") + "'), ('edited', '" +
                            older("edited", 'i', "5") + "1')");

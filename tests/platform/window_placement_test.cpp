@@ -43,19 +43,26 @@ TEST_P(WindowPlacementFit, KeepsWhatStillFitsAndFallsBackOtherwise) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowPlacementFit,
     ::testing::Values(
-        Fitting{"KeptWhereItFits", At(900, 600, ScreenRect{40, 30}), {kLaptop}, At(900, 600, ScreenRect{40, 30})},
-        Fitting{"FullScreenKept", At(900, 600, ScreenRect{40, 30}, true), {kLaptop},
+        Fitting{
+            "KeptWhereItFits", At(900, 600, ScreenRect{40, 30}), {kLaptop}, At(900, 600, ScreenRect{40, 30})},
+        Fitting{"FullScreenKept",
+                At(900, 600, ScreenRect{40, 30}, true),
+                {kLaptop},
                 At(900, 600, ScreenRect{40, 30}, true)},
         // The big display it was sized on is gone: the default size, centred.
         Fitting{"TooWideNow", At(1900, 1000, ScreenRect{1400, 20}), {kLaptop}, At(1280, 720)},
         Fitting{"TooTallNow", At(1200, 741, ScreenRect{0, 0}), {kLaptop}, At(1280, 720)},
-        Fitting{"FitsTheOtherDisplay", At(1900, 1000, ScreenRect{1400, 20}), {kLaptop, kBeside},
+        Fitting{"FitsTheOtherDisplay",
+                At(1900, 1000, ScreenRect{1400, 20}),
+                {kLaptop, kBeside},
                 At(1900, 1000, ScreenRect{1400, 20})},
         // A place off every display (the display it stood on was unplugged) is centred instead.
         Fitting{"OffEveryDisplay", At(900, 600, ScreenRect{2000, 100}), {kLaptop}, At(900, 600)},
         Fitting{"TitleBarAboveTheTop", At(900, 600, ScreenRect{40, -20}), {kLaptop}, At(900, 600)},
         Fitting{"AlmostAllOffTheLeft", At(900, 600, ScreenRect{-880, 30}), {kLaptop}, At(900, 600)},
-        Fitting{"PartlyOffButGrabbable", At(900, 600, ScreenRect{-400, 30}), {kLaptop},
+        Fitting{"PartlyOffButGrabbable",
+                At(900, 600, ScreenRect{-400, 30}),
+                {kLaptop},
                 At(900, 600, ScreenRect{-400, 30})},
         // Damaged or odd numbers never make a window too small to play in.
         Fitting{"TooSmall", At(100, 50, ScreenRect{40, 30}), {kLaptop}, At(1280, 720)},

@@ -236,13 +236,13 @@ TEST_P(GlDeviceTest, OpenGlOnTheProcessorIsToldFromAGraphicsCard) {
     EXPECT_EQ(platform::DrawsOnTheProcessor(GetParam().device), GetParam().onProcessor) << GetParam().device;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GlDeviceTest,
-                         ::testing::Values(DeviceCase{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-                                           DeviceCase{"softpipe", true},
-                                           DeviceCase{"Software Rasterizer", true},
-                                           DeviceCase{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-                                           DeviceCase{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
-                                           DeviceCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlDeviceTest,
+    ::testing::Values(DeviceCase{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, DeviceCase{"softpipe", true},
+                      DeviceCase{"Software Rasterizer", true},
+                      DeviceCase{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                      DeviceCase{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+                      DeviceCase{"", false}));
 
 // A machine without a graphics device draws in software without trying OpenGL first: a render
 // node or the proprietary driver's device is one; a display card node alone is not.
@@ -254,8 +254,8 @@ struct DeviceFolderCase {
 class GraphicsDeviceTest : public ::testing::TestWithParam<DeviceFolderCase> {};
 
 TEST_P(GraphicsDeviceTest, AGraphicsDeviceIsFoundInTheDeviceFolder) {
-    const std::filesystem::path dev = std::filesystem::path(MERGELINGS_BUILD_DIR) /
-                                      ("graphics-device-test-" + std::to_string(::getpid()));
+    const std::filesystem::path dev =
+        std::filesystem::path(MERGELINGS_BUILD_DIR) / ("graphics-device-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dev);
     std::filesystem::create_directories(dev);
     for (const char* f : GetParam().files) {
@@ -267,7 +267,8 @@ TEST_P(GraphicsDeviceTest, AGraphicsDeviceIsFoundInTheDeviceFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphicsDeviceTest,
-                         ::testing::Values(DeviceFolderCase{{}, false}, DeviceFolderCase{{"dri/card0"}, false},
+                         ::testing::Values(DeviceFolderCase{{}, false},
+                                           DeviceFolderCase{{"dri/card0"}, false},
                                            DeviceFolderCase{{"dri/card0", "dri/renderD128"}, true},
                                            DeviceFolderCase{{"nvidia0"}, true},
                                            DeviceFolderCase{{"null", "tty"}, false}));
@@ -275,8 +276,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GraphicsDeviceTest,
 // A renderer asked for by name draws; one that cannot draw here leaves the choice to the machine.
 TEST(WindowRendererTest, ARendererByNameOrTheMachinesChoice) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    for (const auto& [asked, drawing] : {std::pair{"software", "software"}, std::pair{"no-such-renderer", "software"},
-                                         std::pair{"auto", "software"}}) {
+    for (const auto& [asked, drawing] :
+         {std::pair{"software", "software"}, std::pair{"no-such-renderer", "software"},
+          std::pair{"auto", "software"}}) {
         std::string error;
         platform::SdlWindow::Options o;
         o.vsync = false;

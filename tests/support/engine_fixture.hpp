@@ -38,7 +38,7 @@ struct Journal {
 
 // An engine with the headless backends and one empty scene, driven at 60 frames a second.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() : engine(nullptr, nullptr) {
         engine.RegisterScene(0, "Test", [](engine::Scene&) {});
         engine.LoadScene(0);

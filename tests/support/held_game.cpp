@@ -83,8 +83,10 @@ std::string HeldGame::Reach() {
         }
         char buffer[4096];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) text.append(buffer, static_cast<size_t>(n));
-        else if (n == 0 || errno != EAGAIN) break;  // the game has written it all and let go
+        if (n > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        else if (n == 0 || errno != EAGAIN)
+            break;  // the game has written it all and let go
     }
     ::close(fd);
     return text;

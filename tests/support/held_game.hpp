@@ -11,7 +11,7 @@ namespace testing_support {
 // k from 1), where the game waits until the test reads it with Reach(): until then the game
 // cannot get past that line.
 class HeldGame {
-public:
+  public:
     static constexpr int kPoints = 8;
     // The pipe of point k (1 to kPoints) of a game whose output goes to `folder`.
     static std::string Point(const std::string& folder, int k);
@@ -33,7 +33,7 @@ public:
     pid_t pid() const { return pid_; }
     std::string Output() const;
 
-private:
+  private:
     std::string folder_;
     std::vector<std::string> env_;
     int next_ = 1;

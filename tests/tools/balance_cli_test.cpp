@@ -37,10 +37,12 @@ TEST(BalanceCliTest, WritesTheTablesAndPlotsAndChecksThePace) {
                                        "strategy,what,value,clock,bound,time\n"
                                        "idle,tier,5,play,within,1h\n"
                                        "idle,tier,30,game,within,1d\n");
-    const GameRun run = RunGame(MERGELINGS_BALANCE, "--strategy idle --days 2 --out '" + out + "/plots' --check-pace '" + pace + "'");
+    const GameRun run = RunGame(
+        MERGELINGS_BALANCE, "--strategy idle --days 2 --out '" + out + "/plots' --check-pace '" + pace + "'");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find("tier 10 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("pace missed: " + pace + ":3: idle: idle tier 30 within 1d of game time"), std::string::npos)
+    EXPECT_NE(run.out.find("pace missed: " + pace + ":3: idle: idle tier 30 within 1d of game time"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find(pace + ":2:"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("idle: 2d 0h of game time, 1h 0m played"), std::string::npos) << run.out;

@@ -41,8 +41,8 @@ class PaceRowTest : public ::testing::TestWithParam<PaceCase> {};
 
 TEST_P(PaceRowTest, CareerMeetsOrMissesTheRow) {
     // A folder of each row's own: ctest runs the rows side by side.
-    const std::string folder =
-        TempFolder(std::string("pace_row_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::string folder = TempFolder(std::string("pace_row_") +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     const std::string file = WriteFile(folder, "pace.csv", std::string(kHeader) + GetParam().row + "\n");
     std::vector<std::string> failures;
     std::string error;
@@ -83,7 +83,8 @@ TEST(PaceFileTest, BrokenRowsAreNamedByLine) {
                                            "idle,tier,10,play,within,10m\n");
     std::string error;
     EXPECT_FALSE(balance::ReadPaceTargets(file, &error));
-    for (int line = 2; line <= 7; ++line) EXPECT_NE(error.find("pace.csv:" + std::to_string(line) + ":"), std::string::npos) << error;
+    for (int line = 2; line <= 7; ++line)
+        EXPECT_NE(error.find("pace.csv:" + std::to_string(line) + ":"), std::string::npos) << error;
     EXPECT_EQ(error.find("pace.csv:8:"), std::string::npos) << error;
 
     const std::string noColumn = WriteFile(TempFolder("pace_header"), "pace.csv", "strategy,what,value\n");

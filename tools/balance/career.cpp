@@ -53,15 +53,15 @@ constexpr double kDropDelay = 8.0 / 60;  // a drag lets go on its eighth frame
 constexpr double kTapTime = 0.1;
 constexpr double kLandTime = 1.0;
 constexpr double kShopTime = 0.5;
-constexpr double kPanelsOpen = 0.6;    // the merge's panels stand once its result does
+constexpr double kPanelsOpen = 0.6;  // the merge's panels stand once its result does
 constexpr double kPanelClosing = 0.3;
-constexpr double kBonusShows = 0.7;    // a waiting bonus looks for a free screen every 0.5 s
+constexpr double kBonusShows = 0.7;  // a waiting bonus looks for a free screen every 0.5 s
 constexpr double kBoxTime = kShopTime + game::GiftBox::kReleaseDelay + 0.2;
 constexpr double kMergeSettle = kDragTime + game::Plane::kMergeTime + 0.1;  // from the drag's start
 
 struct Place {
-    int tier = 0;         // 0: empty
-    bool flying = false;  // its copy runs laps
+    int tier = 0;          // 0: empty
+    bool flying = false;   // its copy runs laps
     double busyUntil = 0;  // merging, landing or opening: not to be touched before
 };
 
@@ -156,7 +156,8 @@ class Career {
             const double boostEnd = BoostEnd();
             if (boostEnd > now) until = std::min(until, boostEnd);
             if (nextSample > now) until = std::min(until, nextSample);
-            if (checkpoint < options.checkpoints.size()) until = std::min(until, options.checkpoints[checkpoint]);
+            if (checkpoint < options.checkpoints.size())
+                until = std::min(until, options.checkpoints[checkpoint]);
             BigWholeNumber earned;
             const float factor = AirlineFactor();
             for (Flyer& f : flyers) FlyUntil(f, until, factor, earned);
@@ -296,7 +297,9 @@ class Career {
             if (places[i].tier == 0 && places[i].busyUntil <= now) return static_cast<int>(i);
         return -1;
     }
-    bool Ready(int i) const { return places[static_cast<size_t>(i)].tier > 0 && places[static_cast<size_t>(i)].busyUntil <= now; }
+    bool Ready(int i) const {
+        return places[static_cast<size_t>(i)].tier > 0 && places[static_cast<size_t>(i)].busyUntil <= now;
+    }
     bool Standing(int i) const { return Ready(i) && !places[static_cast<size_t>(i)].flying; }
 
     Action& Do(Kind kind, double cost) {
@@ -315,8 +318,12 @@ class Career {
         Place& p = places[static_cast<size_t>(place)];
         p.flying = true;
         const float speed = box.configs.GetTierData(p.tier).speed;
-        flyers.push_back(Flyer{.place = place, .tier = p.tier, .speed = speed, .lapStart = at,
-                               .lapTime = LapTime(speed, at), .paid = false});
+        flyers.push_back(Flyer{.place = place,
+                               .tier = p.tier,
+                               .speed = speed,
+                               .lapStart = at,
+                               .lapTime = LapTime(speed, at),
+                               .paid = false});
         Utils::SetRunnedPlane();
     }
     void Land(int place) {
@@ -386,7 +393,8 @@ class Career {
         for (int tier = 1; tier < MaxTier(); ++tier) {
             std::vector<int> standing, flying;  // highest place first
             for (int i = n - 1; i >= 0; --i)
-                if (Ready(i) && TierAt(i) == tier) (places[static_cast<size_t>(i)].flying ? flying : standing).push_back(i);
+                if (Ready(i) && TierAt(i) == tier)
+                    (places[static_cast<size_t>(i)].flying ? flying : standing).push_back(i);
             if (standing.size() >= 2) {
                 Merge(standing[0], standing[1]);
                 return true;
@@ -461,7 +469,8 @@ class Career {
         const int place = FreePlace();
         if (place >= 0 && Utils::UseRubyToBuyPlane(newest - 1) &&
             rubies >= static_cast<float>(Utils::GetPriceRuby(newest - 1))) {
-            CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(Utils::GetPriceRuby(newest - 1)));
+            CurrencyController::DebitBalance(CurrencyController::kRuby,
+                                             static_cast<float>(Utils::GetPriceRuby(newest - 1)));
             Utils::RaisePriceRuby(newest - 1);
             ShopBuy(newest, place, true);
             return true;
@@ -510,7 +519,8 @@ class Career {
         const double coins = ToDouble(*CurrencyController::GetCurCoin());
         const double rate = ToDouble(BattleRate()) * AirlineFactor();
         const TierConfigData& first = box.configs.GetTierData(1);
-        const double unit = ToDouble(BigPartNumber(first.earning, first.earningthousand)) * first.speed / road.lapLength;
+        const double unit =
+            ToDouble(BigPartNumber(first.earning, first.earningthousand)) * first.speed / road.lapLength;
         auto consider = [&](int tier, int airline, BigPartNumber price, double gain) {
             const double cost = std::max(ToDouble(price), 1.0);
             const double wait = cost <= coins ? 0 : rate > 0 ? (cost - coins) / rate : 1e18;
@@ -602,7 +612,8 @@ class Career {
     bool TryRubyVideo() {
         if (!Utils::IsGuideDone() || now < nextRubyVideo) return false;
         Do(Kind::RubyVideo, kTapTime);
-        CurrencyController::CreditBalance(CurrencyController::kRuby, static_cast<float>(GameTools::GetAdRewardGem()));
+        CurrencyController::CreditBalance(CurrencyController::kRuby,
+                                          static_cast<float>(GameTools::GetAdRewardGem()));
         // However short the sleep, a video takes its time: no more than one in half a minute.
         nextRubyVideo = now + std::max(options.rewardedVideoPeriod, 30);
         Finish();
@@ -712,8 +723,10 @@ CareerOptions OptionsFor(const std::string& dataDir) {
     CareerOptions o;
     o.tablesDir = (dataFolder ? dir / "tables" : dir).string();
     const fs::path own = dir / "game_config.json";
-    const fs::path config = dataFolder && fs::exists(own) ? own : fs::path(MERGELINGS_DATA_DIR) / "game_config.json";
-    if (std::optional<GameConfigFile> file = LoadGameConfigFile(config)) o.rewardedVideoPeriod = file->config.rewardedVideoPeriod;
+    const fs::path config =
+        dataFolder && fs::exists(own) ? own : fs::path(MERGELINGS_DATA_DIR) / "game_config.json";
+    if (std::optional<GameConfigFile> file = LoadGameConfigFile(config))
+        o.rewardedVideoPeriod = file->config.rewardedVideoPeriod;
     return o;
 }
 

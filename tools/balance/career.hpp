@@ -20,8 +20,8 @@ struct Milestone {
 struct Sample {
     double gameTime = 0;
     double playTime = 0;
-    double coins = 0;      // the balance, as a double (it only feeds the plots)
-    double rate = 0;       // coins a second of the monsters in battle, the road upgrade counted
+    double coins = 0;       // the balance, as a double (it only feeds the plots)
+    double rate = 0;        // coins a second of the monsters in battle, the road upgrade counted
     std::string coinsText;  // as the coin label shows it
     float rubies = 0;
     int tier = 1;
@@ -31,25 +31,25 @@ struct Sample {
 // One thing the player did, in the order done: what the headless game replays to check the career.
 struct Action {
     enum class Kind {
-        Buy,         // the buy button
-        ShopBuy,     // the shop's row of `tier` (a gift box on place a, opened as the shop closes)
-        Merge,       // drag place a onto place b
-        Send,        // drag place a to the battle
-        Recall,      // tap the flying monster on place a
-        Sell,        // drag place a to the bin
-        Airline,     // the shop's airline upgrade `index`
-        Leave,       // the game is closed until the next session
-        Return,      // ... and opened again; the offline earnings are taken
-        Boost,       // the x2 speed boost, for a video
-        RubyVideo,   // the ruby shop's video for free rubies
+        Buy,        // the buy button
+        ShopBuy,    // the shop's row of `tier` (a gift box on place a, opened as the shop closes)
+        Merge,      // drag place a onto place b
+        Send,       // drag place a to the battle
+        Recall,     // tap the flying monster on place a
+        Sell,       // drag place a to the bin
+        Airline,    // the shop's airline upgrade `index`
+        Leave,      // the game is closed until the next session
+        Return,     // ... and opened again; the offline earnings are taken
+        Boost,      // the x2 speed boost, for a video
+        RubyVideo,  // the ruby shop's video for free rubies
     };
     double time = 0;
     Kind kind = Kind::Buy;
     int a = -1;
     int b = -1;
-    int tier = 0;        // of the monster bought, merged into, sent or sold
-    int index = -1;      // of the airline upgrade
-    bool rubies = false;  // paid with rubies
+    int tier = 0;          // of the monster bought, merged into, sent or sold
+    int index = -1;        // of the airline upgrade
+    bool rubies = false;   // paid with rubies
     bool newTier = false;  // a merge that reached a tier for the first time
     int levelUps = 0;      // level-up bonuses claimed right after
 };
@@ -66,7 +66,7 @@ struct CareerResult {
 };
 
 struct CareerOptions {
-    std::string tablesDir;  // a folder holding the five tables
+    std::string tablesDir;        // a folder holding the five tables
     int rewardedVideoPeriod = 0;  // seconds the ruby shop's video sleeps (the configuration's)
     double days = 30;
     unsigned seed = 1;

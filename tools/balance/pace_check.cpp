@@ -73,7 +73,8 @@ std::optional<std::vector<PaceTarget>> ReadPaceTargets(const std::string& file, 
             t.line = rec.line;
             t.strategy = cell("strategy");
             t.what = cell("what");
-            const std::string value = cell("value"), clock = cell("clock"), bound = cell("bound"), time = cell("time");
+            const std::string value = cell("value"), clock = cell("clock"), bound = cell("bound"),
+                              time = cell("time");
             const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), t.value);
             const std::optional<double> seconds = Duration(time);
             std::string problem;
@@ -96,7 +97,8 @@ std::optional<std::vector<PaceTarget>> ReadPaceTargets(const std::string& file, 
             t.playClock = clock == "play";
             t.within = bound == "within";
             t.seconds = *seconds;
-            t.text = t.strategy + " " + t.what + " " + value + " " + bound + " " + time + " of " + clock + " time";
+            t.text =
+                t.strategy + " " + t.what + " " + value + " " + bound + " " + time + " of " + clock + " time";
             targets.push_back(t);
         }
     }
@@ -124,8 +126,8 @@ std::optional<std::string> MissedBy(const PaceTarget& target, const CareerResult
     return who + ": reached after " + FormatDuration(at);
 }
 
-bool CheckPace(const std::string& file, const std::vector<CareerResult>& careers, std::vector<std::string>& failures,
-               std::string* error) {
+bool CheckPace(const std::string& file, const std::vector<CareerResult>& careers,
+               std::vector<std::string>& failures, std::string* error) {
     const std::optional<std::vector<PaceTarget>> targets = ReadPaceTargets(file, error);
     if (!targets) return false;
     for (const PaceTarget& t : *targets)

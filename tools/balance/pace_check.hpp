@@ -32,7 +32,7 @@ std::optional<std::vector<PaceTarget>> ReadPaceTargets(const std::string& file, 
 std::optional<std::string> MissedBy(const PaceTarget& target, const CareerResult& career);
 
 // Checks every target against the careers played; false (with the problem) when the file is broken.
-bool CheckPace(const std::string& file, const std::vector<CareerResult>& careers, std::vector<std::string>& failures,
-               std::string* error);
+bool CheckPace(const std::string& file, const std::vector<CareerResult>& careers,
+               std::vector<std::string>& failures, std::string* error);
 
 }  // namespace balance

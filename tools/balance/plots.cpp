@@ -86,14 +86,12 @@ std::string PlotScript(const std::filesystem::path& outDir, const std::vector<Pl
     g << "set output " << Quoted((outDir / "coins.png").string()) << "\n"
       << "set terminal pngcairo size 1000,900\n"
       << "set multiplot layout 2,1\n"
-      << "set logscale y\nset yrange [1:*]\n" << SuffixTics(2)
-      << "set title \"Coins in hand\\n\" . " << subtitle << " noenhanced\n"
+      << "set logscale y\nset yrange [1:*]\n"
+      << SuffixTics(2) << "set title \"Coins in hand\\n\" . " << subtitle << " noenhanced\n"
       << "set ylabel \"coins (log scale)\"\n"
-      << lines(4, "lines")
-      << "set title \"Earning rate of the monsters in battle\"\n"
+      << lines(4, "lines") << "set title \"Earning rate of the monsters in battle\"\n"
       << "set ylabel \"coins per second (log scale)\"\n"
-      << lines(5, "lines")
-      << "unset multiplot\n";
+      << lines(5, "lines") << "unset multiplot\n";
     return g.str();
 }
 

@@ -1,7 +1,7 @@
 #include "tools/balance/replay_script.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,12 +24,19 @@ Timed Replay(const Action& a) {
     using K = Action::Kind;
     const std::string p = std::to_string(a.a);
     switch (a.kind) {
-        case K::Buy: return {a.time, 2, {"click buy"}, 2};
+        case K::Buy:
+            return {a.time, 2, {"click buy"}, 2};
         case K::ShopBuy:
-            return {a.time, 2, {"click shop", "click shop-buy-" + std::to_string(a.tier), "click shop-close", "tap-place " + p}, 8};
+            return {a.time,
+                    2,
+                    {"click shop", "click shop-buy-" + std::to_string(a.tier), "click shop-close",
+                     "tap-place " + p},
+                    8};
         case K::Airline:
-            return {a.time, 2,
-                    {"click shop", "click shop-tab-1", "click airline-buy-" + std::to_string(a.index), "click shop-close"},
+            return {a.time,
+                    2,
+                    {"click shop", "click shop-tab-1", "click airline-buy-" + std::to_string(a.index),
+                     "click shop-close"},
                     8};
         case K::Merge: {
             Timed t{a.time, 2, {"drag-place " + p + " " + std::to_string(a.b)}, 8};
@@ -51,10 +58,14 @@ Timed Replay(const Action& a) {
             }
             return t;
         }
-        case K::Send: return {a.time, 2, {"drag-place " + p + " battle"}, 8};
-        case K::Recall: return {a.time, 2, {"tap-place " + p}, 2};
-        case K::Sell: return {a.time, 2, {"drag-place " + p + " bin"}, 8};
-        default: throw std::invalid_argument("a career that leaves the game or watches videos is not replayed");
+        case K::Send:
+            return {a.time, 2, {"drag-place " + p + " battle"}, 8};
+        case K::Recall:
+            return {a.time, 2, {"tap-place " + p}, 2};
+        case K::Sell:
+            return {a.time, 2, {"drag-place " + p + " bin"}, 8};
+        default:
+            throw std::invalid_argument("a career that leaves the game or watches videos is not replayed");
     }
 }
 
@@ -66,8 +77,8 @@ std::vector<double> ReplayDumpTimes(double until, double dumpEvery) {
     return times;
 }
 
-std::string ReplayScript(const CareerResult& career, const std::string& tablesDir, double until, double dumpEvery,
-                         const std::string& dumpDir) {
+std::string ReplayScript(const CareerResult& career, const std::string& tablesDir, double until,
+                         double dumpEvery, const std::string& dumpDir) {
     const GameConfigs configs(tablesDir);
     std::vector<Timed> steps;
     for (double t : ReplayDumpTimes(until, dumpEvery))
@@ -77,12 +88,14 @@ std::string ReplayScript(const CareerResult& career, const std::string& tablesDi
         if (m.what != "tier" || m.gameTime <= 0) continue;
         const double lap = road.lapLength / configs.GetTierData(m.value).speed;
         if (m.gameTime + lap > until) continue;
-        steps.push_back({m.gameTime + lap, 1, {"expect progress.unlocked_plane >= " + std::to_string(m.value)}, 0});
+        steps.push_back(
+            {m.gameTime + lap, 1, {"expect progress.unlocked_plane >= " + std::to_string(m.value)}, 0});
     }
     for (const Action& a : career.actions)
         if (a.time < until) steps.push_back(Replay(a));
-    std::stable_sort(steps.begin(), steps.end(),
-                     [](const Timed& x, const Timed& y) { return x.time != y.time ? x.time < y.time : x.order < y.order; });
+    std::stable_sort(steps.begin(), steps.end(), [](const Timed& x, const Timed& y) {
+        return x.time != y.time ? x.time < y.time : x.order < y.order;
+    });
 
     std::ostringstream s;
     s << "# The greedy career of mergelings-balance, replayed by the headless game.\n"

@@ -60,7 +60,8 @@ void PrintTable(std::ostream& out, const std::vector<CareerResult>& careers) {
     std::map<std::pair<size_t, int>, bool> rows;
     for (const CareerResult& c : careers)
         for (const Milestone& m : c.milestones)
-            rows[{static_cast<size_t>(std::find(kKinds.begin(), kKinds.end(), m.what) - kKinds.begin()), m.value}] = true;
+            rows[{static_cast<size_t>(std::find(kKinds.begin(), kKinds.end(), m.what) - kKinds.begin()),
+                  m.value}] = true;
 
     out << Pad("first", kFirst);
     for (const CareerResult& c : careers) out << Pad(c.strategy + " (game / play)", kColumn);
@@ -80,7 +81,8 @@ void PrintTable(std::ostream& out, const std::vector<CareerResult>& careers) {
     out << "\n";
     for (double t : {600.0, 3600.0, 6 * 3600.0, 86400.0, 3 * 86400.0, 7 * 86400.0, 14 * 86400.0, 30 * 86400.0,
                      90 * 86400.0}) {
-        if (std::none_of(careers.begin(), careers.end(), [t](const CareerResult& c) { return c.days * 86400 >= t; }))
+        if (std::none_of(careers.begin(), careers.end(),
+                         [t](const CareerResult& c) { return c.days * 86400 >= t; }))
             break;
         out << Pad(FormatDuration(t), kFirst);
         for (const CareerResult& c : careers) {
@@ -115,8 +117,8 @@ void WriteCsv(const std::filesystem::path& dir, const std::vector<CareerResult>&
     for (const CareerResult& c : careers)
         for (const Sample& x : c.samples)
             s << c.strategy << ',' << Printf("%.3f", x.gameTime) << ',' << Printf("%.3f", x.playTime) << ','
-              << Printf("%.6g", x.coins) << ',' << Printf("%.6g", x.rate) << ',' << Printf("%.0f", x.rubies) << ','
-              << x.tier << ',' << x.level << '\n';
+              << Printf("%.6g", x.coins) << ',' << Printf("%.6g", x.rate) << ',' << Printf("%.0f", x.rubies)
+              << ',' << x.tier << ',' << x.level << '\n';
 }
 
 }  // namespace balance

@@ -6,9 +6,9 @@
 
 namespace {
 
+using engine::Image;
 using engine::paint::Blend;
 using engine::paint::Color;
-using engine::Image;
 using engine::paint::Paint;
 using engine::paint::Painter;
 using engine::paint::Shape;

@@ -11,8 +11,8 @@
 
 namespace {
 
-using engine::paint::Color;
 using engine::Image;
+using engine::paint::Color;
 using engine::paint::Painter;
 using engine::paint::Shape;
 using engine::paint::Vec2;
@@ -103,8 +103,8 @@ TEST(Shape, DistancesNeverOverstateHowFarTheEdgeIs) {
         for (float y = 0.25f; y < 96; y += 1.5f) {
             for (float x = 0.25f; x < 96; x += 1.5f) {
                 const float d = s.Distance({x, y});
-                for (engine::paint::Vec2 step :
-                     {engine::paint::Vec2{1.5f, 0}, engine::paint::Vec2{0, 1.5f}, engine::paint::Vec2{1.06f, 1.06f}})
+                for (engine::paint::Vec2 step : {engine::paint::Vec2{1.5f, 0}, engine::paint::Vec2{0, 1.5f},
+                                                 engine::paint::Vec2{1.06f, 1.06f}})
                     ASSERT_LE(std::fabs(s.Distance({x + step.x, y + step.y}) - d), 1.5f * 1.001f + 1e-3f)
                         << "at " << x << "," << y;
             }

@@ -17,7 +17,7 @@ using testing_support::EngineTest;
 namespace {
 
 class AudioTest : public EngineTest {
-protected:
+  protected:
     HeadlessAudio& audio() { return static_cast<HeadlessAudio&>(engine.audio()); }
     AudioClip Clip(const std::string& name, double seconds) {
         auto data = std::make_shared<AudioClipData>();
@@ -85,7 +85,7 @@ TEST_F(EngineTest, AnimatorFollowsTriggersBoolsAndExits) {
     Frames(6);
     EXPECT_EQ(a->CurrentStateName(), "Open");
     EXPECT_FLOAT_EQ(lastSample, 0.25f);  // the clip's last pose is reached
-    a->SetTrigger("show");                // no transition from Open: the trigger waits
+    a->SetTrigger("show");               // no transition from Open: the trigger waits
     a->SetBool("gone", true);
     EXPECT_EQ(a->CurrentStateName(), "Hidden");
     EXPECT_FLOAT_EQ(a->ClipLength("Show"), 0.25f);

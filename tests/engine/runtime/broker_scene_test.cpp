@@ -46,9 +46,8 @@ TEST(BrokerTest, SubscribingDuringDeliveryJoinsAfterIt) {
     e.LoadScene(0);
     auto* host = e.scene()->CreateObject("h")->AddComponent<Listener>();
     int late = 0;
-    e.broker().Subscribe<Ping>(host, [&](const Ping&) {
-        e.broker().Subscribe<Ping>(host, [&](const Ping&) { ++late; });
-    });
+    e.broker().Subscribe<Ping>(
+        host, [&](const Ping&) { e.broker().Subscribe<Ping>(host, [&](const Ping&) { ++late; }); });
     e.broker().Publish(Ping{1});
     EXPECT_EQ(late, 0);
     e.broker().Publish(Ping{1});

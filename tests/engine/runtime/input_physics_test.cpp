@@ -39,7 +39,7 @@ struct TriggerCount : Component {
 };
 
 class InputTest : public EngineTest {
-protected:
+  protected:
     std::vector<std::string> log;
     GameObject* WorldThing(const std::string& name, Vec3 at, int order) {
         GameObject* o = scene().CreateObject(name);

@@ -39,7 +39,7 @@ struct Recorder : Component {
 };
 
 class LifecycleTest : public EngineTest {
-protected:
+  protected:
     // The journal without fixed steps, whose count depends on accumulated time.
     std::vector<std::string> Frameless() const {
         std::vector<std::string> out;
@@ -63,7 +63,8 @@ protected:
 TEST_F(LifecycleTest, RunsHooksInOrderAndStartsOnceBeforeTheFirstUpdate) {
     Make("a");
     Frames(2);  // 2 frames of 1/60 s: no fixed step in the first, one in the second
-    std::vector<std::string> expected = {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update", "a:FixedUpdate"};
+    std::vector<std::string> expected = {"a:Awake",  "a:OnEnable", "a:Start",
+                                         "a:Update", "a:Update",   "a:FixedUpdate"};
     EXPECT_EQ(j.lines, expected);
 }
 
@@ -115,7 +116,8 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveWakesOnFirstActivation) {
     EXPECT_TRUE(j.lines.empty());
     o->SetActive(true);
     Frames(1);
-    EXPECT_EQ(Frameless(), (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start", "late:Update"}));
+    EXPECT_EQ(Frameless(),
+              (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start", "late:Update"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredButHandlesReadEmptyAtOnce) {

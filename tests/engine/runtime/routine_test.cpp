@@ -45,7 +45,7 @@ struct Runner : Component {
 };
 
 class RoutineTest : public EngineTest {
-protected:
+  protected:
     Runner* r = nullptr;
     void SetUp() override {
         r = scene().CreateObject("r")->AddComponent<Runner>();

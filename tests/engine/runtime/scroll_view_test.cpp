@@ -147,13 +147,13 @@ TEST_P(ScrollGestureTest, OnAButton) {
     EXPECT_EQ(view->offset(), c.offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, ScrollGestureTest,
-    ::testing::Values(GestureCase{"Tap", {}, false, 1, 0}, GestureCase{"Wobble", {4, -6, 10}, false, 1, 0},
-                      GestureCase{"Drag", {6, 40, 120}, false, 0, 120},
-                      GestureCase{"DragBack", {30, 60, 0}, false, 0, 0},
-                      GestureCase{"Flick", {50, 90}, true, 0, 90}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gestures, ScrollGestureTest,
+                         ::testing::Values(GestureCase{"Tap", {}, false, 1, 0},
+                                           GestureCase{"Wobble", {4, -6, 10}, false, 1, 0},
+                                           GestureCase{"Drag", {6, 40, 120}, false, 0, 120},
+                                           GestureCase{"DragBack", {30, 60, 0}, false, 0, 0},
+                                           GestureCase{"Flick", {50, 90}, true, 0, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewTest, AShortListDoesNotMove) {
     view->contentHeight = 200;

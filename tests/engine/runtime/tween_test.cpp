@@ -25,7 +25,7 @@ using testing_support::EngineTest;
 namespace {
 
 class TweenTest : public EngineTest {
-protected:
+  protected:
     GameObject* o = nullptr;
     int completed = 0;
     long long doneFrame = 0;
@@ -48,7 +48,9 @@ struct TimedCase {
     Vec3 endScale;
 };
 
-void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenTimingTest : public TweenTest, public ::testing::WithParamInterface<TimedCase> {};
 
@@ -71,37 +73,61 @@ TEST_P(TweenTimingTest, ReachesItsEndWithinOneFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenTimingTest,
     ::testing::Values(
-        TimedCase{"move at speed", 1.0,
-                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) { t.MoveToAtSpeed(o, {3, 4, 0}, 5, false, d); },
-                  {3, 4, 0}, {1, 1, 1}},
-        TimedCase{"move in duration", 0.75,
-                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) { t.MoveTo(o, {-2, 1, 0}, 0.75f, d); },
-                  {-2, 1, 0}, {1, 1, 1}},
-        TimedCase{"scale", 0.3,
-                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) { t.ScaleTo(o, {2, 2, 1}, 0.3f, d); },
-                  {0, 0, 0}, {2, 2, 1}},
-        TimedCase{"punch returns to the start", 0.2,
+        TimedCase{"move at speed",
+                  1.0,
+                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) {
+                      t.MoveToAtSpeed(o, {3, 4, 0}, 5, false, d);
+                  },
+                  {3, 4, 0},
+                  {1, 1, 1}},
+        TimedCase{"move in duration",
+                  0.75,
+                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) {
+                      t.MoveTo(o, {-2, 1, 0}, 0.75f, d);
+                  },
+                  {-2, 1, 0},
+                  {1, 1, 1}},
+        TimedCase{"scale",
+                  0.3,
+                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) {
+                      t.ScaleTo(o, {2, 2, 1}, 0.3f, d);
+                  },
+                  {0, 0, 0},
+                  {2, 2, 1}},
+        TimedCase{"punch returns to the start",
+                  0.2,
                   [](Tweens& t, GameObject* o, Scene&, TweenOptions d) {
                       t.PunchScale(o, {0.1f, -0.2f, 0}, 0.2f, 10, 1, d);
                   },
-                  {0, 0, 0}, {1, 1, 1}},
-        TimedCase{"shake returns to the start", 0.3,
+                  {0, 0, 0},
+                  {1, 1, 1}},
+        TimedCase{"shake returns to the start",
+                  0.3,
                   [](Tweens& t, GameObject* o, Scene&, TweenOptions d) {
                       t.ShakePosition(o, 0.3f, 0.2f, 30, 90, false, true, d);
                   },
-                  {0, 0, 0}, {1, 1, 1}},
-        TimedCase{"jump", 0.4,
-                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) { t.Jump(o, {1, 1, 0}, 1, 1, 0.4f, d); },
-                  {1, 1, 0}, {1, 1, 1}},
-        TimedCase{"path at speed (from the start node)", 2.0,
+                  {0, 0, 0},
+                  {1, 1, 1}},
+        TimedCase{"jump",
+                  0.4,
+                  [](Tweens& t, GameObject* o, Scene&, TweenOptions d) {
+                      t.Jump(o, {1, 1, 0}, 1, 1, 0.4f, d);
+                  },
+                  {1, 1, 0},
+                  {1, 1, 1}},
+        TimedCase{"path at speed (from the start node)",
+                  2.0,
                   [](Tweens& t, GameObject* o, Scene& s, TweenOptions d) {
                       s.RegisterPath("Square", ScenePath{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true});
                       t.MoveAlongPath(o, s, "Square", 4, false, d);
                   },
-                  {0, 0, 0}, {1, 1, 1}},
-        TimedCase{"delay", 0.5,
+                  {0, 0, 0},
+                  {1, 1, 1}},
+        TimedCase{"delay",
+                  0.5,
                   [](Tweens& t, GameObject* o, Scene&, TweenOptions d) { t.Delay(o, 0.5f, d.onComplete); },
-                  {0, 0, 0}, {1, 1, 1}}),
+                  {0, 0, 0},
+                  {1, 1, 1}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)

@@ -27,7 +27,9 @@ constexpr int kKills = 40;
 const std::vector<std::string> kTables{"prefs", "other"};
 
 // Built by append: "k" + to_string(i) trips a false -Wrestrict of GCC 12 at -O2.
-std::string Key(int i) { return std::string("k").append(std::to_string(i)); }
+std::string Key(int i) {
+    return std::string("k").append(std::to_string(i));
+}
 
 // The child: count up from what is stored, writing every key of both tables (and a text long
 // enough to span pages) before each Save(), and report each completed Save() through the pipe.

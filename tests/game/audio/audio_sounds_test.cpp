@@ -16,7 +16,7 @@ namespace {
 
 using engine::AudioClipData;
 
-const std::vector<std::string> kEffects = {"Goal", "Merge",    "Return",  "Start",        "Unswap",
+const std::vector<std::string> kEffects = {"Goal", "Merge",    "Return",  "Start", "Unswap",
                                            "Buy",  "MergeNew", "LevelUp", "Click"};
 
 double Rms(const AudioClipData& c, size_t from = 0, size_t to = SIZE_MAX) {

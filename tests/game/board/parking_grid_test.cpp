@@ -127,7 +127,8 @@ TEST_F(ParkingTest, TheTierNumberStaysOnItsBadgeWhenThePlacesOrTheCameraMove) {
     Put(0, MonsterOfTier(3));
     Put(3, MonsterOfTier(2));
     const auto onBadge = [&](int index) {
-        const engine::Vec2 s = engine.camera().WorldToScreen(place(index).lvBackground->transform().position());
+        const engine::Vec2 s =
+            engine.camera().WorldToScreen(place(index).lvBackground->transform().position());
         const engine::Vec3 at = place(index).lvText->transform().localPosition;
         EXPECT_NEAR(at.x, s.x, 1e-3) << "place " << index;
         EXPECT_NEAR(at.y, s.y, 1e-3) << "place " << index;

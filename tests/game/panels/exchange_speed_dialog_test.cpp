@@ -90,14 +90,15 @@ TEST_P(ExchangeEntryTest, TheFieldAndTheCostFollowWhatIsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExchangeEntryTest,
-    ::testing::Values(Entry{"-5", "", "5", 5, "50000"}, Entry{"-", "", "-", 0, "0"}, Entry{"12", "a", "12", 12, "120000"},
+    ::testing::Values(Entry{"-5", "", "5", 5, "50000"}, Entry{"-", "", "-", 0, "0"},
+                      Entry{"12", "a", "12", 12, "120000"},
                       // Too large for 32 bits: refused, the last amount stays.
                       Entry{"214748364", "7", "2147483647", 2147483647.0f, "21474836480000"},
                       Entry{"214748364", "8", "214748364", 214748364.0f, "2147483648000"},
                       Entry{"12", "99999999999", "12", 12, "120000"},
                       // The one negative number whose size does not fit in 32 bits.
-                      Entry{"-2147483648", "", "", 0, "0"}, Entry{"-2147483647", "", "2147483647", 2147483647.0f,
-                                                                 "21474836480000"}));
+                      Entry{"-2147483648", "", "", 0, "0"},
+                      Entry{"-2147483647", "", "2147483647", 2147483647.0f, "21474836480000"}));
 
 TEST_F(ExchangeTest, BackspaceToNothingCostsNothing) {
     Open();

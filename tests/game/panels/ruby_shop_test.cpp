@@ -62,7 +62,9 @@ class RubyShopTest : protected NetworkHolder, public testing_support::HomeTest {
         network.CloseVideo();
         Frames(2);
     }
-    bool Sleeping() const { return shop->countdownGroup->activeInHierarchy() && !shop->offerGroup->activeSelf(); }
+    bool Sleeping() const {
+        return shop->countdownGroup->activeInHierarchy() && !shop->offerGroup->activeSelf();
+    }
     std::string Countdown() const { return shop->countdown->text->text; }
     static float Rubies() { return CurrencyController::GetBalance(CurrencyController::kRuby); }
 

@@ -312,10 +312,9 @@ TEST_F(ShopTest, AtTheFirstLevelTheNextCoinLevelAndEveryRubyLevelAreOnOffer) {
                   : ruby   ? std::to_string(table[i].pricevalue)
                            : BigPartNumber(table[i].pricevalue, table[i].pricethousand).ToString())
             << i;
-        EXPECT_EQ(row.descText->text, "Airline earnings increase " +
-                                          std::to_string(game::AirlineItem::IncreasePercent(
-                                              table[i].airlineincreaserate)) +
-                                          "%");
+        EXPECT_EQ(row.descText->text,
+                  "Airline earnings increase " +
+                      std::to_string(game::AirlineItem::IncreasePercent(table[i].airlineincreaserate)) + "%");
         EXPECT_FALSE(row.buyBtn->interactable) << i;  // no money yet
     }
 }
@@ -341,7 +340,8 @@ TEST_F(ShopTest, ARubyLevelBoughtAheadOwnsTheLevelsItSkipsAndRaisesTheGoal) {
         EXPECT_EQ(shop().airlineItems[static_cast<size_t>(i)]->priceText->text, "OWNED") << i;
     }
     EXPECT_EQ(AirlineTypes()[static_cast<size_t>(ruby) + 1], game::AirlineItem::kOnOffer);
-    EXPECT_EQ(home().slotManager->goal->sprite, home().slotManager->goalSprites[static_cast<size_t>(ruby) + 1]);
+    EXPECT_EQ(home().slotManager->goal->sprite,
+              home().slotManager->goalSprites[static_cast<size_t>(ruby) + 1]);
     EXPECT_EQ(TakeToasts(), Strings{});
 
     // A second press on the owned row (as if it came in the same frame) charges nothing.

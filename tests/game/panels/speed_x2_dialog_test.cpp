@@ -101,9 +101,11 @@ TEST_P(SpeedTimerTest, TheTimerAndTheBarShowTheTimeLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpeedTimerTest,
-                         ::testing::Values(Shown{0, "00:00", 0}, Shown{-50, "00:00", 0}, Shown{120, "02:00", 60.625f},
-                                           Shown{59.9, "00:59", 59.9f / 960 * 485}, Shown{220, "03:40", 220.0f / 960 * 485},
-                                           Shown{960, "16:00", 485}, Shown{5000, "23:20", 485},
+                         ::testing::Values(Shown{0, "00:00", 0}, Shown{-50, "00:00", 0},
+                                           Shown{120, "02:00", 60.625f},
+                                           Shown{59.9, "00:59", 59.9f / 960 * 485},
+                                           Shown{220, "03:40", 220.0f / 960 * 485}, Shown{960, "16:00", 485},
+                                           Shown{5000, "23:20", 485},
                                            // Hours are not shown: 61 min 5 s reads as 01:05.
                                            Shown{3665, "01:05", 485}));
 

@@ -357,23 +357,37 @@ TEST_P(BoardChanges, EveryFrameEndsWithTheBoardStored) {
     const std::string before = Stored();
     ASSERT_EQ(before, home().CollectBoard()->ToJson());
     switch (GetParam()) {
-        case BoardChange::Buy: home().CheckAndSpawnNewPlane(MonsterOfTier(1), false, true); break;
-        case BoardChange::Merge: DragToPlace(0, 1); break;
-        case BoardChange::Send: DragTo(2, BattlePoint()); break;
+        case BoardChange::Buy:
+            home().CheckAndSpawnNewPlane(MonsterOfTier(1), false, true);
+            break;
+        case BoardChange::Merge:
+            DragToPlace(0, 1);
+            break;
+        case BoardChange::Send:
+            DragTo(2, BattlePoint());
+            break;
         case BoardChange::CallBack:
             DragTo(2, BattlePoint());
             FramesSaved(1);
             Tap(monster(2)->transform().position());
             break;
-        case BoardChange::Sell: DragTo(0, BinPoint()); break;
-        case BoardChange::Move: DragToPlace(0, 3); break;
-        case BoardChange::Swap: DragToPlace(0, 2); break;
+        case BoardChange::Sell:
+            DragTo(0, BinPoint());
+            break;
+        case BoardChange::Move:
+            DragToPlace(0, 3);
+            break;
+        case BoardChange::Swap:
+            DragToPlace(0, 2);
+            break;
         case BoardChange::BoxOpened:
             PutBox(3, 10);
             FramesSaved(0.1);
             Tap(box(3)->transform().position());
             break;
-        case BoardChange::BoxArrives: home().SpawnABox(10, &place(3)); break;
+        case BoardChange::BoxArrives:
+            home().SpawnABox(10, &place(3));
+            break;
     }
     FramesSaved(4);  // long enough for a merge's result, a box's monster and a way home
     if (GetParam() != BoardChange::CallBack) {  // one called back is home again
@@ -384,7 +398,8 @@ TEST_P(BoardChanges, EveryFrameEndsWithTheBoardStored) {
 INSTANTIATE_TEST_SUITE_P(Kinds, BoardChanges,
                          ::testing::Values(BoardChange::Buy, BoardChange::Merge, BoardChange::Send,
                                            BoardChange::CallBack, BoardChange::Sell, BoardChange::Move,
-                                           BoardChange::Swap, BoardChange::BoxOpened, BoardChange::BoxArrives),
+                                           BoardChange::Swap, BoardChange::BoxOpened,
+                                           BoardChange::BoxArrives),
                          [](const auto& info) {
                              std::ostringstream name;
                              PrintTo(info.param, &name);
@@ -425,7 +440,9 @@ class CommitLog final : public engine::PreferenceStore {
 
     int GetInt(const std::string& k, int d) override { return inner_->GetInt(k, d); }
     float GetFloat(const std::string& k, float d) override { return inner_->GetFloat(k, d); }
-    std::string GetString(const std::string& k, const std::string& d) override { return inner_->GetString(k, d); }
+    std::string GetString(const std::string& k, const std::string& d) override {
+        return inner_->GetString(k, d);
+    }
     void SetInt(const std::string& k, int v) override { inner_->SetInt(k, v); }
     void SetFloat(const std::string& k, float v) override { inner_->SetFloat(k, v); }
     void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v); }
@@ -435,7 +452,8 @@ class CommitLog final : public engine::PreferenceStore {
     bool HasUnsavedChanges() const override { return inner_->HasUnsavedChanges(); }
     bool Save() override {
         commits.push_back({CPlayerPrefs::GetString(SaveObject::kKey, ""),
-                           CurrencyController::GetBalance(CurrencyController::kRuby), Utils::GetPlayerLevel()});
+                           CurrencyController::GetBalance(CurrencyController::kRuby),
+                           Utils::GetPlayerLevel()});
         return inner_->Save();
     }
 
