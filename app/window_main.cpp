@@ -224,7 +224,11 @@ int RunWindow(const WindowOptions& options) {
         // The steps real time has come to (the first at once), drawing after the last.
         int steps = static_cast<int>(lag / kStep + 1e-9);
         if (!drawnOnce) steps = std::max(steps, 1);
+        // The tour looks at the picture of every frame it plays: one step at a time, each drawn,
+        // at whatever pace the machine keeps up, never several behind one picture.
+        if (shot) steps = std::min(steps, 1);
         lag = std::max(0.0, lag - steps * kStep);
+        if (shot) lag = std::min(lag, kStep);
         std::optional<int> done;
         for (int i = 0; i < steps; ++i) {
             if (rec) rec->BeforeFrame(e.input());
