@@ -2,6 +2,7 @@
 
 #include "engine/runtime/scene.hpp"
 #include "framework/timer.hpp"
+#include "game/actions/board_actions.hpp"
 #include "game/board/board_revision.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -27,9 +28,7 @@ void GiftBox::OpenBox() {
 }
 
 void GiftBox::OnTap() {
-    if (opened) return;
-    OpenBox();
-    Timer::Schedule(this, kReleaseDelay, [this] { Release(); });
+    Attempt(game::OpenBox{this});
 }
 
 void GiftBox::Release() {

@@ -32,6 +32,7 @@ class GiftBox : public engine::Component {
     void OnDestroy() override;
 
   private:
+    friend struct OpenBox;  // the player's action that opens it (board_actions)
     void OnTap();
     void Release();
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
@@ -13,7 +12,7 @@
 #include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
 #include "framework/timer.hpp"
-#include "framework/toast.hpp"
+#include "game/actions/board_actions.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/board_revision.hpp"
@@ -134,17 +133,19 @@ void Plane::OnRelease() {
             return;
         }
         PutBack();
-    } else if (home->slotManager->IsFull()) {
-        Toast::Show("All battle slots taken!");
-        PutBack();
-    } else {
-        StartFly();
+    } else if (Attempt(SendToBattle{this})) {
         Sound::PlayEffect(Sound::Others::Start);
+    } else {
+        PutBack();
     }
     SetSorting(draw::kMonster);
 }
 
 void Plane::OnDropPlaneOnAnEmptySlot(ParkingPlace* nearPlace) {
+    if (!Attempt(MoveMonster{this, nearPlace})) PutBack();
+}
+
+void Plane::SettleOn(ParkingPlace* nearPlace) {
     parkingPlace->SetPlane(nullptr);
     parkingPlace = nearPlace;
     nearPlace->SetPlane(this);
@@ -153,23 +154,23 @@ void Plane::OnDropPlaneOnAnEmptySlot(ParkingPlace* nearPlace) {
 }
 
 void Plane::OnDropPlaneOnASlotWithAPlane(ParkingPlace* nearPlace) {
+    if (Attempt(MergeMonsters{this, nearPlace}) || Attempt(SwapMonsters{this, nearPlace})) return;
+    // A gift box, a place kept for a merge's result, or a monster in the middle of a merge.
+    PutBack();
+    Sound::PlayEffect(Sound::Others::Unswap);
+}
+
+void Plane::MergeWith(ParkingPlace* nearPlace, Plane* plane2) {
+    if (plane2->flying) {
+        merging = plane2->merging = true;
+        StartRoutine(CallBackFlyingPlaneThenMerge(nearPlace, engine::WeakOf(plane2)));
+    } else {
+        PlayMergePlanes(nearPlace, plane2);
+    }
+}
+
+void Plane::SwapWith(ParkingPlace* nearPlace) {
     Plane* plane2 = nearPlace->GetPlane();
-    if (!plane2 || plane2->merging) {
-        // A gift box, a place kept for a merge's result, or a monster in the middle of a merge.
-        PutBack();
-        Sound::PlayEffect(Sound::Others::Unswap);
-        return;
-    }
-    const int tierCount = GameConfigs::intance->MaxTier();
-    if (tier == plane2->tier && tier < tierCount) {
-        if (plane2->flying) {
-            merging = plane2->merging = true;
-            StartRoutine(CallBackFlyingPlaneThenMerge(nearPlace, engine::WeakOf(plane2)));
-        } else {
-            PlayMergePlanes(nearPlace, plane2);
-        }
-        return;
-    }
     ParkingPlace* oldPlace = parkingPlace;
     parkingPlace = nearPlace;
     nearPlace->SetPlane(this);
@@ -250,10 +251,19 @@ void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {
 }
 
 void Plane::DismantlePlane() {
+    const SellMonster sell{this};
+    if (Refused(sell.Check())) {
+        PutBack();
+        return;
+    }
     HomeController* home = HomeController::instance;
     Sound::PlayEffect(Sound::Others::Goal);
-    CurrencyController::AddCoin(Quorlan::Utils::GetPrice(tier - 1).Mul(0.5f), true);
-    home->ShowCoinEffect(home->deleteBin ? home->deleteBin->transform.position() : transform().position());
+    const engine::Vec3 at = home->deleteBin ? home->deleteBin->transform.position() : transform().position();
+    sell.Run();
+    home->ShowCoinEffect(at);
+}
+
+void Plane::Remove() {
     parkingPlace->SetPlane(nullptr);
     scene()->Destroy(gameObject());
 }
@@ -275,17 +285,22 @@ FlyPlane* Plane::SpawnAPlane() {
 }
 
 void Plane::StartFly() {
-    HomeController* home = HomeController::instance;
     // A launch that comes late (a restored flyer, 0.5 s apart) may find its monster already out,
     // in the middle of a merge, or every slot taken meanwhile: it stays standing, since a flyer
     // without a slot would be one too many on the road, and one whose monster merges away would
-    // keep its slot for good.
-    if (flying || merging) return;
-    if (home->slotManager->IsFull()) {
-        engine::Log().warn("Monster {} on place {} stays standing: every battle slot is taken", monsterId,
-                           parkingPlace ? parkingPlace->GetPlaceIndex() : -1);
+    // keep its slot for good. It comes with no toast, as no player asked for it.
+    const SendToBattle send{this};
+    if (const Verdict v = send.Check(); !v) {
+        if (v.shown())
+            engine::Log().warn("Monster {} on place {} stays standing: every battle slot is taken", monsterId,
+                               parkingPlace ? parkingPlace->GetPlaceIndex() : -1);
         return;
     }
+    send.Run();
+}
+
+void Plane::Launch() {
+    HomeController* home = HomeController::instance;
     if (!Quorlan::Utils::IsGuideDone()) {
         Quorlan::Utils::SetRunnedPlane();
         if (home->guideManager) {
@@ -311,17 +326,14 @@ void Plane::StartFlyInSecond(float time) {
 }
 
 void Plane::OnClickOnFlyingPlaneSlot() {
-    FlyPlane* copy = flyPlane.get();
-    if (!copy || copy->returning) return;
-    copy->Return();
-    HomeController::instance->slotManager->StopAPlane(GetEarningPerSecond());
+    Attempt(CallBack{this});
 }
 
 void Plane::FinishRound() {
     Sound::PlayEffect(Sound::Others::Goal);
     // The airline pays on every lap; the boost only makes the laps quicker.
     const BigPartNumber coins = earnings.Mul(RunSlotManager::AirlineFactor());
-    CurrencyController::AddCoin(coins, false);
+    ReceiveCoins(coins, false);
     RunSlotManager::RecordPaidLap(parkingPlace ? parkingPlace->GetPlaceIndex() : -1, coins);
     HomeController::instance->slotManager->ShowGoalAnimation();
 }

@@ -72,6 +72,18 @@ class Plane : public engine::Component {
     void OnPointerUp(const engine::PointerEvent& e) override;
 
   private:
+    // The steps of the player's actions (board_actions), run once their checks have passed.
+    friend struct MoveMonster;
+    friend struct MergeMonsters;
+    friend struct SwapMonsters;
+    friend struct SellMonster;
+    friend struct SendToBattle;
+    void SettleOn(ParkingPlace* place);
+    void SwapWith(ParkingPlace* place);
+    void MergeWith(ParkingPlace* place, Plane* partner);
+    void Launch();
+    void Remove();
+
     // Where a release at `p` would take the monster: a place it moves, swaps or merges onto, the
     // bin, or neither (back home, or to battle).
     struct Landing {

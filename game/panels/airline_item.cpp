@@ -4,16 +4,13 @@
 #include <cmath>
 
 #include "economy/big_whole_number.hpp"
-#include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
-#include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/scene.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
-#include "game/battle/run_slot_manager.hpp"
+#include "game/actions/shop_actions.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/shop_dialog.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -78,16 +75,12 @@ void AirlineItem::UpdateAirlineItem(int t, int i, const ShopAirlineLvConfigData&
     airlineLvConfig = row;
     useGemPrice = row.pricethousand < 0;
     std::string price;
-    bool affordable = false;
     if (useGemPrice) {
         gemPrice = row.pricevalue;
         price = std::to_string(gemPrice);
-        affordable =
-            CurrencyController::GetBalance(CurrencyController::kRuby) >= static_cast<float>(gemPrice);
     } else {
         coinPrice = BigPartNumber(row.pricevalue, row.pricethousand);
         price = coinPrice.ToString();
-        affordable = CurrencyController::GetCurCoin()->IsBiggerOrEqualTo(coinPrice);
     }
     if (const GameConfigs* configs = GameConfigs::intance;
         configs && i >= 0 && i < static_cast<int>(configs->airlineColors.size())) {
@@ -104,37 +97,24 @@ void AirlineItem::UpdateAirlineItem(int t, int i, const ShopAirlineLvConfigData&
     priceText->transform().localPosition = {t == kOnOffer ? 22.0f : 0.0f, -2, 0};
     priceText->size.x = t == kOnOffer ? kButtonSize.x - 68 : kButtonSize.x - 24;
     FitText(*priceText, 30);
-    buyBtn->interactable = t == kOnOffer && affordable;
+    buyBtn->interactable = t == kOnOffer && CanPay(AirlinePrice(row));
     buyBtn->sprite = engine().resources().LoadSprite(buttonSprites[static_cast<size_t>(std::clamp(t, 0, 2))]);
 }
 
 void AirlineItem::OnBuyAirlineBtnClicked() {
     if (shop && !shop->IsOpen()) return;
-    // A level is sold once: a second press that comes before the rows were refreshed (two in one
-    // frame), or a row the level has passed, buys nothing.
-    if (type != kOnOffer || Quorlan::Utils::GetUnlockedAirlineLevel() >= index + 2) return;
+    const BuyAirlineLevel buy{index, AirlinePrice(airlineLvConfig), type == kOnOffer};
+    // A press that buys nothing makes no sound; one short of money sounds, then says so.
+    const Verdict verdict = buy.Check();
+    if (!verdict && !verdict.shown()) return;
     Sound::PlayEffect(Sound::Others::Buy);
-    if (useGemPrice) {
-        if (CurrencyController::GetBalance(CurrencyController::kRuby) < static_cast<float>(gemPrice)) {
-            Toast::Show("Not enough rubies");
-            return;
-        }
-        CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(gemPrice));
-    } else {
-        if (!CurrencyController::GetCurCoin()->IsBiggerOrEqualTo(coinPrice)) {
-            Toast::Show("Not enough coins");
-            return;
-        }
-        CurrencyController::SubstractCoin(coinPrice);
-    }
+    if (Refused(verdict)) return;
+    buy.Run();
     OnBuySuccessful();
 }
 
 void AirlineItem::OnBuySuccessful() {
-    Quorlan::Utils::SetUnlockedAirlineLevel(index + 2);
     if (shop) shop->UpdateAirlineItems();
-    if (HomeController* home = HomeController::instance; home && home->slotManager)
-        home->slotManager->UpdateStartGoal();
 }
 
 }  // namespace game

@@ -6,13 +6,12 @@
 #include <limits>
 #include <system_error>
 
-#include "economy/currency_controller.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/resources.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
+#include "game/actions/shop_actions.hpp"
 #include "game/panels/panel.hpp"
 
 namespace game {
@@ -129,15 +128,11 @@ void ExchangeSpeedDialog::ExchangeClick() {
     // Once an exchange has paid the panel is closing: a second press in that moment pays nothing.
     if (panel && !panel->IsShown()) return;
     Sound::PlayEffect(Sound::Others::Buy);
-    const float cost = Cost();
-    if (CurrencyController::GetBalance(CurrencyController::kCoin) < cost ||
-        !CurrencyController::DebitBalance(CurrencyController::kCoin, cost)) {
-        Toast::Show("Not enough coins!", 2);
+    if (!Attempt(ExchangeSpeed{amount, Cost()})) {
         // The press took the keyboard from the field; the player will want to change the amount.
         amountInput->ActivateInputField();
         return;
     }
-    CurrencyController::CreditBalance(CurrencyController::kSpeed, amount);
     if (panel) panel->Exit();
 }
 

@@ -5,24 +5,19 @@
 
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
-#include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/resources.hpp"
-#include "framework/c_player_prefs.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
-#include "game/battle/run_slot_manager.hpp"
-#include "game/board/parking_manager.hpp"
+#include "game/actions/reward_actions.hpp"
 #include "game/panels/panel.hpp"
-#include "game/progression/pending_level_bonuses.hpp"
 #include "game/scenes/home_controller.hpp"
 
 namespace game {
 namespace {
 
 namespace w = dialog_widgets;
-using Quorlan::Utils;
 
 // A reward's tile: its picture, the amount under it and what it is.
 constexpr engine::Vec2 kTileSize{150, 170};
@@ -169,26 +164,8 @@ void LevelUpBonus::ArrangeItems() {
 
 void LevelUpBonus::ClaimClick() {
     HomeController* home = HomeController::instance;
-    if (level > 0 && home) {
-        if (GrantsSlot(bonusType)) {
-            home->slotManager->SpawnASlot();
-            home->slotManager->UpdatePosition();
-            home->slotManager->UpdateState();  // the new slot in the road's current look
-            Utils::SetNumOfSlot(Utils::GetNumOfSlot() + 1);
-        }
-        if (hasBonusAirline) {
-            home->parkingManager->SpawnNewPlace();
-            home->parkingManager->UpdatePlacePosition();
-            Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
-        }
-        // Before the balances: the ruby credit flushes the store, and what it flushes must already
-        // say that this bonus is taken, so that it is granted once, whenever the game ends.
-        PendingLevelBonuses::Remove(level);
-        if (GrantsRubies(bonusType)) CurrencyController::CreditBalance(CurrencyController::kRuby, gemBonus);
-        if (GrantsCoins(bonusType)) CurrencyController::AddCoin(coinBonus, true);
-        CPlayerPrefs::Save();
+    if (Attempt(ClaimLevelBonus{level, {bonusType, gemBonus, coinBonus, hasBonusAirline, levelUpConfigData}}))
         level = 0;
-    }
     if (home) home->CloseBonus();
 }
 

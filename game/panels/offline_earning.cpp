@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ads/game_ads.hpp"
-#include "ads/service.hpp"
 #include "economy/config_rows.hpp"
-#include "economy/currency_controller.hpp"
 #include "economy/economy_services.hpp"
 #include "economy/game_configs.hpp"
 #include "engine/runtime/engine.hpp"
@@ -21,6 +18,8 @@
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
 #include "framework/toast.hpp"
+#include "game/actions/boost_actions.hpp"
+#include "game/actions/reward_actions.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -185,14 +184,11 @@ void OfflineEarning::Show(const BigWholeNumber& amount) {
 
 // ---- taking it ----
 
-void OfflineEarning::Take(const BigWholeNumber& coins, int rubies) {
+bool OfflineEarning::Take(const BigWholeNumber& coins, int rubies) {
+    if (!Attempt(TakeOfflineEarning{coins, rubies})) return false;
     open = false;
-    // One commit holds all three, so a game ended at any moment pays the offer once or not at all.
-    EconomyServices::Obscured().DeleteKey(OFFER_KEY);
-    CurrencyController::AddCoin(coins);
-    if (rubies > 0) CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(rubies));
-    CPlayerPrefs::Save();
     if (HomeController* home = HomeController::instance) home->CloseOffEarning();
+    return true;
 }
 
 void OfflineEarning::ClaimClick() {
@@ -205,30 +201,19 @@ void OfflineEarning::ClaimClick() {
 void OfflineEarning::OnBuyX3BtnClicked() {
     if (!open) return;
     Sound::PlayEffect(Sound::Others::Buy);
-    const int price = TriplePrice();
-    if (CurrencyController::GetBalance(CurrencyController::kRuby) < static_cast<float>(price)) {
-        Toast::Show("Not enough rubies!");
-        return;
-    }
-    Take(offlineEarning.Multiply(3), price);
+    Take(offlineEarning.Multiply(3), TriplePrice());
 }
 
 void OfflineEarning::OnWatchAdsX2Clicked() {
     if (!open) return;
     Sound::PlayEffect(Sound::Others::Buy);
-    GameAds* ads = Service::Get<GameAds>();
-    if (!ads || !ads->IsRewardBasedVideoLoaded()) {
-        Toast::Show("Ad is not available at the moment");
-        return;
-    }
     // The advert service outlives this panel: its callbacks find it through a weak handle.
-    ads->ShowRewardBasedVideo(
-        [self = engine::WeakOf(this)] {
-            if (OfflineEarning* o = self.get()) o->OnWatchAdsSuccessfully();
-        },
-        [self = engine::WeakOf(this)] {
-            if (OfflineEarning* o = self.get()) o->OnWatchAdsFailed();
-        });
+    Attempt(WatchAdvert{[self = engine::WeakOf(this)] {
+                            if (OfflineEarning* o = self.get()) o->OnWatchAdsSuccessfully();
+                        },
+                        [self = engine::WeakOf(this)] {
+                            if (OfflineEarning* o = self.get()) o->OnWatchAdsFailed();
+                        }});
 }
 
 void OfflineEarning::OnWatchAdsSuccessfully() {

@@ -57,7 +57,8 @@ class OfflineEarning : public engine::Component {
   private:
     void Show(const BigWholeNumber& amount);
     // Credits `coins`, forgets the kept offer in the same commit, and closes the panel.
-    void Take(const BigWholeNumber& coins, int rubies);
+    // Takes the offer, closes the panel; false when its price in rubies is short (with the toast).
+    bool Take(const BigWholeNumber& coins, int rubies);
 
     bool open = false;
 };

@@ -6,9 +6,7 @@
 #include "ads/service.hpp"
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
-#include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
-#include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/resources.hpp"
@@ -16,8 +14,8 @@
 #include "engine/runtime/tween.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
-#include "game/board/parking_manager.hpp"
+#include "game/actions/board_actions.hpp"
+#include "game/actions/shop_actions.hpp"
 #include "game/panels/panel.hpp"
 #include "game/panels/shop_dialog.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -154,8 +152,7 @@ void PlaneItem::UpdatePlaneItem(bool visible) {
         offer = Offer::Ruby;
         const int price = U::Utils::GetPriceRuby(k);
         priceText->text = "<sprite=2>" + std::to_string(price);
-        buyBtn->interactable =
-            CurrencyController::GetBalance(CurrencyController::kRuby) >= static_cast<float>(price);
+        buyBtn->interactable = CanPay(Price::Rubies(static_cast<float>(price)));
     } else if (U::Utils::UseAdsToBuyPlane(k) && ads && ads->IsRewardBasedVideoLoaded()) {
         offer = Offer::Advert;
         priceText->text = "<size=80%><sprite=0>Watch ads";
@@ -165,7 +162,7 @@ void PlaneItem::UpdatePlaneItem(bool visible) {
         offer = Offer::Coin;
         const BigPartNumber price = U::Utils::GetPrice(k);
         priceText->text = "<sprite=1>" + price.ToString();
-        buyBtn->interactable = CurrencyController::GetCurCoin()->IsBiggerOrEqualTo(price);
+        buyBtn->interactable = CanPay(Price::Coins(price));
     } else {
         offer = Offer::Locked;
         priceText->text = "";
@@ -185,24 +182,15 @@ void PlaneItem::OnBuyPlaneBtnClicked() {
     if (!home) return;
     Sound::PlayEffect(Sound::Others::Buy);
     if (watchAdsToBuy) {
-        if (!home->parkingManager->GetEmptyPlace()) {
-            Toast::Show("No more parking space!");
-            return;
-        }
-        GameAds* ads = Service::Get<GameAds>();
-        if (!ads) return;
-        // The video settles in a later frame; the row may be gone by then (a scene change), and
-        // a video watched to its end still pays.
+        // The row may be gone when the video settles (a scene change): the monster still comes.
         const engine::Weak<PlaneItem> self = engine::WeakOf(this);
         const int id = monsterId;
-        ads->ShowRewardBasedVideo(
-            [self, id] {
-                if (PlaneItem* item = self.get())
-                    item->OnWatchAdsToBuySuccessfully();
-                else
-                    GrantAdvertMonster(id);
-            },
-            nullptr);
+        Attempt(WatchForShopMonster{id, [self, id] {
+                                        if (PlaneItem* item = self.get())
+                                            item->OnWatchAdsToBuySuccessfully();
+                                        else
+                                            GrantAdvertMonster(id);
+                                    }});
         return;
     }
     const int monster = tier == 1 ? GameConfigs::intance->GetRandomMonterByTier(1).id : monsterId;
@@ -212,9 +200,7 @@ void PlaneItem::OnBuyPlaneBtnClicked() {
 }
 
 void PlaneItem::GrantAdvertMonster(int id) {
-    // The stamp closes the offer until it reopens hours later.
-    GameTools::WriteTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, GameTools::TrustedNow());
-    if (HomeController* home = HomeController::instance) home->CheckAndSpawnNewPlane(id, true, true);
+    WatchForShopMonster::Grant(id);
 }
 
 void PlaneItem::OnWatchAdsToBuySuccessfully() {

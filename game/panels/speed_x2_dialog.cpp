@@ -4,10 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ads/game_ads.hpp"
-#include "ads/service.hpp"
 #include "economy/config_rows.hpp"
-#include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
 #include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
@@ -17,7 +14,7 @@
 #include "framework/c_utils.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
-#include "framework/toast.hpp"
+#include "game/actions/boost_actions.hpp"
 #include "game/panels/panel.hpp"
 
 namespace game {
@@ -104,33 +101,27 @@ bool SpeedX2Dialog::TakePurchase() {
 void SpeedX2Dialog::BuySpeedX2() {
     if (!TakePurchase()) return;
     Sound::PlayEffect(Sound::Others::Buy);
-    if (CurrencyController::GetBalance(CurrencyController::kRuby) < static_cast<float>(COST) ||
-        !CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(COST))) {
-        Toast::Show("Not enough rubies!", 2);
-        return;
-    }
+    const BuyBoost buy{COST};
+    if (Refused(buy.Check())) return;
     Analytics::LogEvent("x2Speed", "BuySpeedX2", 1);
-    x2Speed();
+    buy.Run();
+    UpdateTime();
 }
 
 void SpeedX2Dialog::OnWatchAdsClicked() {
     if (!TakePurchase()) return;
     Sound::PlayEffect(Sound::Others::Buy);
-    GameAds* ads = Service::Get<GameAds>();
-    if (!ads || !ads->IsRewardBasedVideoLoaded()) {
-        Toast::Show("Ad is not available at the moment", 2);
-        return;
-    }
-    Analytics::LogEvent("x2Speed", "OnWatchAdsClicked", 1);
     // A finished video earns its boost even when the panel has gone meanwhile.
-    ads->ShowRewardBasedVideo(
-        [self = engine::WeakOf(this)] {
-            if (SpeedX2Dialog* d = self.get())
-                d->OnWatchAdsSuccessfully();
-            else
-                AddBoost();
-        },
-        nullptr);
+    const WatchAdvert watch{[self = engine::WeakOf(this)] {
+                                if (SpeedX2Dialog* d = self.get())
+                                    d->OnWatchAdsSuccessfully();
+                                else
+                                    AddBoost();
+                            },
+                            nullptr};
+    if (Refused(watch.Check())) return;
+    Analytics::LogEvent("x2Speed", "OnWatchAdsClicked", 1);
+    watch.Run();
 }
 
 void SpeedX2Dialog::OnWatchAdsSuccessfully() {

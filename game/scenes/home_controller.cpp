@@ -24,7 +24,7 @@
 #include "framework/music.hpp"
 #include "framework/sound.hpp"
 #include "framework/timer.hpp"
-#include "framework/toast.hpp"
+#include "game/actions/board_actions.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/board_revision.hpp"
@@ -441,36 +441,7 @@ void HomeController::UpdatePrice() {
 }
 
 void HomeController::CheckAndSpawnNewPlane(int monsterId, bool hasBox, bool isFree) {
-    ParkingPlace* place = parkingManager->GetEmptyPlace();
-    if (!place) {
-        Toast::Show("No more parking space!");
-        return;
-    }
-    const int k = GameConfigs::intance->monsterIdToMonsterData.at(monsterId).tier - 1;
-    if (!isFree) {
-        if (Quorlan::Utils::UseRubyToBuyPlane(k)) {
-            const int price = Quorlan::Utils::GetPriceRuby(k);
-            if (CurrencyController::GetBalance(CurrencyController::kRuby) < static_cast<float>(price)) {
-                Toast::Show("Not enough rubies!");
-                return;
-            }
-            CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(price));
-            Quorlan::Utils::RaisePriceRuby(k);  // two more for the next one
-        } else {
-            const BigPartNumber price = Quorlan::Utils::GetPrice(k);
-            if (!CurrencyController::GetCurCoin()->IsBiggerOrEqualTo(price)) {
-                Toast::Show("Not enough coins!");
-                return;
-            }
-            CurrencyController::SubstractCoin(price);
-            Quorlan::Utils::RaisePrice(k);  // times one plus the constants' increase rate
-        }
-    }
-    UpdatePrice();
-    if (hasBox)
-        SpawnABox(monsterId, place);
-    else
-        SpawnAPlane(monsterId, place, false);
+    Attempt(BuyMonster{monsterId, hasBox, isFree});
 }
 
 Plane* HomeController::SpawnAPlane(int monsterId, ParkingPlace* parkPlace, bool scaleUp) {
