@@ -15,9 +15,11 @@
 #include "framework/timer.hpp"
 #include "framework/toast.hpp"
 #include "game/battle/fly_plane.hpp"
+#include "game/battle/lap_rules.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/board_revision.hpp"
 #include "game/board/drag_lift.hpp"
+#include "game/board/merge_rules.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -160,8 +162,7 @@ void Plane::OnDropPlaneOnASlotWithAPlane(ParkingPlace* nearPlace) {
         Sound::PlayEffect(Sound::Others::Unswap);
         return;
     }
-    const int tierCount = GameConfigs::intance->MaxTier();
-    if (tier == plane2->tier && tier < tierCount) {
+    if (Merges(tier, plane2->tier)) {
         if (plane2->flying) {
             merging = plane2->merging = true;
             StartRoutine(CallBackFlyingPlaneThenMerge(nearPlace, engine::WeakOf(plane2)));
@@ -230,17 +231,16 @@ void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
     scene()->Destroy(plane2->gameObject());
 
     // The place holds the result from now on, as far as a save is concerned: both monsters' worth.
-    const int resultId = GameConfigs::intance->GetRandomMonterByTier(tier + 1).id;
+    const MergeOutcome merged = Merge(tier);
+    const int resultId = merged.resultId;
     nearPlace->KeepForMerge(this, resultId);
     Timer::Schedule(this, kMergeTime, [this, nearPlace, resultId] { FinishMerge(nearPlace, resultId); });
 
-    if (Quorlan::Utils::GetUnlockedPlaneLevel() < tier + 1) {
-        Quorlan::Utils::SetUnlockedPlaneLevel(tier + 1);
+    if (merged.newTier)
         home->ShowMergeNewPlane(resultId, monsterId, partnerId);
-    } else {
+    else
         Sound::PlayEffect(Sound::Others::Merge);
-    }
-    if (home->playerLevel) home->playerLevel->UpdateProgress(PlayerLevel::MergePoints(tier));
+    if (home->playerLevel) home->playerLevel->UpdateProgress(merged.points);
 }
 
 void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {
@@ -252,7 +252,7 @@ void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {
 void Plane::DismantlePlane() {
     HomeController* home = HomeController::instance;
     Sound::PlayEffect(Sound::Others::Goal);
-    CurrencyController::AddCoin(Quorlan::Utils::GetPrice(tier - 1).Mul(0.5f), true);
+    CurrencyController::AddCoin(SellPrice(tier), true);
     home->ShowCoinEffect(home->deleteBin ? home->deleteBin->transform.position() : transform().position());
     parkingPlace->SetPlane(nullptr);
     scene()->Destroy(gameObject());
@@ -320,7 +320,7 @@ void Plane::OnClickOnFlyingPlaneSlot() {
 void Plane::FinishRound() {
     Sound::PlayEffect(Sound::Others::Goal);
     // The airline pays on every lap; the boost only makes the laps quicker.
-    const BigPartNumber coins = earnings.Mul(RunSlotManager::AirlineFactor());
+    const BigPartNumber coins = LapPay(earnings, RunSlotManager::AirlineFactor());
     CurrencyController::AddCoin(coins, false);
     RunSlotManager::RecordPaidLap(parkingPlace ? parkingPlace->GetPlaceIndex() : -1, coins);
     HomeController::instance->slotManager->ShowGoalAnimation();

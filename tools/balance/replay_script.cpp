@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "economy/game_configs.hpp"
-#include "tools/balance/road_timing.hpp"
+#include "game/battle/lap_rules.hpp"
 
 namespace balance {
 namespace {
@@ -83,10 +83,10 @@ std::string ReplayScript(const CareerResult& career, const std::string& tablesDi
     std::vector<Timed> steps;
     for (double t : ReplayDumpTimes(until, dumpEvery))
         steps.push_back({t, 0, {"dump " + dumpDir + "/dump-" + std::to_string(std::lround(t)) + ".json"}, 0});
-    const RoadTiming road = MeasureRoad();
+    const game::RoadLap road = game::MeasureRoad();
     for (const Milestone& m : career.milestones) {
         if (m.what != "tier" || m.gameTime <= 0) continue;
-        const double lap = road.lapLength / configs.GetTierData(m.value).speed;
+        const double lap = game::LapSeconds(road, configs.GetTierData(m.value).speed);
         if (m.gameTime + lap > until) continue;
         steps.push_back(
             {m.gameTime + lap, 1, {"expect progress.unlocked_plane >= " + std::to_string(m.value)}, 0});
