@@ -1,11 +1,11 @@
 // mergelings-balance: plays careers on a data folder's tables and shows how fast a player gets on.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -18,6 +18,8 @@
 #include "tools/balance/career.hpp"
 #include "tools/balance/pace_check.hpp"
 #include "tools/balance/plots.hpp"
+#include "tools/balance/progress_bar.hpp"
+#include "tools/balance/replay_script.hpp"
 #include "tools/balance/report.hpp"
 #include "tools/balance/strategy.hpp"
 
@@ -33,31 +35,8 @@ struct Options {
     std::string compareDir;
     std::string paceFile;
     unsigned seed = 1;
-};
-
-// A bar on the terminal while a long career plays; nothing when the output is not a terminal.
-class ProgressBar {
-  public:
-    explicit ProgressBar(std::string label) : label_(std::move(label)), shown_(isatty(STDERR_FILENO) != 0) {}
-    ~ProgressBar() {
-        if (drawn_) std::fprintf(stderr, "\r%*s\r", 60, "");
-    }
-    void Show(double share) {
-        if (!shown_) return;
-        constexpr int kWidth = 30;
-        const int filled = static_cast<int>(share * kWidth + 0.5);
-        std::fprintf(stderr, "\r%-8s [%s%s] %3d%%", label_.c_str(),
-                     std::string(static_cast<size_t>(std::min(filled, kWidth)), '#').c_str(),
-                     std::string(static_cast<size_t>(kWidth - std::min(filled, kWidth)), ' ').c_str(),
-                     static_cast<int>(share * 100 + 0.5));
-        std::fflush(stderr);
-        drawn_ = true;
-    }
-
-  private:
-    std::string label_;
-    bool shown_;
-    bool drawn_ = false;
+    std::string replayOut;
+    double replayHours = 2;
 };
 
 // The folder as --check-data takes it: a data folder, or a bare tables folder.
@@ -72,7 +51,7 @@ std::optional<std::vector<balance::CareerResult>> PlayAll(const fs::path& dir, c
     if (RunCheckData(dir.string(), ok, std::cerr) != 0) return std::nullopt;
     std::vector<balance::CareerResult> careers;
     for (const balance::Strategy& s : strategies) {
-        ProgressBar bar(s.name);
+        balance::ProgressBar bar(s.name);
         balance::CareerOptions co = balance::OptionsFor(dir.string());
         co.days = o.days;
         co.seed = o.seed;
@@ -81,6 +60,63 @@ std::optional<std::vector<balance::CareerResult>> PlayAll(const fs::path& dir, c
         careers.push_back(balance::PlayCareer(s, co));
     }
     return careers;
+}
+
+// The most coins (in hand or earned a second) any sample holds: how far up the coin axes reach.
+double TopCoins(const std::vector<const std::vector<balance::CareerResult>*>& sets) {
+    double top = 1;
+    for (const auto* careers : sets)
+        for (const balance::CareerResult& c : *careers)
+            for (const balance::Sample& s : c.samples) top = std::max({top, s.coins, s.rate});
+    return top;
+}
+
+// The first hours of the greedy career on `dir`, as a headless scenario with the game's state
+// expected every 10 minutes of game time.
+int WriteReplay(const fs::path& dir, const Options& o) {
+    balance::CareerOptions co = balance::OptionsFor(dir.string());
+    co.days = o.replayHours / 24;
+    co.seed = o.seed;
+    balance::ReplayOptions ro;
+    ro.until = o.replayHours * 3600;
+    ro.seed = o.seed;
+    co.checkpoints = balance::ReplayDumpTimes(ro.until, ro.every);
+    const balance::CareerResult career = balance::PlayCareer(*balance::StrategyNamed("greedy"), co);
+    std::ofstream out(o.replayOut, std::ios::binary);
+    out << balance::ReplayScript(career, co.tablesDir, ro);
+    out.close();
+    if (!out) {
+        std::cerr << "mergelings-balance: " << o.replayOut << ": cannot be written\n";
+        return 1;
+    }
+    // The game takes a data folder: a bare tables folder is played from the folder it stands in.
+    const fs::path data = fs::is_directory(dir / "tables") ? dir : dir.parent_path();
+    std::cout << "\nThe first " << balance::FormatDuration(ro.until)
+              << " of greedy, for the headless game: " << o.replayOut << "\n  MERGELINGS_DATA='"
+              << data.string() << "' mergelings --headless --script '" << o.replayOut
+              << "' --save-dir SOMEWHERE --fresh\n";
+    return 0;
+}
+
+// Holds each set's careers to the pace file; the compared set's misses name its folder.
+int CheckPaceOf(const Options& o, const std::vector<balance::CareerResult>& careers,
+                const std::optional<std::vector<balance::CareerResult>>& compared) {
+    std::vector<std::string> failures;
+    std::string error;
+    if (!balance::CheckPace(o.paceFile, careers, failures, &error)) {
+        std::cerr << "mergelings-balance: " << error << "\n";
+        return 2;
+    }
+    if (compared) {
+        std::vector<std::string> theirs;
+        balance::CheckPace(o.paceFile, *compared, theirs, &error);
+        for (const std::string& f : theirs)
+            failures.push_back(f + " (on " + TablesOf(o.compareDir).string() + ")");
+    }
+    for (const std::string& f : failures) std::cout << "pace missed: " << f << "\n";
+    if (!failures.empty()) return 1;
+    std::cout << "pace OK: " << o.paceFile << (compared ? " (on both)" : "") << "\n";
+    return 0;
 }
 
 int Run(const Options& o) {
@@ -116,33 +152,28 @@ int Run(const Options& o) {
         const std::string name =
             o.dataDir.empty() ? std::string("the shipped tables") : TablesOf(dir).string();
         std::vector<balance::PlotSet> sets = {{"", name, fs::path(o.outDir)}};
+        std::vector<const std::vector<balance::CareerResult>*> plotted = {&*careers};
         if (compared) {
             balance::WriteCsv(fs::path(o.outDir) / "compare", *compared);
             sets.front().label = "this";
             sets.push_back({"compared", TablesOf(o.compareDir).string(), fs::path(o.outDir) / "compare"});
+            plotted.push_back(&*compared);
         }
         std::string error;
-        if (!balance::DrawPlots(o.outDir, sets, strategies, &error)) {
+        if (!balance::DrawPlots(o.outDir, sets, strategies, TopCoins(plotted), &error)) {
             std::cerr << "mergelings-balance: " << error << "\n";
             return 1;
         }
         std::cout << "\nWritten to " << o.outDir
                   << ": milestones.csv, samples.csv, tiers.png, coins.png, levels.png\n";
     }
+    if (!o.replayOut.empty())
+        if (const int status = WriteReplay(dir, o); status != 0) return status;
     std::cout << "\n";
-    balance::PrintSummary(std::cout, *careers, seconds);
-    if (!o.paceFile.empty()) {
-        std::vector<std::string> failures;
-        std::string error;
-        if (!balance::CheckPace(o.paceFile, *careers, failures, &error)) {
-            std::cerr << "mergelings-balance: " << error << "\n";
-            return 2;
-        }
-        for (const std::string& f : failures) std::cout << "pace missed: " << f << "\n";
-        if (!failures.empty()) return 1;
-        std::cout << "pace OK: " << o.paceFile << "\n";
-    }
-    return 0;
+    std::vector<std::vector<balance::CareerResult>> all = {*careers};
+    if (compared) all.push_back(*compared);
+    balance::PrintSummary(std::cout, all, seconds);
+    return o.paceFile.empty() ? 0 : CheckPaceOf(o, *careers, compared);
 }
 
 }  // namespace
@@ -159,6 +190,12 @@ int main(int argc, char** argv) {
     cli.add_option("--check-pace", o.paceFile,
                    "The designer's targets: exit 1 with the rows a career misses");
     cli.add_option("--seed", o.seed, "The seed of the monsters' random faces (1 by default)");
+    cli.add_option("--replay-out", o.replayOut,
+                   "Writes the first hours of the greedy career as a headless scenario that expects the "
+                   "game's coins, tier and level every 10 minutes of game time");
+    cli.add_option("--replay-hours", o.replayHours,
+                   "The hours of game time --replay-out replays (2 by default)")
+        ->check(CLI::Range(1.0 / 6, 48.0));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

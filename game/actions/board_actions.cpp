@@ -9,6 +9,7 @@
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
+#include "game/board/merge_rules.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
@@ -58,10 +59,6 @@ void RaiseMonsterPrice(int tier) {
         Utils::RaisePriceRuby(k);
     else
         Utils::RaisePrice(k);
-}
-
-BigPartNumber SellPrice(int tier) {
-    return Utils::GetPrice(tier - 1).Mul(0.5f);
 }
 
 // ---- buying and opening ----
@@ -120,10 +117,9 @@ void MoveMonster::Run() const {
 
 Verdict MergeMonsters::Check() const {
     if (Verdict partner = Partner(monster, onto); !partner) return partner;
+    if (Merges(monster->tier, onto->GetPlane()->tier)) return Verdict::Yes();
     if (onto->GetPlane()->tier != monster->tier) return Verdict::Quietly("the monsters' tiers differ");
-    if (monster->tier >= GameConfigs::intance->MaxTier())
-        return Verdict::Quietly("the top tier does not merge");
-    return Verdict::Yes();
+    return Verdict::Quietly("the top tier does not merge");
 }
 
 void MergeMonsters::Run() const {

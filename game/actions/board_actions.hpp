@@ -19,8 +19,6 @@ constexpr const char* kNoRubiesToast = "Not enough rubies!";
 Price MonsterPrice(int tier);
 // After a purchase: two rubies more, or the coins times one plus the increase rate.
 void RaiseMonsterPrice(int tier);
-// What the bin pays for a monster of the tier: half the coin price of its next purchase.
-BigPartNumber SellPrice(int tier);
 
 // A monster bought onto the first free place: from the buy button (standing), from the shop (in a
 // gift box), or given by an advert or the guide (free).

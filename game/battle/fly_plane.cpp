@@ -10,6 +10,7 @@
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/tween.hpp"
 #include "framework/sound.hpp"
+#include "game/battle/lap_rules.hpp"
 #include "game/board/board_revision.hpp"
 #include "game/board/plane.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -66,7 +67,7 @@ void FlyPlane::FlyARound() {
     }
     getStart = true;
     // Read once a lap: a boost that starts or ends changes the next lap, not this one.
-    const float speed = p->speed * (Quorlan::Utils::IsSpeedX2() ? 2.0f : 1.0f);
+    const float speed = LapSpeed(p->speed, Quorlan::Utils::IsSpeedX2());
     engine::TweenOptions opt;
     opt.onComplete = [this] { CompleteMoving(); };
     if (!engine().tweens().MoveAlongPath(gameObject(), *scene(), "Road", speed, false, opt))

@@ -10,6 +10,7 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/tween.hpp"
 #include "framework/music.hpp"
+#include "game/battle/lap_rules.hpp"
 #include "game/battle/run_slot.hpp"
 #include "game/scenes/home_controller.hpp"
 
@@ -35,9 +36,7 @@ constexpr float kJumpTime = 0.4f;
 }  // namespace
 
 float RunSlotManager::AirlineFactor() {
-    const auto& factors = Const::AIRLINE_INCREASE_PERCENT;
-    const int level = std::clamp(Utils::GetUnlockedAirlineLevel(), 1, static_cast<int>(factors.size()));
-    return factors[level - 1];
+    return AirlineFactorAt(Utils::GetUnlockedAirlineLevel());
 }
 
 void RunSlotManager::RecordPaidLap(int place, const BigPartNumber& coins) {

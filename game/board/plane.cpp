@@ -14,9 +14,11 @@
 #include "framework/timer.hpp"
 #include "game/actions/board_actions.hpp"
 #include "game/battle/fly_plane.hpp"
+#include "game/battle/lap_rules.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/board_revision.hpp"
 #include "game/board/drag_lift.hpp"
+#include "game/board/merge_rules.hpp"
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/progression/guide_manager.hpp"
@@ -231,17 +233,16 @@ void Plane::PlayMergePlanes(ParkingPlace* nearPlace, Plane* plane2) {
     scene()->Destroy(plane2->gameObject());
 
     // The place holds the result from now on, as far as a save is concerned: both monsters' worth.
-    const int resultId = GameConfigs::intance->GetRandomMonterByTier(tier + 1).id;
+    const MergeOutcome merged = Merge(tier);
+    const int resultId = merged.resultId;
     nearPlace->KeepForMerge(this, resultId);
     Timer::Schedule(this, kMergeTime, [this, nearPlace, resultId] { FinishMerge(nearPlace, resultId); });
 
-    if (Quorlan::Utils::GetUnlockedPlaneLevel() < tier + 1) {
-        Quorlan::Utils::SetUnlockedPlaneLevel(tier + 1);
+    if (merged.newTier)
         home->ShowMergeNewPlane(resultId, monsterId, partnerId);
-    } else {
+    else
         Sound::PlayEffect(Sound::Others::Merge);
-    }
-    if (home->playerLevel) home->playerLevel->UpdateProgress(PlayerLevel::MergePoints(tier));
+    if (home->playerLevel) home->playerLevel->UpdateProgress(merged.points);
 }
 
 void Plane::FinishMerge(ParkingPlace* nearPlace, int resultId) {
@@ -332,7 +333,7 @@ void Plane::OnClickOnFlyingPlaneSlot() {
 void Plane::FinishRound() {
     Sound::PlayEffect(Sound::Others::Goal);
     // The airline pays on every lap; the boost only makes the laps quicker.
-    const BigPartNumber coins = earnings.Mul(RunSlotManager::AirlineFactor());
+    const BigPartNumber coins = LapPay(earnings, RunSlotManager::AirlineFactor());
     ReceiveCoins(coins, false);
     RunSlotManager::RecordPaidLap(parkingPlace ? parkingPlace->GetPlaceIndex() : -1, coins);
     HomeController::instance->slotManager->ShowGoalAnimation();

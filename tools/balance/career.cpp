@@ -24,13 +24,16 @@
 #include "engine/storage/trusted_clock.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/game_config.hpp"
+#include "game/battle/lap_rules.hpp"
+#include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
+#include "game/board/merge_rules.hpp"
 #include "game/board/plane.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/offline_earning.hpp"
+#include "game/panels/shop_dialog.hpp"
 #include "game/progression/pending_level_bonuses.hpp"
 #include "game/progression/player_level.hpp"
-#include "tools/balance/road_timing.hpp"
 #include "tools/balance/whole_numbers.hpp"
 
 namespace balance {
@@ -113,7 +116,7 @@ class Career {
   public:
     Career(const Strategy& s, const CareerOptions& o) : strategy(s), options(o), box(o.tablesDir) {
         box.configs.SetSeed(o.seed);
-        road = MeasureRoad();
+        road = game::MeasureRoad();
         places.resize(static_cast<size_t>(Utils::GetNumOfPlaces()));
         result.strategy = s.name;
         result.days = o.days;
@@ -221,12 +224,9 @@ class Career {
         if (laps > 0) AddTimes(earned, reward, laps);
     }
 
-    // A lap runs the road at the monster's speed and ends on the first frame that reaches its end,
-    // where the next one starts: so a lap lasts whole frames.
+    // A lap starting at `at` runs at the speed of that moment.
     double LapTime(float speed, double at) const {
-        const bool boosted = at < BoostEnd();
-        const double exact = road.lapLength / (static_cast<double>(speed) * (boosted ? 2.0 : 1.0));
-        return std::ceil(exact * 60 - 1e-9) / 60;
+        return game::LapSeconds(road, game::LapSpeed(speed, at < BoostEnd()));
     }
 
     // The goal pays as the copy's trigger is seen to meet it: a quarter of a second after the
@@ -276,14 +276,13 @@ class Career {
 
     // ---- the rules ----
 
-    static float AirlineFactor() {
-        const int level = std::clamp(Utils::GetUnlockedAirlineLevel(), 1, 6);
-        return Const::AIRLINE_INCREASE_PERCENT[static_cast<size_t>(level - 1)];
-    }
+    static float AirlineFactor() { return game::RunSlotManager::AirlineFactor(); }
     BigPartNumber LapReward(int tier, float factor) const {
         const TierConfigData& row = box.configs.GetTierData(tier);
-        return BigPartNumber(row.earning, row.earningthousand).Mul(factor);
+        return game::LapPay(BigPartNumber(row.earning, row.earningthousand), factor);
     }
+    // The airline upgrades the shop offers, one a row.
+    static int AirlineRows() { return game::ShopDialog::AirlineRowCount(); }
     BigWholeNumber BattleRate() const {
         BigWholeNumber sum;
         for (const Flyer& f : flyers) sum.Add(box.configs.GetEarningPerSec(f.tier));
@@ -338,17 +337,16 @@ class Career {
         act.a = a;
         act.b = b;
         act.tier = tier + 1;
-        box.configs.GetRandomMonterByTier(tier + 1);  // the game draws the result's face here
         places[static_cast<size_t>(a)] = Place{0, false, now + kMergeSettle};
         places[static_cast<size_t>(b)] = Place{tier + 1, false, now + kMergeSettle};
-        Utils::SetMergedPlane();
-        if (Utils::GetUnlockedPlaneLevel() < tier + 1) {
-            Utils::SetUnlockedPlaneLevel(tier + 1);
+        if (!Utils::IsGuideDone()) Utils::SetMergedPlane();
+        const game::MergeOutcome merged = game::Merge(tier);
+        if (merged.newTier) {
             act.newTier = true;
             Note("tier", tier + 1);
         }
         game::PlayerLevel level;
-        level.UpdateProgress(game::PlayerLevel::MergePoints(tier));
+        level.UpdateProgress(merged.points);
         for (int pending : game::PendingLevelBonuses::Get()) {
             ClaimBonus(pending);
             ++act.levelUps;
@@ -390,7 +388,8 @@ class Career {
 
     bool TryMerge() {
         const int n = static_cast<int>(places.size());
-        for (int tier = 1; tier < MaxTier(); ++tier) {
+        for (int tier = 1; tier <= MaxTier(); ++tier) {
+            if (!game::Merges(tier, tier)) continue;
             std::vector<int> standing, flying;  // highest place first
             for (int i = n - 1; i >= 0; --i)
                 if (Ready(i) && TierAt(i) == tier)
@@ -410,9 +409,8 @@ class Career {
 
     // Another monster of its tier stands, flies or is on its way: a merge is coming, so it stays.
     bool HasPartner(int i) const {
-        if (TierAt(i) >= MaxTier()) return false;
         for (int j = 0; j < static_cast<int>(places.size()); ++j)
-            if (j != i && TierAt(j) == TierAt(i)) return true;
+            if (j != i && game::Merges(TierAt(i), TierAt(j))) return true;
         return false;
     }
 
@@ -477,7 +475,7 @@ class Career {
         }
         const auto& rows = box.configs.shopAirlineLvConfig.dataArray;
         const int level = Utils::GetUnlockedAirlineLevel();
-        for (int i = level - 1; i < std::min<int>(5, static_cast<int>(rows.size())); ++i) {
+        for (int i = level - 1; i < AirlineRows(); ++i) {
             const ShopAirlineLvConfigData& row = rows[static_cast<size_t>(i)];
             if (row.pricethousand >= 0 || rubies < static_cast<float>(row.pricevalue)) continue;
             CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(row.pricevalue));
@@ -520,7 +518,7 @@ class Career {
         const double rate = ToDouble(BattleRate()) * AirlineFactor();
         const TierConfigData& first = box.configs.GetTierData(1);
         const double unit =
-            ToDouble(BigPartNumber(first.earning, first.earningthousand)) * first.speed / road.lapLength;
+            ToDouble(BigPartNumber(first.earning, first.earningthousand)) * first.speed / road.length;
         auto consider = [&](int tier, int airline, BigPartNumber price, double gain) {
             const double cost = std::max(ToDouble(price), 1.0);
             const double wait = cost <= coins ? 0 : rate > 0 ? (cost - coins) / rate : 1e18;
@@ -537,12 +535,11 @@ class Career {
         }
         const auto& rows = box.configs.shopAirlineLvConfig.dataArray;
         const int level = Utils::GetUnlockedAirlineLevel();
-        if (Utils::IsGuideDone() && level - 1 < std::min<int>(5, static_cast<int>(rows.size()))) {
+        if (Utils::IsGuideDone() && level - 1 < AirlineRows()) {
             const ShopAirlineLvConfigData& row = rows[static_cast<size_t>(level - 1)];
             if (row.pricethousand >= 0) {
-                const float next = Const::AIRLINE_INCREASE_PERCENT[static_cast<size_t>(std::min(level, 5))];
                 consider(0, level - 1, BigPartNumber(row.pricevalue, row.pricethousand),
-                         ToDouble(BattleRate()) * (next - AirlineFactor()));
+                         ToDouble(BattleRate()) * (game::AirlineFactorAt(level + 1) - AirlineFactor()));
             }
         }
         return best;
@@ -602,7 +599,7 @@ class Career {
         Action& act = Do(Kind::Sell, kDragTime);
         act.a = weakest;
         act.tier = TierAt(weakest);
-        Credit(Utils::GetPrice(act.tier - 1).Mul(0.5f));
+        Credit(game::SellPrice(act.tier));
         places[static_cast<size_t>(weakest)] = Place{};
         pairTier = partner;
         Finish();
@@ -697,7 +694,7 @@ class Career {
     const Strategy& strategy;
     const CareerOptions& options;
     mutable Sandbox box;  // its tables cache what they work out
-    RoadTiming road;
+    game::RoadLap road;
     CareerResult result;
     std::vector<Place> places;
     std::vector<Flyer> flyers;

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "economy/game_tools.hpp"
+#include "economy/big_part_number.hpp"
+#include "economy/big_whole_number.hpp"
 
 namespace balance {
 namespace {
@@ -27,22 +28,40 @@ const char* kTimeTics =
     "set xtics (\"1m\" 60, \"10m\" 600, \"1h\" 3600, \"6h\" 21600, \"1d\" 86400, \"3d\" 259200, "
     "\"7d\" 604800, \"30d\" 2592000, \"90d\" 7776000)\n";
 
-// The big numbers' suffixes, one tic every thousandfold, as the coin label writes them.
-std::string SuffixTics(int every) {
+}  // namespace
+
+std::string CoinTicLabel(int thousands) {
+    BigWholeNumber n;
+    n.Add(BigPartNumber(1, thousands));
+    return n.ToString();
+}
+
+namespace {
+
+// A tic every thousandfold, each written as the coin label writes that amount ("1,000K"), so that
+// the axis reads in the same suffixes as the tables; up to the thousandfold above `top`.
+std::string SuffixTics(double top) {
+    const int most = BigWholeNumber::maxValueLength - 1;  // the largest amount has this many thousands
+    int last = 1;
+    while (last < most && std::pow(1000.0, last) < top) ++last;
     std::ostringstream t;
     t << "set ytics (";
-    for (int k = 0; k < static_cast<int>(GameTools::thousandToChar.size()); k += every) {
+    for (int k = 0; k <= last; ++k) {
         if (k > 0) t << ", ";
-        t << Quoted("1" + std::string(GameTools::thousandToChar[static_cast<size_t>(k)])) << " 1e" << 3 * k;
+        t << Quoted(CoinTicLabel(k)) << " 1e" << 3 * k;
     }
     t << ")\n";
+    if (std::pow(1000.0, last) >= top)
+        t << "set yrange [1:1e" << 3 * last << "]\n";
+    else
+        t << "set yrange [1:*]\n";
     return t.str();
 }
 
 }  // namespace
 
 std::string PlotScript(const std::filesystem::path& outDir, const std::vector<PlotSet>& sets,
-                       const std::vector<Strategy>& strategies) {
+                       const std::vector<Strategy>& strategies, double topCoins) {
     std::ostringstream g;
     g << "set terminal pngcairo size 1000,600 font \"DejaVu Sans,11\"\n"
       << "set datafile separator \",\"\n"
@@ -86,8 +105,8 @@ std::string PlotScript(const std::filesystem::path& outDir, const std::vector<Pl
     g << "set output " << Quoted((outDir / "coins.png").string()) << "\n"
       << "set terminal pngcairo size 1000,900\n"
       << "set multiplot layout 2,1\n"
-      << "set logscale y\nset yrange [1:*]\n"
-      << SuffixTics(2) << "set title \"Coins in hand\\n\" . " << subtitle << " noenhanced\n"
+      << "set logscale y\n"
+      << SuffixTics(topCoins) << "set title \"Coins in hand\\n\" . " << subtitle << " noenhanced\n"
       << "set ylabel \"coins (log scale)\"\n"
       << lines(4, "lines") << "set title \"Earning rate of the monsters in battle\"\n"
       << "set ylabel \"coins per second (log scale)\"\n"
@@ -96,11 +115,11 @@ std::string PlotScript(const std::filesystem::path& outDir, const std::vector<Pl
 }
 
 bool DrawPlots(const std::filesystem::path& outDir, const std::vector<PlotSet>& sets,
-               const std::vector<Strategy>& strategies, std::string* error) {
+               const std::vector<Strategy>& strategies, double topCoins, std::string* error) {
     const std::filesystem::path script = outDir / "plots.gp";
     {
         std::ofstream out(script, std::ios::binary);
-        out << PlotScript(outDir, sets, strategies);
+        out << PlotScript(outDir, sets, strategies, topCoins);
         if (!out) {
             *error = script.string() + ": cannot be written";
             return false;

@@ -5,8 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "economy/big_whole_number.hpp"
 #include "economy/game_configs.hpp"
-#include "tools/balance/road_timing.hpp"
+#include "game/battle/lap_rules.hpp"
 
 namespace balance {
 namespace {
@@ -77,16 +78,58 @@ std::vector<double> ReplayDumpTimes(double until, double dumpEvery) {
     return times;
 }
 
-std::string ReplayScript(const CareerResult& career, const std::string& tablesDir, double until,
-                         double dumpEvery, const std::string& dumpDir) {
+std::vector<std::string> CoinExpects(double low, double high) {
+    low = std::max(0.0, std::floor(low));
+    high = std::max(low, std::floor(high));
+    // The group of three digits that leads `high`: every group above it is 0.
+    int top = 0;
+    while (top + 1 < BigWholeNumber::maxValueLength && high >= std::pow(1000.0, top + 1)) ++top;
+    auto group = [](int k) { return "expect coin_groups." + std::to_string(k) + " "; };
+    auto leading = [](double v, int k) {
+        return static_cast<long long>(std::floor(v / std::pow(1000.0, k)));
+    };
+    std::vector<std::string> lines;
+    if (top + 1 < BigWholeNumber::maxValueLength) lines.push_back(group(top + 1) + "== 0");
+    const long long hi = leading(high, top), lo = leading(low, top);
+    if (lo == hi && top > 0) {
+        // The leading group is known: the next one is bounded too.
+        lines.push_back(group(top) + "== " + std::to_string(hi));
+        const long long hi2 = leading(high, top - 1) - 1000 * hi, lo2 = leading(low, top - 1) - 1000 * lo;
+        if (lo2 > 0) lines.push_back(group(top - 1) + ">= " + std::to_string(lo2));
+        if (hi2 < 999) lines.push_back(group(top - 1) + "<= " + std::to_string(hi2));
+    } else {
+        if (lo > 0) lines.push_back(group(top) + ">= " + std::to_string(lo));
+        lines.push_back(group(top) + "<= " + std::to_string(hi));
+    }
+    return lines;
+}
+
+std::string ReplayScript(const CareerResult& career, const std::string& tablesDir,
+                         const ReplayOptions& options) {
     const GameConfigs configs(tablesDir);
+    const double until = options.until;
     std::vector<Timed> steps;
-    for (double t : ReplayDumpTimes(until, dumpEvery))
-        steps.push_back({t, 0, {"dump " + dumpDir + "/dump-" + std::to_string(std::lround(t)) + ".json"}, 0});
-    const RoadTiming road = MeasureRoad();
+    const std::vector<double> checks = ReplayDumpTimes(until, options.every);
+    for (size_t i = 0; i < checks.size(); ++i) {
+        const double t = checks[i];
+        if (!options.dumpDir.empty())
+            steps.push_back(
+                {t, 0, {"dump " + options.dumpDir + "/dump-" + std::to_string(std::lround(t)) + ".json"}, 0});
+        if (i >= career.checkpoints.size()) continue;
+        const Sample& at = career.checkpoints[i];
+        const double tolerance = options.coinTolerance * career.earned[i];
+        Timed check{
+            t, 1, {"# after " + std::to_string(std::lround(t)) + " s: " + at.coinsText + " coins"}, 0};
+        for (std::string& line : CoinExpects(at.coins - tolerance, at.coins + tolerance))
+            check.commands.push_back(std::move(line));
+        check.commands.push_back("expect progress.unlocked_plane == " + std::to_string(at.tier));
+        check.commands.push_back("expect level.level == " + std::to_string(at.level));
+        steps.push_back(std::move(check));
+    }
+    const game::RoadLap road = game::MeasureRoad();
     for (const Milestone& m : career.milestones) {
         if (m.what != "tier" || m.gameTime <= 0) continue;
-        const double lap = road.lapLength / configs.GetTierData(m.value).speed;
+        const double lap = game::LapSeconds(road, configs.GetTierData(m.value).speed);
         if (m.gameTime + lap > until) continue;
         steps.push_back(
             {m.gameTime + lap, 1, {"expect progress.unlocked_plane >= " + std::to_string(m.value)}, 0});
@@ -98,7 +141,11 @@ std::string ReplayScript(const CareerResult& career, const std::string& tablesDi
     });
 
     std::ostringstream s;
-    s << "# The greedy career of mergelings-balance, replayed by the headless game.\n"
+    s << "# The " << career.strategy << " career of mergelings-balance, replayed by the headless game:\n"
+      << "#   MERGELINGS_DATA=<the data folder> mergelings --headless --script <this file> --save-dir <a "
+         "folder> --fresh\n"
+      << "# Status 0 when the game agrees with the simulator, 1 (naming the line) when it does not.\n"
+      << "seed " << options.seed << "\n"
       << "ads nofill\n";
     long long frame = 0;  // the frames the script has run
     for (const Timed& step : steps) {

@@ -53,8 +53,24 @@ std::string FormatDuration(double seconds) {
     return std::to_string(s / 86400) + "d " + std::to_string(s % 86400 / 3600) + "h";
 }
 
+// Prints a grid of cells, each column as wide as its widest cell and two spaces apart, so that
+// no two cells ever run together whatever the strategies' names or the numbers.
+void PrintGrid(std::ostream& out, const std::vector<std::vector<std::string>>& grid) {
+    std::vector<size_t> widths;
+    for (const auto& row : grid)
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i) widths.push_back(0);
+            widths[i] = std::max(widths[i], row[i].size());
+        }
+    for (const auto& row : grid) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i)
+            line += i + 1 < row.size() ? Pad(row[i], widths[i] + 2) : row[i];
+        out << line << "\n";
+    }
+}
+
 void PrintTable(std::ostream& out, const std::vector<CareerResult>& careers) {
-    constexpr size_t kFirst = 12, kColumn = 22;
     // Every (what, value) any career reached, in the order of the kinds and then the values.
     static const std::vector<std::string> kKinds = {"tier", "level", "places", "slots"};
     std::map<std::pair<size_t, int>, bool> rows;
@@ -63,45 +79,51 @@ void PrintTable(std::ostream& out, const std::vector<CareerResult>& careers) {
             rows[{static_cast<size_t>(std::find(kKinds.begin(), kKinds.end(), m.what) - kKinds.begin()),
                   m.value}] = true;
 
-    out << Pad("first", kFirst);
-    for (const CareerResult& c : careers) out << Pad(c.strategy + " (game / play)", kColumn);
-    out << "\n";
+    std::vector<std::vector<std::string>> firsts = {{"first"}};
+    for (const CareerResult& c : careers) firsts.front().push_back(c.strategy + " (game / play)");
     for (const auto& [key, unused] : rows) {
         const std::string what = kKinds[key.first];
-        out << Pad(what + " " + std::to_string(key.second), kFirst);
+        std::vector<std::string>& row = firsts.emplace_back();
+        row.push_back(what + " " + std::to_string(key.second));
         for (const CareerResult& c : careers) {
             const Milestone* m = Find(c, what, key.second);
-            out << Pad(m ? FormatDuration(m->gameTime) + " / " + FormatDuration(m->playTime) : "-", kColumn);
+            row.push_back(m ? FormatDuration(m->gameTime) + " / " + FormatDuration(m->playTime) : "-");
         }
-        out << "\n";
     }
+    PrintGrid(out, firsts);
 
-    out << "\n" << Pad("after", kFirst);
-    for (const CareerResult& c : careers) out << Pad(c.strategy + " (coins, rubies)", kColumn);
-    out << "\n";
+    std::vector<std::vector<std::string>> after = {{"after"}};
+    for (const CareerResult& c : careers) after.front().push_back(c.strategy + " (coins, rubies)");
     for (double t : {600.0, 3600.0, 6 * 3600.0, 86400.0, 3 * 86400.0, 7 * 86400.0, 14 * 86400.0, 30 * 86400.0,
                      90 * 86400.0}) {
         if (std::none_of(careers.begin(), careers.end(),
                          [t](const CareerResult& c) { return c.days * 86400 >= t; }))
             break;
-        out << Pad(FormatDuration(t), kFirst);
+        std::vector<std::string>& row = after.emplace_back();
+        row.push_back(FormatDuration(t));
         for (const CareerResult& c : careers) {
             const Sample* s = c.days * 86400 >= t ? At(c, t) : nullptr;
-            out << Pad(s ? s->coinsText + ", " + Printf("%.0f", s->rubies) : "-", kColumn);
+            row.push_back(s ? s->coinsText + ", " + Printf("%.0f", s->rubies) : "-");
         }
-        out << "\n";
     }
+    out << "\n";
+    PrintGrid(out, after);
 }
 
-void PrintSummary(std::ostream& out, const std::vector<CareerResult>& careers, double seconds) {
-    for (const CareerResult& c : careers) {
-        const Sample& last = c.samples.back();
-        out << c.strategy << ": " << FormatDuration(c.days * 86400) << " of game time, "
-            << FormatDuration(c.playTime) << " played: tier " << last.tier << ", level " << last.level << ", "
-            << last.coinsText << " coins, " << Printf("%.0f", last.rubies) << " rubies\n";
+void PrintSummary(std::ostream& out, const std::vector<std::vector<CareerResult>>& sets, double seconds) {
+    size_t played = 0;
+    for (size_t k = 0; k < sets.size(); ++k) {
+        if (k > 0) out << "compared:\n";
+        for (const CareerResult& c : sets[k]) {
+            const Sample& last = c.samples.back();
+            out << c.strategy << ": " << FormatDuration(c.days * 86400) << " of game time, "
+                << FormatDuration(c.playTime) << " played: tier " << last.tier << ", level " << last.level
+                << ", " << last.coinsText << " coins, " << Printf("%.0f", last.rubies) << " rubies\n";
+        }
+        played += sets[k].size();
     }
-    out << careers.size() << (careers.size() == 1 ? " career" : " careers") << " played in "
-        << Printf("%.2f", seconds) << " s\n";
+    out << played << (played == 1 ? " career" : " careers") << " played in " << Printf("%.2f", seconds)
+        << " s\n";
 }
 
 void WriteCsv(const std::filesystem::path& dir, const std::vector<CareerResult>& careers) {
