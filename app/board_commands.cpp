@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -23,30 +22,17 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
-#include "game/panels/exchange_speed_dialog.hpp"
-#include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
-#include "game/panels/ruby_shop.hpp"
 #include "game/panels/shop_dialog.hpp"
-#include "game/panels/speed_x2_dialog.hpp"
 #include "game/panels/tab_behaviour.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "game/scenes/home_layout.hpp"
 #include "game/scenes/home_panels.hpp"
 
 namespace app {
 namespace {
 
 using Args = ScenarioRunner::Args;
-
-// The home screen's buttons `click` knows; each panel's exit button ("shop-close") and tabs
-// ("career-tab-stats") besides.
-constexpr std::string_view kBarButtons[] = {"buy",      "shop",      "career",  "speed",
-                                            "exchange", "ruby-shop", "settings"};
-// Buttons inside the panels' contents.
-constexpr std::string_view kPanelButtons[] = {
-    game::RubyShop::kWatchButtonName,        game::ExchangeSpeedDialog::kExchangeButtonName,
-    game::SpeedX2Dialog::kBuyButtonName,     game::SpeedX2Dialog::kWatchButtonName,
-    game::OfflineEarning::kTripleButtonName, game::OfflineEarning::kDoubleButtonName};
 
 // "shop-buy-T" for the row of tier T, "airline-buy-I" for airline row I (from 0).
 bool IsShopRowName(const std::string& name) {
@@ -65,15 +51,20 @@ bool IsShopRowName(const std::string& name) {
     return false;
 }
 
+// The home screen's buttons `click` knows: the buy and settings buttons, and each panel's button on
+// the bar, exit button ("shop-close"), tabs ("career-tab-stats") and content buttons, as the panel
+// table has them.
 bool IsButtonName(const std::string& name) {
     if (IsShopRowName(name)) return true;
-    if (std::find(std::begin(kBarButtons), std::end(kBarButtons), name) != std::end(kBarButtons)) return true;
-    if (std::find(std::begin(kPanelButtons), std::end(kPanelButtons), name) != std::end(kPanelButtons))
-        return true;
+    if (name == game::HomeButtons::kBuy || name == game::HomeButtons::kSettings) return true;
     for (const game::HomePanel& panel : game::HomePanels()) {
+        if (panel.button && panel.plan.name == name) return true;
         if (game::Panel::ExitButtonName(panel.plan) == name) return true;
         for (const game::PanelTab& tab : panel.plan.tabs)
             if (game::TabBehaviour::ButtonName(panel.plan.name, tab) == name) return true;
+        if (std::find(panel.contentButtons.begin(), panel.contentButtons.end(), name) !=
+            panel.contentButtons.end())
+            return true;
     }
     return false;
 }

@@ -41,6 +41,7 @@
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "game/scenes/home_panels.hpp"
 #include "platform/house_advert_view.hpp"
 
 namespace app {
@@ -121,19 +122,10 @@ bool OpenAsTheGameDoes(engine::Engine& e, const std::string& name) {
     game::HomeController* home = game::HomeController::instance;
     game::Panel* panel = PanelNamed(e, name);
     if (!home || !panel) return false;
-    using H = game::HomeController;
-    const std::pair<game::Panel * H::*, void (H::*)()> opens[] = {
-        {&H::shop, &H::ShowShopDialog},
-        {&H::career, &H::ShowCareerDialog},
-        {&H::exchangeDialog, &H::ShowExchangeDialog},
-        {&H::speedX2Dialog, &H::ShowSpeedX2Dialog},
-        {&H::rubyShop, &H::ShowRubyShop}};
-    bool shown = false;
-    for (const auto& [field, open] : opens)
-        if (home->*field == panel) {
-            (home->*open)();
-            shown = true;
-        }
+    // A panel with a button on the bar opens as its button opens it.
+    const game::HomePanel* row = game::FindHomePanel(name);
+    bool shown = row && row->button;
+    if (shown) home->OpenPanel(name);
     // The speed panel with a boost running, three purchases' worth.
     if (panel == home->speedX2Dialog)
         for (int i = 0; i < 3; ++i) game::SpeedX2Dialog::AddBoost();

@@ -32,16 +32,13 @@
 #include "game/board/parking_manager.hpp"
 #include "game/board/parking_place.hpp"
 #include "game/board/plane.hpp"
-#include "game/panels/career_dialog.hpp"
-#include "game/panels/exchange_speed_dialog.hpp"
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/merge_plane.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/panel.hpp"
-#include "game/panels/shop_dialog.hpp"
-#include "game/panels/speed_x2_dialog.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/pending_level_bonuses.hpp"
+#include "game/scenes/home_panels.hpp"
 
 namespace game {
 
@@ -275,10 +272,10 @@ void HomeController::CheckAndShowOfflineEarning() {
     engine::Log().info("{} {}", away, rate->ToString());
     if (!offlineEarning) return;
     if (away >= kLeastOfflineSeconds && rate->IsBiggerThanZero()) {
-        OpenPanel(offEarning, false);
+        ShowPanel(offEarning, false);
         offlineEarning->ShowEarning(away);
     } else if (OfflineEarning::KeptOffer()) {
-        OpenPanel(offEarning, false);
+        ShowPanel(offEarning, false);
         offlineEarning->ShowKeptOffer();
     }
 }
@@ -319,49 +316,87 @@ bool HomeController::IsDialogShowed() const {
     return false;
 }
 
-void HomeController::OpenPanel(Panel* panel, bool buttonSound) {
+void HomeController::AdoptPanels(std::vector<PanelEntry> built) {
+    panels = std::move(built);
+    career = FindPanel("career");
+    shop = FindPanel("shop");
+    exchangeDialog = FindPanel("exchange");
+    speedX2Dialog = FindPanel("speed");
+    mergePlane = FindPanel("new-monster");
+    levelBonus = FindPanel("level-bonus");
+    offEarning = FindPanel("offline");
+    rubyShop = FindPanel("ruby-shop");
+    levelUpBonus = levelBonus ? levelBonus->GetComponent<LevelUpBonus>() : nullptr;
+    offlineEarning = offEarning ? offEarning->GetComponent<OfflineEarning>() : nullptr;
+}
+
+const HomeController::PanelEntry* HomeController::EntryOf(std::string_view name) const {
+    for (const PanelEntry& entry : panels)
+        if (entry.row->plan.name == name) return &entry;
+    return nullptr;
+}
+
+Panel* HomeController::FindPanel(std::string_view name) const {
+    const PanelEntry* entry = EntryOf(name);
+    return entry ? entry->panel : nullptr;
+}
+
+bool HomeController::OpenPanel(std::string_view name) {
+    const PanelEntry* entry = EntryOf(name);
+    if (!entry) {
+        engine::Log().warn("There is no panel \"{}\" to open", name);
+        return false;
+    }
+    const PanelOpening& how = entry->row->opening;
+    if (how.allowed && !how.allowed()) return false;
+    ShowPanel(entry->panel, how.click);
+    if (how.ready) how.ready(*entry->panel);
+    if (how.advert) ShowInterstitialAd();
+    return true;
+}
+
+void HomeController::ExitPanel(std::string_view name) {
+    const PanelEntry* entry = EntryOf(name);
+    if (!entry) {
+        engine::Log().warn("There is no panel \"{}\" to close", name);
+        return;
+    }
+    Sound::PlayButtonSound();
+    HidePanel(entry->panel);
+    if (entry->row->afterExit) entry->row->afterExit(*this);
+}
+
+void HomeController::ShowPanel(Panel* panel, bool buttonSound) {
     if (buttonSound) Sound::PlayButtonSound();
     if (panel) panel->Show();
 }
 
-void HomeController::ClosePanel(Panel* panel) {
+void HomeController::HidePanel(Panel* panel) {
     if (panel) panel->Close();
 }
 
 void HomeController::ShowCareerDialog() {
-    OpenPanel(career, true);
-    if (auto* dialog = career ? career->GetComponent<CareerDialog>() : nullptr) dialog->ShowDialog();
-    ShowInterstitialAd();
+    OpenPanel("career");
 }
 
 void HomeController::ShowShopDialog() {
-    if (!Quorlan::Utils::IsGuideDone()) return;
-    OpenPanel(shop, false);
-    if (auto* dialog = shop ? shop->GetComponent<ShopDialog>() : nullptr) dialog->ShowDialog();
-    ShowInterstitialAd();
+    OpenPanel("shop");
 }
 
 void HomeController::ShowExchangeDialog() {
-    OpenPanel(exchangeDialog, true);
-    if (auto* dialog = exchangeDialog ? exchangeDialog->GetComponent<ExchangeSpeedDialog>() : nullptr)
-        dialog->ShowDialog();
-    ShowInterstitialAd();
+    OpenPanel("exchange");
 }
 
 void HomeController::ShowRubyShop() {
-    OpenPanel(rubyShop, true);
-    ShowInterstitialAd();
+    OpenPanel("ruby-shop");
 }
 
 void HomeController::ShowSpeedX2Dialog() {
-    OpenPanel(speedX2Dialog, true);
-    if (auto* dialog = speedX2Dialog ? speedX2Dialog->GetComponent<SpeedX2Dialog>() : nullptr)
-        dialog->ShowDialog();
-    ShowInterstitialAd();
+    OpenPanel("speed");
 }
 
 void HomeController::ShowMergeNewPlane(int mergeMonsterId, int fromMonsterId1, int fromMonsterId2) {
-    OpenPanel(mergePlane, false);
+    ShowPanel(mergePlane, false);
     Sound::PlayEffect(Sound::Others::MergeNew);
     if (auto* dialog = mergePlane ? mergePlane->GetComponent<MergePlane>() : nullptr)
         dialog->ShowMergePlane(mergeMonsterId, fromMonsterId1, fromMonsterId2);
@@ -373,7 +408,7 @@ void HomeController::ShowLevelBonus(int newLevel) {
 
 engine::Routine HomeController::WaitThenShowLevelBonus(int newLevel) {
     while (IsDialogShowed()) co_await engine::WaitSeconds{kLevelBonusRetry};
-    OpenPanel(levelBonus, false);
+    ShowPanel(levelBonus, false);
     if (levelUpBonus) levelUpBonus->ShowLevelUpBonus(newLevel);
     engine::Log().debug("The bonus of level {} is offered", newLevel);
 }
@@ -384,33 +419,27 @@ void HomeController::OfferPendingLevelBonuses() {
 
 void HomeController::CloseDialog() {
     Sound::PlayButtonSound();
-    for (Panel* panel : {career, exchangeDialog, speedX2Dialog}) ClosePanel(panel);
+    for (Panel* panel : {career, exchangeDialog, speedX2Dialog}) HidePanel(panel);
 }
 
 void HomeController::CloseShop() {
-    Sound::PlayButtonSound();
-    ClosePanel(shop);
-    parkingManager->OpenGiftBoxes();
+    ExitPanel("shop");
 }
 
 void HomeController::CloseRubyShop() {
-    Sound::PlayButtonSound();
-    ClosePanel(rubyShop);
+    ExitPanel("ruby-shop");
 }
 
 void HomeController::CloseMergePlane() {
-    Sound::PlayButtonSound();
-    ClosePanel(mergePlane);
+    ExitPanel("new-monster");
 }
 
 void HomeController::CloseBonus() {
-    Sound::PlayButtonSound();
-    ClosePanel(levelBonus);
+    ExitPanel("level-bonus");
 }
 
 void HomeController::CloseOffEarning() {
-    Sound::PlayButtonSound();
-    ClosePanel(offEarning);
+    ExitPanel("offline");
 }
 
 void HomeController::ShowCoinEffect(engine::Vec3 position) {

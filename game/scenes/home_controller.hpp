@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/handle.hpp"
@@ -17,6 +18,7 @@ namespace game {
 
 class GiftBox;
 class GuideManager;
+struct HomePanel;
 class LevelUpBonus;
 class OfflineEarning;
 class Panel;
@@ -56,8 +58,8 @@ class HomeController : public BaseController {
     PlayerLevel* playerLevel = nullptr;
     GuideManager* guideManager = nullptr;
     engine::GameObject* deleteBin = nullptr;
-    // The panels (HomePanels lists them); the operations below show and close them. Their
-    // contents come with their features.
+    // Shortcuts to the panels that older code reaches directly, set from the panels by name; a
+    // new panel needs none (FindPanel).
     Panel* career = nullptr;
     Panel* shop = nullptr;
     Panel* exchangeDialog = nullptr;
@@ -88,9 +90,24 @@ class HomeController : public BaseController {
     // the saved board has been restored.
     std::optional<SaveObject> CollectBoard() const;
 
+    // The panels BuildHomePanels made, each with its row of HomePanels.
+    struct PanelEntry {
+        const HomePanel* row = nullptr;
+        Panel* panel = nullptr;
+    };
+    void AdoptPanels(std::vector<PanelEntry> built);
+    Panel* FindPanel(std::string_view name) const;
+    // Opens the panel as its button does (its row's `opening`). False when its row refuses now, or
+    // for a name no panel has.
+    bool OpenPanel(std::string_view name);
+    // What its exit button does: the click, the closing, then its row's `afterExit`.
+    void ExitPanel(std::string_view name);
+
     // True while a panel that keeps the board still is shown: any but the offline earnings panel
     // and the ruby shop.
     bool IsDialogShowed() const;
+    // The operations the game has long known the panels by: OpenPanel or ExitPanel of one panel,
+    // but for those that open with what they are to show.
     void ShowCareerDialog();
     void ShowShopDialog();
     void ShowExchangeDialog();
@@ -100,6 +117,7 @@ class HomeController : public BaseController {
     // Shows the bonus of `newLevel` once no other panel is in the way, looking again every half
     // second; each level-up waits on its own.
     void ShowLevelBonus(int newLevel);
+    // Closes the career, the speed exchange and the speed panels, whichever are shown.
     void CloseDialog();
     void CloseShop();
     void CloseRubyShop();
@@ -131,8 +149,9 @@ class HomeController : public BaseController {
     engine::Routine WaitThenShowLevelBonus(int newLevel);
     // The bonuses the last run left unclaimed, offered again as if just reached.
     void OfferPendingLevelBonuses();
-    void OpenPanel(Panel* panel, bool buttonSound);
-    static void ClosePanel(Panel* panel);
+    const PanelEntry* EntryOf(std::string_view name) const;
+    void ShowPanel(Panel* panel, bool buttonSound);
+    static void HidePanel(Panel* panel);
 
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
@@ -140,6 +159,7 @@ class HomeController : public BaseController {
     std::optional<std::uint64_t> collectedAt;       // the board revision `collected` was gathered at
     mutable std::vector<const Plane*> mergingAway;  // kept by CollectBoardInto between frames
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
+    std::vector<PanelEntry> panels;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/panels/coming_soon.hpp"
 #include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
+#include "game/scenes/home_panels.hpp"
 
 namespace game {
 namespace {
@@ -86,39 +87,28 @@ engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, c
     return t;
 }
 
-engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& feature,
-                                const std::string& sprite, Vec2 at, Vec2 size) {
-    engine::UIButton* b = AddButton(s, bar, "Button." + feature, sprite, at, size);
+// A button of the bottom bar, named "Button." + `name`.
+engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& name, const BarButton& look) {
+    engine::UIButton* b = AddButton(s, bar, kButtonPrefix + name, look.sprite, look.at, look.size);
     b->onClick.Connect(b, [] {
         Sound::PlayButtonSound();
         ShowComingSoon();
     });
-    return b;
-}
-
-// A round button with an icon on it and its name under it.
-engine::UIButton* AddRoundButton(Scene& s, GameObject* bar, const std::string& feature,
-                                 const std::string& icon, const std::string& caption, float x) {
-    engine::UIButton* b = AddHomeButton(s, bar, feature, "UI/round_button", {x, 652}, {70, 70});
-    b->slice = 0;
-    engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", icon, {0, -2}, {42, 42});
-    i->preserveAspect = true;
-    engine::UIText* t = AddText(s, b->gameObject(), "Caption", caption, {0, 44}, 16, true);
-    t->outline = 2;
-    t->outlineColor = kInk;
-    return b;
-}
-
-// A wide button with an icon and a label.
-engine::UIButton* AddWideButton(Scene& s, GameObject* bar, const std::string& feature,
-                                const std::string& sprite, const std::string& icon, const std::string& label,
-                                Vec2 at, Vec2 size) {
-    engine::UIButton* b = AddHomeButton(s, bar, feature, sprite, at, size);
+    if (look.round) {
+        b->slice = 0;
+        engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", look.icon, {0, -2}, {42, 42});
+        i->preserveAspect = true;
+        engine::UIText* t = AddText(s, b->gameObject(), "Caption", look.label, {0, 44}, 16, true);
+        t->outline = 2;
+        t->outlineColor = kInk;
+        return b;
+    }
     b->slice = 30;
-    engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", icon, {-size.x / 2 + 36, -3}, {44, 44});
+    engine::UIImage* i =
+        AddImage(s, b->gameObject(), "Icon", look.icon, {-look.size.x / 2 + 36, -3}, {44, 44});
     i->preserveAspect = true;
-    engine::UIText* t = AddText(s, b->gameObject(), "Label", label, {22, -4}, 30, true);
-    t->size = {size.x - 70, size.y};
+    engine::UIText* t = AddText(s, b->gameObject(), "Label", look.label, {22, -4}, 30, true);
+    t->size = {look.size.x - 70, look.size.y};
     t->outline = 2.5f;
     t->outlineColor = kInk;
     return b;
@@ -265,16 +255,26 @@ void BuildBottomBar(Scene& s, HomeLayout& l) {
     engine::UIImage* strip = AddImage(s, bar, "Strip", "", {640, 670}, {1268, 92});
     strip->color = Color::Rgba8(35, 34, 74, 90);
     strip->cornerRadius = 26;
+    // Left to right, the settings, the panels' buttons and the buy button. The middle of the bar is
+    // the advert banner's (engine::kBottomBannerArea): the buttons keep to either side of it, so that
+    // a banner never lies over one.
+    std::vector<std::pair<std::string, BarButton>> looks = {
+        {HomeButtons::kSettings, RoundBarButton("Icons/settings", "Settings", 54)},
+        {HomeButtons::kBuy, WideBarButton("UI/button", "Icons/plus", "Buy", {1120, 664}, {240, 84})}};
+    for (const HomePanel& row : HomePanels())
+        if (row.button) looks.emplace_back(row.plan.name, *row.button);
+    std::stable_sort(looks.begin(), looks.end(),
+                     [](const auto& a, const auto& b) { return a.second.at.x < b.second.at.x; });
     HomeButtons& b = l.buttons;
-    b.settings = AddRoundButton(s, bar, "settings", "Icons/settings", "Settings", 54);
-    b.career = AddRoundButton(s, bar, "career", "Icons/career", "Career", 144);
-    b.exchange = AddRoundButton(s, bar, "exchange", "Icons/airline", "Exchange", 234);
-    b.rubyShop = AddRoundButton(s, bar, "ruby-shop", "Icons/ruby", "Rubies", 324);
-    // The middle of the bar is the advert banner's (engine::kBottomBannerArea): the buttons keep
-    // to either side of it, so that a banner never lies over one.
-    b.speed = AddWideButton(s, bar, "speed", "UI/button_blue", "Icons/speed", "x2", {419, 668}, {118, 72});
-    b.shop = AddWideButton(s, bar, "shop", "UI/button_pink", "Icons/shop", "Shop", {897, 668}, {170, 72});
-    b.buy = AddWideButton(s, bar, "buy", "UI/button", "Icons/plus", "Buy", {1120, 664}, {240, 84});
+    for (const auto& [name, look] : looks) {
+        engine::UIButton* button = AddHomeButton(s, bar, name, look);
+        if (name == HomeButtons::kBuy)
+            b.buy = button;
+        else if (name == HomeButtons::kSettings)
+            b.settings = button;
+        else
+            b.panels.emplace_back(name, button);
+    }
     // The price sits under the word on the buy button.
     engine::UIText* label = b.buy->gameObject()->FindChild("Label")->GetComponent<engine::UIText>();
     label->gameObject()->transform.localPosition = {22, -16, 0};

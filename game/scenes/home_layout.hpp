@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/math.hpp"
@@ -25,19 +27,43 @@ constexpr engine::Vec3 kBoardPosition{4.35f, 0.05f, 0};
 constexpr engine::Vec3 kDeleteBinPosition{7.15f, -2.6f, 0};
 }  // namespace home
 
-// The bottom bar's buttons, by feature. Their objects are named "Button." + the feature
-// ("Button.buy", "Button.ruby-shop"); each shows "Coming soon" until its feature replaces the
-// handler (`onClick.Clear()`, then connect the real one).
+// A button of the bottom bar, canvas pixels: round (its icon on a disc, its caption under it) or
+// wide (the sprite with the icon at its left and the label beside it).
+struct BarButton {
+    bool round = true;
+    std::string sprite;
+    std::string icon;
+    std::string label;
+    engine::Vec2 at;
+    engine::Vec2 size;
+};
+inline BarButton RoundBarButton(std::string icon, std::string caption, float x) {
+    return {true, "UI/round_button", std::move(icon), std::move(caption), {x, 652}, {70, 70}};
+}
+inline BarButton WideBarButton(std::string sprite, std::string icon, std::string label, engine::Vec2 at,
+                               engine::Vec2 size) {
+    return {false, std::move(sprite), std::move(icon), std::move(label), at, size};
+}
+
+// The bottom bar's buttons: the buy button, the settings and each panel's (HomePanels: a panel's
+// button has the panel's name). Their objects are named "Button." + the name ("Button.buy",
+// "Button.ruby-shop"); each shows "Coming soon" until the scene connects its handler
+// (`onClick.Clear()`, then the real one).
 struct HomeButtons {
+    static constexpr const char* kBuy = "buy";
+    static constexpr const char* kSettings = "settings";
     engine::UIButton* buy = nullptr;
-    engine::UIButton* shop = nullptr;
-    engine::UIButton* career = nullptr;
-    engine::UIButton* speed = nullptr;
-    engine::UIButton* exchange = nullptr;
-    engine::UIButton* rubyShop = nullptr;
     engine::UIButton* settings = nullptr;
+    std::vector<std::pair<std::string, engine::UIButton*>> panels;  // by panel name, left to right
+    engine::UIButton* Of(std::string_view panel) const {
+        for (const auto& [name, button] : panels)
+            if (name == panel) return button;
+        return nullptr;
+    }
     std::vector<engine::UIButton*> All() const {
-        return {buy, shop, career, speed, exchange, rubyShop, settings};
+        std::vector<engine::UIButton*> all = {buy, settings};
+        for (const auto& entry : panels) all.push_back(entry.second);
+        return all;
     }
 };
 

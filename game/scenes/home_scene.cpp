@@ -17,9 +17,6 @@
 #include "framework/sound.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/parking_manager.hpp"
-#include "game/panels/level_up_bonus.hpp"
-#include "game/panels/offline_earning.hpp"
-#include "game/panels/ruby_shop.hpp"
 #include "game/panels/speed_button.hpp"
 #include "game/progression/guide_manager.hpp"
 #include "game/progression/player_level.hpp"
@@ -58,11 +55,8 @@ void Handle(engine::UIButton* button, HomeController* home, std::function<void()
 
 void HookButtons(const HomeButtons& b, HomeController* home) {
     Handle(b.buy, home, [home] { home->OnBuyClick(); });
-    Handle(b.shop, home, [home] { home->ShowShopDialog(); });
-    Handle(b.career, home, [home] { home->ShowCareerDialog(); });
-    Handle(b.speed, home, [home] { home->ShowSpeedX2Dialog(); });
-    Handle(b.exchange, home, [home] { home->ShowExchangeDialog(); });
-    Handle(b.rubyShop, home, [home] { home->ShowRubyShop(); });
+    for (const auto& entry : b.panels)
+        Handle(entry.second, home, [home, name = entry.first] { home->OpenPanel(name); });
     Handle(b.settings, home, [] {
         Sound::PlayButtonSound();
         if (DialogController::instance)
@@ -102,8 +96,8 @@ void BuildHomeScene(engine::Scene& s) {
     home->parkingManager->placePrefab = HomeTemplates::Place(layout.placeTemplate, labels);
 
     home->slotManager = BuildHomeBattle(s, layout);
-    if (layout.buttons.speed && home->slotManager) {
-        SpeedButton* speed = SpeedButton::Attach(s, *layout.buttons.speed);
+    if (engine::UIButton* button = layout.buttons.Of("speed"); button && home->slotManager) {
+        SpeedButton* speed = SpeedButton::Attach(s, *button);
         home->slotManager->speedBtn = [speed = engine::WeakOf(speed)](bool showTime) {
             if (SpeedButton* b = speed.get()) b->UpdateButtonState(showTime);
         };
@@ -120,9 +114,6 @@ void BuildHomeScene(engine::Scene& s) {
     HookButtons(layout.buttons, home);
     HookBalances(layout);
     BuildHomePanels(s, home);
-    if (home->levelBonus) home->levelUpBonus = LevelUpBonus::Build(s, *home->levelBonus);
-    RubyShop::Build(s, *home->rubyShop);
-    if (home->offEarning) home->offlineEarning = OfflineEarning::Build(s, *home->offEarning);
 }
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/panels/panel.hpp"
+#include "game/panels/tab_behaviour.hpp"
+#include "game/scenes/home_panels.hpp"
 #include "tests/support/run_game.hpp"
 
 using testing_support::RunGame;
@@ -43,6 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
         BoardScript{"no_monster", "frames 1\ndrag-place 0 1\n", 2,
                     "line 2 (drag-place): place 0 holds no monster"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// `click` knows every button name the panel table gives (each panel's button on the bar, exit,
+// tabs and content buttons): the script is accepted, and stops only at the first button not on
+// screen (the shop's exit, with the shop closed).
+TEST(BoardCommandNames, EveryButtonOfThePanelTableIsKnown) {
+    std::string script = "frames 1\nclick shop-close\n";
+    for (const game::HomePanel& panel : game::HomePanels()) {
+        if (panel.button) script += "click " + panel.plan.name + "\n";
+        script += "click " + game::Panel::ExitButtonName(panel.plan) + "\n";
+        for (const game::PanelTab& tab : panel.plan.tabs)
+            script += "click " + game::TabBehaviour::ButtonName(panel.plan.name, tab) + "\n";
+        for (const std::string& name : panel.contentButtons) script += "click " + name + "\n";
+    }
+    auto r = RunScript(MERGELINGS_BINARY, TempFolder("board-table-names"), script, "--seed 7");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.find("unknown button"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 2 (click): the button 'shop-close' is not on screen"), std::string::npos)
+        << r.err;
+}
 
 // The dump's board: every place in index order with its world position and what it holds.
 TEST(BoardDumpTest, PlacesInOrderWithWhatTheyHold) {

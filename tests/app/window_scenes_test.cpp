@@ -176,7 +176,8 @@ class HomeLayoutTest : public ::testing::Test {
 TEST_F(HomeLayoutTest, ExposesEveryPieceAndNamesTheButtons) {
     for (auto* b : layout.buttons.All()) ASSERT_NE(b, nullptr);
     EXPECT_EQ(layout.buttons.buy->gameObject()->name, "Button.buy");
-    EXPECT_EQ(layout.buttons.rubyShop->gameObject()->name, "Button.ruby-shop");
+    ASSERT_NE(layout.buttons.Of("ruby-shop"), nullptr);
+    EXPECT_EQ(layout.buttons.Of("ruby-shop")->gameObject()->name, "Button.ruby-shop");
     for (auto* p : {layout.background, layout.road, layout.boss, layout.goal}) {
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->sprite);

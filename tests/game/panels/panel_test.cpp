@@ -161,7 +161,7 @@ TEST_P(HomePanelLayoutTest, StandsOnScreenWithItsExitOnItsCardAndClearOfTheBoard
     const game::PanelPlan& plan = GetParam().plan;
     game::Panel* panel = game::Panel::Find(*engine.scene(), plan.name);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel, home().*GetParam().field);
+    EXPECT_EQ(panel, home().FindPanel(plan.name));
     EXPECT_EQ(panel->gameObject()->name, game::kPanelPrefix + plan.name);
     EXPECT_EQ(panel->blocksBoard, plan.blocksBoard);
     EXPECT_EQ(panel->dim != nullptr, plan.blocksBoard);
