@@ -13,7 +13,6 @@
 #include "app/quit_question.hpp"
 #include "app/session_recorder.hpp"
 #include "app/stop_signals.hpp"
-#include "app/window_tour.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/audio_clip.hpp"
 #include "engine/runtime/clock.hpp"
@@ -191,8 +190,8 @@ int RunWindow(const WindowOptions& options) {
     session.Start();
     engine::Engine& e = session.engine();
 
-    std::optional<WindowTour> shot;
-    if (!options.testShot.empty()) shot.emplace(options.testShot, *window, session.adNetwork());
+    WindowObserver* observer = options.observer;
+    if (observer) observer->Started(*window, session);
 
     int status = 0;
     bool paused = false;
@@ -229,7 +228,7 @@ int RunWindow(const WindowOptions& options) {
         for (int i = 0; i < steps; ++i) {
             if (rec) rec->BeforeFrame(e.input());
             session.Frame(kStep, i + 1 == steps);
-            if (shot && !done) done = shot->AfterFrame(e);
+            if (observer && !done) done = observer->AfterFrame(e);
             if (e.quitRequested() || done) break;
         }
         if (done) {
@@ -240,10 +239,9 @@ int RunWindow(const WindowOptions& options) {
             window->Present();
             drawnOnce = true;
             if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::ScreensAndMusic);
-            if (options.reportFirstFrame) {
-                const auto ns =
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
-                std::cout << "first-frame-ns " << ns.count() << std::endl;
+            if (observer) done = observer->AfterPresent(e);
+            if (done) {
+                status = *done;
                 break;
             }
         }
