@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/dump_journal.hpp"
 #include "app/scenario_runner.hpp"
 #include "economy/utils.hpp"
 #include "engine/runtime/engine.hpp"
@@ -16,6 +17,8 @@ namespace app {
 namespace {
 
 using json = nlohmann::json;
+
+constexpr std::size_t kLapsKept = 4096;
 
 double Rounded(float v) {
     return std::round(static_cast<double>(v) * 1e4) / 1e4;
@@ -44,7 +47,7 @@ json Flyers(const engine::Scene& scene) {
     return list;
 }
 
-void DumpBattle(ScenarioRunner& r, json& j, bool consume) {
+void DumpBattle(ScenarioRunner& r, json& j, bool) {
     const game::HomeController* home = r.running() ? game::HomeController::instance : nullptr;
     const game::RunSlotManager* battle = home ? home->slotManager : nullptr;
     if (battle) {
@@ -59,17 +62,18 @@ void DumpBattle(ScenarioRunner& r, json& j, bool consume) {
     } else {
         for (const char* member : {"slots", "earning_per_sec", "boss", "flyers"}) j[member] = nullptr;
     }
-    // Laps paid before a quit are still news to the next dump.
-    json laps = json::array();
-    for (const auto& lap : consume ? game::RunSlotManager::TakePaidLaps() : game::RunSlotManager::PaidLaps())
-        laps.push_back({{"place", lap.place}, {"coins", lap.coins.ToString()}});
-    j["laps"] = std::move(laps);
+}
+
+// "laps": the laps paid since the last dump, those before a quit too.
+json LapEntry(const game::RunSlotManager::PaidLap& lap) {
+    return {{"place", lap.place}, {"coins", lap.coins.ToString()}};
 }
 
 }  // namespace
 
 void AddBattleDumpMembers(ScenarioRunner& runner) {
     runner.AddDumpMember(DumpBattle);
+    AddJournalMember(runner, "laps", game::RunSlotManager::onLapPaid, kLapsKept, LapEntry);
 }
 
 }  // namespace app

@@ -77,9 +77,9 @@ int ExportIcons(const std::string& dir) {
 
 // What the command line asked for, once every word has been read.
 struct Request {
-    bool help = false, version = false, headless = false, fresh = false, dev = false, firstFrame = false;
+    bool help = false, version = false, headless = false, fresh = false, dev = false;
     std::optional<std::string> checkData;  // the folder, or "" for the shipped data
-    std::optional<std::string> exportSprites, exportIcons, script, saveDir, dump, testShot, renderer, record;
+    std::optional<std::string> exportSprites, exportIcons, script, saveDir, dump, renderer, record;
     std::optional<std::uint32_t> seed;
     std::string helpText;
 };
@@ -120,7 +120,6 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         {"--dump", "a file", &q.dump},
         {"--export-sprites", "a folder", &q.exportSprites},
         {"--export-icons", "a folder", &q.exportIcons},
-        {"--window-test-shot", "a file", &q.testShot},
         {"--renderer", "a renderer's name (opengl, software, auto, ...)", &q.renderer},
         {"--record", "a file", &q.record}};
     const std::map<std::string, std::pair<const char*, const char*>> described = {
@@ -137,11 +136,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
     };
     for (ValueOption& v : values) {
         v.option = cli.add_option(v.name, *v.into)->expected(0, 1);
-        if (auto it = described.find(v.name); it != described.end()) {
-            v.option->type_name(it->second.first)->description(it->second.second);
-        } else {
-            v.option->group("");  // the window tests' own
-        }
+        const auto& [type, description] = described.at(v.name);
+        v.option->type_name(type)->description(description);
     }
     cli.add_flag("--headless", q.headless, "Play a scenario with no window");
     cli.add_flag("--fresh", q.fresh,
@@ -152,7 +148,6 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         cli.add_option("--check-data", checkData, "Check the data tables (the shipped ones, or those in DIR)")
             ->expected(0, 1)
             ->type_name("[DIR]");
-    cli.add_flag("--window-first-frame", q.firstFrame)->group("");  // the start-up benchmark
 
     // CLI11 takes the words in reverse, as the system gives them after the program's name.
     std::vector<std::string> words(args.rbegin(), args.rend());
@@ -205,13 +200,11 @@ std::optional<std::string> Misplaced(const Request& q) {
         return q.checkData && q.exportSprites ? "--check-data and --export-sprites are two runs"
                                               : "each of --check-data, --export-sprites and "
                                                 "--export-icons is a run of its own";
-    if (tools && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.testShot ||
-                  q.firstFrame || q.renderer || q.record))
+    if (tools && (q.headless || q.script || q.saveDir || q.dump || q.fresh || q.seed || q.dev || q.renderer ||
+                  q.record))
         return std::string(tool) + " takes no other options";
     if (q.headless) {
         if (!q.script) return "--headless needs --script FILE";
-        if (q.testShot || q.firstFrame)
-            return "the window's test options have no window to test with --headless";
         if (q.renderer) return "--renderer chooses how the window draws: a --headless run has none";
         if (q.record) return "--record writes a window session down: a --headless run plays one";
         // The player's own save is never emptied by a flag.
@@ -224,7 +217,6 @@ std::optional<std::string> Misplaced(const Request& q) {
         if (given) return std::string(name) + " plays a scenario: it needs --headless";
     }
     if (q.fresh && !q.saveDir) return "--fresh needs --save-dir DIR";
-    if (q.record && (q.testShot || q.firstFrame)) return "the window's test options record nothing";
     return std::nullopt;
 }
 
@@ -267,9 +259,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     w.saveDir = q->saveDir.value_or("");
     w.seed = q->seed.value_or(0);
     w.dev = q->dev;
-    w.testShot = q->testShot.value_or("");
     w.renderer = q->renderer.value_or("");
-    w.reportFirstFrame = q->firstFrame;
     w.record = q->record.value_or("");
     w.fresh = q->fresh;
     return RunWindow(w);

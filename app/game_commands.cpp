@@ -3,6 +3,7 @@
 #include "app/advert_commands.hpp"
 #include "app/battle_dump.hpp"
 #include "app/board_commands.hpp"
+#include "app/dump_journal.hpp"
 #include "app/offline_dump.hpp"
 #include "app/progress_dump.hpp"
 #include "app/scenario_runner.hpp"
@@ -14,12 +15,11 @@
 namespace app {
 namespace {
 
+constexpr std::size_t kToastsKept = 256;
+
 // "toasts": the toasts that appeared since the last dump, in order, with the game time of each.
-void DumpToasts(ScenarioRunner&, nlohmann::json& j, bool consume) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const Toast::Shown& s : consume ? Toast::TakeShownLog() : Toast::ShownLog())
-        list.push_back({{"text", s.text}, {"time", std::round(s.time * 1e6) / 1e6}});
-    j["toasts"] = list;
+nlohmann::json ToastEntry(const Toast::Shown& s) {
+    return {{"text", s.text}, {"time", std::round(s.time * 1e6) / 1e6}};
 }
 
 // "dialogs": the framework's dialog stack by kind, the top last.
@@ -34,7 +34,7 @@ void DumpDialogs(ScenarioRunner&, nlohmann::json& j, bool) {
 
 // Each part of the game adds its scenario commands and dump members here.
 void RegisterGameCommands(ScenarioRunner& runner) {
-    runner.AddDumpMember(DumpToasts);
+    AddJournalMember(runner, "toasts", Toast::onShown, kToastsKept, ToastEntry);
     runner.AddDumpMember(DumpDialogs);
     AddProgressDumpMembers(runner);
     AddBoardCommands(runner);

@@ -1,8 +1,10 @@
 #include "app/progress_dump.hpp"
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/dump_journal.hpp"
 #include "app/scenario_runner.hpp"
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
@@ -188,12 +190,11 @@ json RubyShopState() {
                                                                          : json(nullptr)}};
 }
 
+constexpr std::size_t kAnalyticsKept = 256;
+
 // "analytics": the usage events recorded since the last dump, in order.
-void DumpAnalytics(ScenarioRunner&, json& j, bool consume) {
-    json list = json::array();
-    for (const Analytics::Logged& e : consume ? Analytics::TakeLoggedEvents() : Analytics::LoggedEvents())
-        list.push_back({{"name", e.name}, {"parameter", e.parameter}, {"value", e.value}});
-    j["analytics"] = list;
+json AnalyticsEntry(const Analytics::Logged& e) {
+    return {{"name", e.name}, {"parameter", e.parameter}, {"value", e.value}};
 }
 
 }  // namespace
@@ -221,7 +222,7 @@ void AddProgressDumpMembers(ScenarioRunner& runner) {
         j["shop"] = on ? Shop() : json(nullptr);
         j["ruby_shop"] = on ? RubyShopState() : json(nullptr);
     });
-    runner.AddDumpMember(DumpAnalytics);
+    AddJournalMember(runner, "analytics", Analytics::onLogged, kAnalyticsKept, AnalyticsEntry);
 }
 
 }  // namespace app

@@ -13,7 +13,6 @@
 #include "app/quit_question.hpp"
 #include "app/session_recorder.hpp"
 #include "app/stop_signals.hpp"
-#include "app/window_tour.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/audio_clip.hpp"
 #include "engine/runtime/clock.hpp"
@@ -191,8 +190,8 @@ int RunWindow(const WindowOptions& options) {
     session.Start();
     engine::Engine& e = session.engine();
 
-    std::optional<WindowTour> shot;
-    if (!options.testShot.empty()) shot.emplace(options.testShot, *window, session.adNetwork());
+    WindowObserver* observer = options.observer;
+    if (observer) observer->Started(*window, session);
 
     int status = 0;
     bool paused = false;
@@ -224,16 +223,15 @@ int RunWindow(const WindowOptions& options) {
         // The steps real time has come to (the first at once), drawing after the last.
         int steps = static_cast<int>(lag / kStep + 1e-9);
         if (!drawnOnce) steps = std::max(steps, 1);
-        // The tour looks at the picture of every frame it plays: one step at a time, each drawn,
-        // at whatever pace the machine keeps up, never several behind one picture.
-        if (shot) steps = std::min(steps, 1);
+        const bool oneByOne = observer && observer->DrawsEveryStep();
+        if (oneByOne) steps = std::min(steps, 1);
         lag = std::max(0.0, lag - steps * kStep);
-        if (shot) lag = std::min(lag, kStep);
+        if (oneByOne) lag = std::min(lag, kStep);
         std::optional<int> done;
         for (int i = 0; i < steps; ++i) {
             if (rec) rec->BeforeFrame(e.input());
             session.Frame(kStep, i + 1 == steps);
-            if (shot && !done) done = shot->AfterFrame(e);
+            if (observer && !done) done = observer->AfterFrame(e);
             if (e.quitRequested() || done) break;
         }
         if (done) {
@@ -244,10 +242,9 @@ int RunWindow(const WindowOptions& options) {
             window->Present();
             drawnOnce = true;
             if (e.clock().frame == 1) game::StartMakingAssetsAhead(game::AssetsAhead::ScreensAndMusic);
-            if (options.reportFirstFrame) {
-                const auto ns =
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
-                std::cout << "first-frame-ns " << ns.count() << std::endl;
+            if (observer) done = observer->AfterPresent(e);
+            if (done) {
+                status = *done;
                 break;
             }
         }

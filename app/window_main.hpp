@@ -1,8 +1,35 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
+namespace engine {
+class Engine;
+}
+namespace platform {
+class SdlWindow;
+}
+
 namespace app {
+
+class GameSession;
+
+// Watches a window game frame by frame, for a program that drives the player's own loop from
+// outside the game (the window tour of the tests, the start-up benchmark's timer). Each call may
+// end the game with an exit status; the game then quits and saves as after a player's quit.
+class WindowObserver {
+  public:
+    virtual ~WindowObserver() = default;
+    // The window is open and the game started, before its first frame.
+    virtual void Started(platform::SdlWindow&, GameSession&) {}
+    // After each step of the game (the last of a batch drawn), before the frame is shown.
+    virtual std::optional<int> AfterFrame(engine::Engine&) { return std::nullopt; }
+    // After a frame has been shown.
+    virtual std::optional<int> AfterPresent(engine::Engine&) { return std::nullopt; }
+    // An observer that looks at the picture of every step has them one at a time, each drawn, at
+    // whatever pace the machine keeps up (a loaded machine otherwise runs several behind a picture).
+    virtual bool DrawsEveryStep() const { return false; }
+};
 
 struct WindowOptions {
     std::string saveDir;
@@ -15,15 +42,12 @@ struct WindowOptions {
     std::string record;
     // --fresh (with --record and --save-dir): the save folder is started afresh first.
     bool fresh = false;
-    // Hidden, for the window tests: press play, wait for the home screen, save it here as BMP, show
-    // every panel and dialog and save each beside it (WindowTour), quit.
-    std::string testShot;
-    // Hidden, for the start-up benchmark: print "first-frame-ns N" (the steady clock at the first
-    // presented frame) and quit.
-    bool reportFirstFrame = false;
+    // None for a player; not owned.
+    WindowObserver* observer = nullptr;
 };
 
-// Plays the game in a window until the player closes it. Returns the exit status.
+// Plays the game in a window until the player closes it (or the observer ends it). Returns the
+// exit status.
 int RunWindow(const WindowOptions& options);
 
 }  // namespace app

@@ -26,9 +26,10 @@ namespace {
 std::filesystem::path Here() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
-// The game binary of the same build (build/<preset>/app/mergelings) and the bare program beside us.
+// The game as a player starts it, reporting its first frame (bench/first_frame/), and the bare
+// program, both beside us.
 std::filesystem::path Game() {
-    return Here().parent_path() / "app" / "mergelings";
+    return Here() / "mergelings-first-frame";
 }
 std::filesystem::path Bare() {
     return Here() / "bare_sdl_first_frame";
@@ -89,7 +90,7 @@ double gameMs = 0;
 
 void BM_GameFirstFrame(benchmark::State& state) {
     const std::string save = (std::filesystem::temp_directory_path() / "mergelings-startup-bench").string();
-    gameMs = MeasureFirstFrames(state, {Game().string(), "--window-first-frame", "--save-dir", save});
+    gameMs = MeasureFirstFrames(state, {Game().string(), "--save-dir", save});
     std::filesystem::remove_all(save);
 }
 BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -1,13 +1,7 @@
 #include "framework/analytics.hpp"
 
-#include <utility>
-
 #include "engine/runtime/log.hpp"
 #include "framework/c_player_prefs.hpp"
-
-namespace {
-constexpr size_t kLoggedKept = 256;
-}  // namespace
 
 Analytics::DependencyStatus Analytics::dependencyStatus = Analytics::DependencyStatus::UnavailableOther;
 
@@ -49,10 +43,5 @@ void Analytics::LogEvent(const std::string& name, const std::string& parameter, 
     // Asked every time, so that no event slips through between the switch and the back end.
     if (!backend_ || dependencyStatus != DependencyStatus::Available || !IsSharing()) return;
     if (!backend_->LogEvent(name, parameter, value)) return;
-    if (logged_.size() >= kLoggedKept) logged_.erase(logged_.begin());
-    logged_.push_back({name, parameter, value});
-}
-
-std::vector<Analytics::Logged> Analytics::TakeLoggedEvents() {
-    return std::exchange(logged_, {});
+    onLogged.Emit({name, parameter, value});
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "engine/runtime/analytics_backend.hpp"
+#include "engine/runtime/signal.hpp"
 
 // The game's usage events, the one way any layer logs one: an event name with one parameter and
 // its integer value ("RubyShop", "WatchAdsForFreeRuby", 1). They go to the run's analytics back end
@@ -30,15 +30,14 @@ class Analytics {
 
     static void LogEvent(const std::string& name, const std::string& parameter, int value);
 
-    // The events the back end recorded, in order, kept for the scenario dump across restarts of the
-    // game in one process. At most the last 256 are kept.
+    // An event the back end recorded. Told for every one, for whoever keeps a record (the
+    // scenario dump).
     struct Logged {
         std::string name;
         std::string parameter;
         int value = 0;
     };
-    static const std::vector<Logged>& LoggedEvents() { return logged_; }
-    static std::vector<Logged> TakeLoggedEvents();
+    static inline engine::Signal<const Logged&> onLogged;
 
   private:
     friend class ServicesScope;
@@ -46,5 +45,4 @@ class Analytics {
     static void SetBackend(engine::AnalyticsBackend* backend);
 
     static inline engine::AnalyticsBackend* backend_ = nullptr;
-    static inline std::vector<Logged> logged_;
 };

@@ -8,12 +8,6 @@
 #include "engine/runtime/single_instance.hpp"
 #include "framework/timer.hpp"
 
-namespace {
-
-constexpr size_t kShownLogLimit = 256;
-
-}  // namespace
-
 void Toast::Awake() {
     if (!engine::ClaimInstance(instance, this)) return;
     if (!anim) anim = GetComponent<engine::Animator>();
@@ -21,12 +15,6 @@ void Toast::Awake() {
 
 void Toast::OnDestroy() {
     engine::ReleaseInstance(instance, this);
-}
-
-std::vector<Toast::Shown> Toast::TakeShownLog() {
-    std::vector<Shown> out;
-    out.swap(shownLog_);
-    return out;
 }
 
 void Toast::ShowMessage(const std::string& msg, float duration) {
@@ -54,8 +42,7 @@ void Toast::ShowRequest(const AToast& toast) {
     if (anim) anim->SetBool("show", true);
     Timer::Schedule(this, toast.duration, [this] { Hide(); });
     isShowing = true;
-    if (shownLog_.size() >= kShownLogLimit) shownLog_.erase(shownLog_.begin());
-    shownLog_.push_back({toast.msg, engine().time()});
+    onShown.Emit({toast.msg, engine().time()});
 }
 
 void Toast::SetMessage(const std::string& msg) {

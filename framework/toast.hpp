@@ -1,10 +1,10 @@
 #pragma once
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "engine/runtime/animator.hpp"
 #include "engine/runtime/object.hpp"
+#include "engine/runtime/signal.hpp"
 #include "engine/runtime/ui.hpp"
 
 // One toast request.
@@ -34,14 +34,13 @@ class Toast : public engine::Component {
     // On the run's toast, if there is one. The game's refusals and results stay two seconds.
     static void Show(const std::string& msg, float duration = 2);
 
-    // Every toast that appeared, in order, with the game time it appeared at; kept for the scenario
-    // dump across restarts of the game in one process. At most the last 256 are kept.
+    // A toast that appeared, with the game time it appeared at. Told for every toast of every
+    // game of the process, for whoever keeps a record (the scenario dump).
     struct Shown {
         std::string text;
         double time = 0;
     };
-    static const std::vector<Shown>& ShownLog() { return shownLog_; }
-    static std::vector<Shown> TakeShownLog();
+    static inline engine::Signal<const Shown&> onShown;
 
     void Awake() override;
     void OnDestroy() override;
@@ -53,6 +52,4 @@ class Toast : public engine::Component {
     void Hide();
     void CompleteHiding();
     void SetChildrenActive(bool on);
-
-    static inline std::vector<Shown> shownLog_;
 };

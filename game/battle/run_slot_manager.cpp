@@ -19,8 +19,6 @@ namespace {
 
 using Quorlan::Utils;
 
-constexpr size_t kPaidLapsKept = 4096;
-
 // The boss's hit: squashed down and widened, then back.
 const engine::Vec3 kPunch{0.1f, -0.2f, 0};
 constexpr float kPunchTime = 0.2f;
@@ -37,31 +35,6 @@ constexpr float kJumpTime = 0.4f;
 
 float RunSlotManager::AirlineFactor() {
     return AirlineFactorAt(Utils::GetUnlockedAirlineLevel());
-}
-
-void RunSlotManager::RecordPaidLap(int place, const BigPartNumber& coins) {
-    // Once full, the newest takes the oldest one's room: a lap costs the same however many are kept.
-    if (paidLaps.size() < kPaidLapsKept) {
-        paidLaps.push_back({place, coins});
-        return;
-    }
-    paidLaps[oldestPaidLap] = {place, coins};
-    oldestPaidLap = (oldestPaidLap + 1) % paidLaps.size();
-}
-
-const std::vector<RunSlotManager::PaidLap>& RunSlotManager::PaidLaps() {
-    // Oldest first again, only when someone reads them.
-    std::rotate(paidLaps.begin(), paidLaps.begin() + static_cast<std::ptrdiff_t>(oldestPaidLap),
-                paidLaps.end());
-    oldestPaidLap = 0;
-    return paidLaps;
-}
-
-std::vector<RunSlotManager::PaidLap> RunSlotManager::TakePaidLaps() {
-    PaidLaps();
-    std::vector<PaidLap> out;
-    out.swap(paidLaps);
-    return out;
 }
 
 void RunSlotManager::InitSlots() {

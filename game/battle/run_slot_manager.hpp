@@ -12,6 +12,7 @@
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene.hpp"
+#include "engine/runtime/signal.hpp"
 #include "engine/runtime/ui.hpp"
 
 namespace game {
@@ -32,6 +33,8 @@ class RunSlotManager : public engine::Component {
         int place = -1;
         BigPartNumber coins;
     };
+    // Told for every lap paid in every game of the process (the scenario dump keeps a record).
+    static inline engine::Signal<const PaidLap&> onLapPaid;
 
     engine::Template slotPrefab;
     std::vector<RunSlot*> listSlot;
@@ -71,18 +74,12 @@ class RunSlotManager : public engine::Component {
 
     // The factor of the current airline level on lap coins and on the shown earnings.
     static float AirlineFactor();
-    // The laps paid since the last take, oldest first (kept for the last few thousand).
-    static void RecordPaidLap(int place, const BigPartNumber& coins);
-    static const std::vector<PaidLap>& PaidLaps();
-    static std::vector<PaidLap> TakePaidLaps();
 
   private:
     void ShowBoss(int index);
 
     std::shared_ptr<BigWholeNumber> earningPerSec = std::make_shared<BigWholeNumber>();
-    float earningTextSize = 0;                    // the text's own font size, before any shrinking
-    static inline std::vector<PaidLap> paidLaps;  // a ring once full, its oldest at oldestPaidLap
-    static inline size_t oldestPaidLap = 0;
+    float earningTextSize = 0;  // the text's own font size, before any shrinking
 };
 
 }  // namespace game

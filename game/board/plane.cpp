@@ -335,7 +335,7 @@ void Plane::FinishRound() {
     // The airline pays on every lap; the boost only makes the laps quicker.
     const BigPartNumber coins = LapPay(earnings, RunSlotManager::AirlineFactor());
     ReceiveCoins(coins, false);
-    RunSlotManager::RecordPaidLap(parkingPlace ? parkingPlace->GetPlaceIndex() : -1, coins);
+    RunSlotManager::onLapPaid.Emit({parkingPlace ? parkingPlace->GetPlaceIndex() : -1, coins});
     HomeController::instance->slotManager->ShowGoalAnimation();
 }
 

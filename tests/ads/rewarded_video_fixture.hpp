@@ -14,7 +14,7 @@
 #include "engine/paint/image.hpp"
 #include "engine/runtime/audio.hpp"
 #include "engine/runtime/resources.hpp"
-#include "framework/analytics.hpp"
+#include "engine/runtime/signal_journal.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/config_controller.hpp"
 #include "framework/framework_objects.hpp"
@@ -52,15 +52,10 @@ class RewardedVideoTest : protected RewardedVideoDoubles, protected TestServices
         Seconds(AdsMediationBackend::kHandlersDelay + 0.1);  // the network reports from then on
         network.videoAvailable = true;
         usage.Take();
-        Toast::TakeShownLog();
-        Analytics::TakeLoggedEvents();
+        toasts.Clear();
         Sounds();
     }
-    ~RewardedVideoTest() override {
-        GameEventCenter::TakeTriggerLog();
-        Toast::TakeShownLog();
-        Analytics::TakeLoggedEvents();
-    }
+    ~RewardedVideoTest() override { GameEventCenter::TakeTriggerLog(); }
 
     static ConfigTables Tables(int rubies) {
         ConfigTables t;
@@ -91,7 +86,7 @@ class RewardedVideoTest : protected RewardedVideoDoubles, protected TestServices
     std::vector<std::string> Toasts() {
         Frames(1);
         std::vector<std::string> out;
-        for (const auto& t : Toast::TakeShownLog()) out.push_back(t.text);
+        for (const auto& t : toasts.Take()) out.push_back(t.text);
         return out;
     }
     std::vector<std::string> Sounds() {
@@ -116,6 +111,7 @@ class RewardedVideoTest : protected RewardedVideoDoubles, protected TestServices
 
     GameConfigs configs;
     GameAds* ads = nullptr;
+    engine::SignalJournal<Toast::Shown> toasts{Toast::onShown};
 };
 
 }  // namespace testing_support

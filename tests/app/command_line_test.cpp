@@ -64,8 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"IconsWithOthers", "--export-icons DIR/icons --seed 3",
                 "--export-icons takes no other options"},
         BadLine{"IconsWithoutFolder", "--export-icons", "--export-icons needs a folder"},
+        // The window tests' tour and the start-up benchmark's timer are programs of their own.
+        BadLine{"WindowTestShot", "--window-test-shot DIR/home.bmp --save-dir DIR/save",
+                "unknown option '--window-test-shot'"},
+        BadLine{"WindowFirstFrame", "--window-first-frame --save-dir DIR/save",
+                "unknown option '--window-first-frame'"},
         BadLine{"WindowTestHeadless", "--headless --script SCRIPT --save-dir DIR/save --window-first-frame",
-                "no window"},
+                "unknown option '--window-first-frame'"},
         BadLine{"RendererHeadless", "--headless --script SCRIPT --save-dir DIR/save --renderer software",
                 "a --headless run has none"},
         BadLine{"RendererWithoutName", "--save-dir DIR/save --renderer --dev",
@@ -80,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"RecordWithTool", "--check-data --record DIR/r.scn", "--check-data takes no other options"},
         BadLine{"RecordWithTestShot",
                 "--record DIR/r.scn --save-dir DIR/save --window-test-shot DIR/shot.png",
-                "the window's test options record nothing"},
+                "unknown option '--window-test-shot'"},
         BadLine{"RecordWithFirstFrame", "--record DIR/r.scn --save-dir DIR/save --window-first-frame",
-                "the window's test options record nothing"}),
+                "unknown option '--window-first-frame'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --help and --version answer and end, with nothing started, whatever else the line holds.
@@ -100,9 +105,22 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndEnd) {
         EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
         for (const std::string& word : c.says)
             EXPECT_NE(r.out.find(word), std::string::npos) << c.args << ": " << r.out;
-        // The hidden options of the window tests stay out of the player's help.
+        // The window tests' options are not the player's.
         EXPECT_EQ(r.out.find("window-test-shot"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("window-first-frame"), std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(dir + "/save")) << c.args;
+    }
+}
+
+// The window tests' tour, a program of its own, refuses a line it cannot follow as the game does.
+TEST(CommandLineTest, TheWindowTourRefusesABadLine) {
+    for (const char* args : {"", "DIR/home.bmp --seed x", "DIR/home.bmp --headless"}) {
+        const std::string dir = TempFolder("cmdline-tour");
+        auto r = RunGame("/usr/bin/env", "DISPLAY=:none timeout 60 '" + std::string(MERGELINGS_WINDOW_TOUR) +
+                                             "' " + Substitute(args, "DIR", dir));
+        EXPECT_EQ(r.status, 2) << args << ": " << r.err;
+        EXPECT_NE(r.err.find("mergelings-window-tour: "), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/home.bmp")) << args;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "app/scenario_runner.hpp"
-#include "framework/toast.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/run_game.hpp"
 
@@ -36,7 +35,6 @@ int PlayWithAFillingDisk(const std::string& folder, const std::string& script) {
         runner.AddCommand("disk-free",
                           {0, 0, "disk-free", nullptr,
                            [free](app::ScenarioRunner&, const auto&) { setrlimit(RLIMIT_FSIZE, &free); }});
-        Toast::TakeShownLog();  // only this game's toasts
         return runner.RunText(script);
     });
 }

@@ -115,10 +115,11 @@ void PrepareSave(const std::string& folder, int places) {
     session.Quit();
 }
 
-// The real game in the window: the tour (WindowTour) presses play, keeps the home screen, plays the
-// first-run guide, fills the board and drags a monster about, opens every panel and dialog, flips
-// each switch and shows a toast, a picture of each. One run of the game serves every check of a
-// board (ctest runs each test in a process of its own). `places`: a new player's 4, or a save's more.
+// The real game in the window: the tour (mergelings-window-tour, tests/window_tour/) presses play,
+// keeps the home screen, plays the first-run guide, fills the board and drags a monster about,
+// opens every panel and dialog, flips each switch and shows a toast, a picture of each. One run of
+// the game serves every check of a board (ctest runs each test in a process of its own). `places`:
+// a new player's 4, or a save's more.
 class WindowTour {
   public:
     explicit WindowTour(int places = 4) {
@@ -128,7 +129,7 @@ class WindowTour {
         std::filesystem::create_directories(folder);
         const std::string save = TempFolder(name + "-save");
         if (places != 4) PrepareSave(save, places);
-        run = RunOnDisplay("'" + std::string(MERGELINGS_BINARY) + "' --window-test-shot '" + folder +
+        run = RunOnDisplay("'" + std::string(MERGELINGS_WINDOW_TOUR) + "' '" + folder +
                            "/home.bmp' --save-dir '" + save + "' --seed 7");
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/signal_journal.hpp"
 #include "framework/button_share_toggle.hpp"
 #include "framework/c_player_prefs.hpp"
 #include "framework/dialog_controller.hpp"
@@ -28,13 +29,13 @@ class AnalyticsTest : protected BackendHolder, public testing_support::Framework
     void SetUp() override {
         analytics = &backend;
         FrameworkUiTest::SetUp();
-        Analytics::TakeLoggedEvents();
+        logged.Clear();
     }
-    void TearDown() override { Analytics::TakeLoggedEvents(); }
 
-    static std::vector<std::string> Logged() {
+    // The events recorded since the last call.
+    std::vector<std::string> Logged() {
         std::vector<std::string> out;
-        for (const auto& e : Analytics::TakeLoggedEvents())
+        for (const auto& e : logged.Take())
             out.push_back(e.name + " " + e.parameter + " " + std::to_string(e.value));
         return out;
     }
@@ -43,6 +44,8 @@ class AnalyticsTest : protected BackendHolder, public testing_support::Framework
         Seconds(0.5);
         return dynamic_cast<SettingsDialog*>(dialogs().current.get());
     }
+
+    engine::SignalJournal<Analytics::Logged> logged{Analytics::onLogged};
 };
 
 TEST_F(AnalyticsTest, AFreshInstallSharesAndTheStartSetsTheSignUpProperty) {

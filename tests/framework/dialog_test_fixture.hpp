@@ -12,6 +12,7 @@
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/signal.hpp"
+#include "engine/runtime/signal_journal.hpp"
 #include "engine/runtime/ui.hpp"
 #include "framework/dialog.hpp"
 #include "framework/dialog_controller.hpp"
@@ -37,7 +38,7 @@ class FrameworkUiTest : protected TestServices, public EngineTest {
         journaling[1] = objects.dialogController->onDialogsClosed.Connect([this] { journal.Add("closed"); });
         Frames(1);
         audio().TakePlayed();
-        Toast::TakeShownLog();
+        toasts.Clear();
     }
     engine::HeadlessAudio& audio() { return static_cast<engine::HeadlessAudio&>(engine.audio()); }
     // Names of the audible one-shots since the last call.
@@ -68,6 +69,7 @@ class FrameworkUiTest : protected TestServices, public EngineTest {
     FrameworkObjects objects;
     int interstitials = 0;
     std::array<engine::ScopedConnection, 2> journaling;
+    engine::SignalJournal<Toast::Shown> toasts{Toast::onShown};  // since the set-up
 };
 
 }  // namespace testing_support

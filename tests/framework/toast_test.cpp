@@ -23,7 +23,7 @@ class ToastTest : public FrameworkUiTest {
     }
     std::vector<std::string> ShownTexts() {
         std::vector<std::string> out;
-        for (auto& s : Toast::TakeShownLog()) out.push_back(s.text);
+        for (auto& s : toasts.Take()) out.push_back(s.text);
         return out;
     }
 };
@@ -47,7 +47,7 @@ TEST_F(ToastTest, StartsHiddenAndShowsAMessageAtOnceForItsDurationPlusTheHiding)
     Seconds(4 * kFrame);
     EXPECT_FALSE(OnScreen());
     EXPECT_FALSE(toast().isShowing);
-    const auto shown = Toast::TakeShownLog();
+    const auto shown = toasts.Take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Not enough coins!");
     EXPECT_DOUBLE_EQ(shown[0].time, t0);
@@ -69,7 +69,7 @@ TEST_P(ToastQueueTest, ALaterMessageFollowsOnlyIfFreshEnough) {
     Seconds(GetParam().after);
     toast().ShowMessage("B", 2);
     Seconds(2.75 - GetParam().after + 0.1);
-    const auto shown = Toast::TakeShownLog();
+    const auto shown = toasts.Take();
     ASSERT_EQ(shown.size(), GetParam().followed ? 2u : 1u);
     if (GetParam().followed) {
         EXPECT_EQ(shown[1].text, "B");
@@ -119,11 +119,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, ToastWidthTest,
                          testing::Values("", "OK", "No more parking space!",
                                          "A long message that is wider than any of the game's own texts"));
 
-TEST_F(ToastTest, TheShownLogIsTakenOnce) {
+// Whoever keeps a record hears each toast once, as it appears; the toast keeps none itself.
+TEST_F(ToastTest, EachToastIsToldOnceToEveryListener) {
+    engine::SignalJournal<Toast::Shown> other(Toast::onShown);
     toast().ShowMessage("One", 1);
-    EXPECT_EQ(Toast::ShownLog().size(), 1u);
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"One"});
-    EXPECT_TRUE(Toast::ShownLog().empty());
+    EXPECT_TRUE(ShownTexts().empty());
+    ASSERT_EQ(other.items().size(), 1u);
+    EXPECT_EQ(other.items().front().text, "One");
 }
 
 TEST_F(ToastTest, BuildingAgainKeepsTheOneToast) {

@@ -132,7 +132,7 @@ std::vector<std::string> HomeTest::TakeSounds() {
 
 std::vector<std::string> HomeTest::TakeToasts() {
     std::vector<std::string> texts;
-    for (auto& t : Toast::TakeShownLog()) texts.push_back(t.text);
+    for (auto& t : toasts_.Take()) texts.push_back(t.text);
     return texts;
 }
 

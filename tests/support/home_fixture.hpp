@@ -8,6 +8,8 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/signal_journal.hpp"
+#include "framework/toast.hpp"
 #include "tests/support/test_services.hpp"
 
 class GameConfigs;
@@ -79,6 +81,9 @@ class HomeTest : public ::testing::Test, protected TestServices {
 
     std::unique_ptr<GameConfigs> configs;  // the shipped tables
     engine::Engine engine;
+
+  private:
+    engine::SignalJournal<Toast::Shown> toasts_{Toast::onShown};
 };
 
 }  // namespace testing_support

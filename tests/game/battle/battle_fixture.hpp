@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/runtime/signal_journal.hpp"
 #include "game/battle/fly_plane.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/plane.hpp"
@@ -12,8 +13,6 @@ namespace testing_support {
 // The home scene with the battle in view: sending monsters, watching the laps they are paid for.
 class BattleTest : public HomeTest {
   protected:
-    BattleTest() { game::RunSlotManager::TakePaidLaps(); }
-
     game::RunSlotManager& battle() const { return *home().slotManager; }
     game::FlyPlane* copyOf(int placeIndex) const { return monster(placeIndex)->flyPlane.get(); }
 
@@ -28,15 +27,16 @@ class BattleTest : public HomeTest {
     double UntilLap(double limit = 30) {
         for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
             Frames(1);
-            if (!game::RunSlotManager::PaidLaps().empty()) {
-                game::RunSlotManager::TakePaidLaps();
+            if (!laps_.items().empty()) {
+                laps_.Clear();
                 return engine.time();
             }
         }
         return -1;
     }
 
-    std::vector<game::RunSlotManager::PaidLap> Laps() { return game::RunSlotManager::TakePaidLaps(); }
+    // The laps paid since the last call.
+    std::vector<game::RunSlotManager::PaidLap> Laps() { return laps_.Take(); }
 
     // The length of one lap of the road.
     double RoadLength() const {
@@ -46,6 +46,9 @@ class BattleTest : public HomeTest {
             length += engine::Vec3::Distance(road->nodes[i], road->nodes[(i + 1) % road->nodes.size()]);
         return length;
     }
+
+  private:
+    engine::SignalJournal<game::RunSlotManager::PaidLap> laps_{game::RunSlotManager::onLapPaid};
 };
 
 }  // namespace testing_support

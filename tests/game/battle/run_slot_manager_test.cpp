@@ -244,37 +244,3 @@ TEST_F(RunSlotManagerTest, AStoredBossBeyondThePicturesShowsTheFirst) {
 }
 
 }  // namespace
-
-namespace {
-
-// The laps paid since the last dump are kept for the last 4096: past that the oldest go, and what
-// is read is still oldest first, read once or twice, taken or not.
-TEST(PaidLaps, TheLastFourThousandAreKeptOldestFirst) {
-    using game::RunSlotManager;
-    RunSlotManager::TakePaidLaps();
-    const auto places = [] {
-        std::vector<int> v;
-        for (const auto& lap : RunSlotManager::PaidLaps()) v.push_back(lap.place);
-        return v;
-    };
-    const auto range = [](int from, int to) {
-        std::vector<int> v;
-        for (int i = from; i < to; ++i) v.push_back(i);
-        return v;
-    };
-    for (int i = 0; i < 4096 + 10; ++i) RunSlotManager::RecordPaidLap(i, {i, 0});
-    EXPECT_EQ(places(), range(10, 4106));
-    EXPECT_EQ(places(), range(10, 4106)) << "read again";
-    for (int i = 4106; i < 4106 + 5000; ++i) RunSlotManager::RecordPaidLap(i, {i, 0});
-    const std::vector<RunSlotManager::PaidLap> taken = RunSlotManager::TakePaidLaps();
-    ASSERT_EQ(taken.size(), 4096u);
-    EXPECT_EQ(taken.front().place, 9106 - 4096);
-    EXPECT_EQ(taken.back().place, 9105);
-    EXPECT_EQ(taken.back().coins.value, 9105);
-    EXPECT_TRUE(RunSlotManager::PaidLaps().empty());
-    RunSlotManager::RecordPaidLap(1, {1, 0});
-    EXPECT_EQ(places(), std::vector<int>{1});
-    RunSlotManager::TakePaidLaps();
-}
-
-}  // namespace

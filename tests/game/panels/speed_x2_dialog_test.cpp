@@ -14,7 +14,6 @@
 #include "economy/utils.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/ui.hpp"
-#include "framework/analytics.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/music.hpp"
 #include "game/panels/panel.hpp"
@@ -53,10 +52,7 @@ class SpeedTest : protected Doubles, public testing_support::HomeTest {
         TakeToasts();
         usage.Take();
     }
-    ~SpeedTest() override {
-        GameEventCenter::TakeTriggerLog();
-        Analytics::TakeLoggedEvents();
-    }
+    ~SpeedTest() override { GameEventCenter::TakeTriggerLog(); }
 
     void Open() {
         home().ShowSpeedX2Dialog();

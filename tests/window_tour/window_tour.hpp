@@ -9,7 +9,7 @@
 #include "platform/local_ad_network.hpp"
 #include "platform/window_sdl.hpp"
 
-namespace app {
+namespace window_tour {
 
 // Drives the window test. It presses play the way a person would (a click through the window's
 // event queue), waits for the home screen to settle and keeps a picture of it in `file`; then it
@@ -83,4 +83,4 @@ class WindowTour {
     int waiting_ = -1;  // frames left before the current step's picture; -1 between steps
 };
 
-}  // namespace app
+}  // namespace window_tour

@@ -1,4 +1,4 @@
-#include "app/window_tour.hpp"
+#include "tests/window_tour/window_tour.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -44,7 +44,7 @@
 #include "game/scenes/home_panels.hpp"
 #include "platform/house_advert_view.hpp"
 
-namespace app {
+namespace window_tour {
 namespace {
 
 constexpr int kHomeSettleFrames = 60;  // a second of the home screen drawn
@@ -801,4 +801,4 @@ std::optional<int> WindowTour::AfterFrame(engine::Engine& e) {
     return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace window_tour
