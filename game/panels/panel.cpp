@@ -51,14 +51,6 @@ bool FrameworkDialogShowing() {
 
 }  // namespace
 
-void FitText(engine::UIText& text, float fontSize) {
-    text.fontSize = fontSize;
-    // The letters grow with the font size, the outline around them does not.
-    const float outline = 2 * text.outline;
-    const float letters = text.PreferredWidth() - outline, room = text.size.x - outline;
-    if (letters > room && room > 0) text.fontSize = fontSize * room / letters;
-}
-
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at) {
     engine::GameObject* o = scene.CreateObject(name, parent);

@@ -40,10 +40,6 @@ struct PanelPlan {
     std::vector<PanelTab> tabs = {};
 };
 
-// Sets the text's font size, smaller when the text would be wider than its box at that size: a
-// long name or amount stays inside its frame.
-void FitText(engine::UIText& text, float fontSize);
-
 // An empty object on a panel (or in its content) at a position of the canvas, from its parent's centre.
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at);
