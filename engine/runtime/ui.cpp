@@ -22,6 +22,24 @@ Canvas* UIRect::canvas() const {
     return nullptr;
 }
 
+bool UIRect::TakesPointer() const {
+    return raycastTarget && isActiveAndEnabled() && !PointerPassesThrough(gameObject());
+}
+
+float GroupAlpha(const GameObject* o) {
+    float alpha = 1;
+    for (; o; o = o->parent())
+        if (const auto* g = o->GetComponent<UIGroup>(); g && g->enabled()) alpha *= g->alpha;
+    return alpha;
+}
+
+bool PointerPassesThrough(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (const auto* g = o->GetComponent<UIGroup>(); g && g->enabled() && g->letsPointerThrough)
+            return true;
+    return false;
+}
+
 float UIText::PreferredWidth() const {
     // As it is drawn: bold lettering is wider, and an outline adds its width on either side.
     const std::string drawn = bold ? "<b>" + text + "</b>" : text;

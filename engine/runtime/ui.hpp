@@ -26,8 +26,25 @@ class UIRect : public Component {
     Vec2 pivot{0.5f, 0.5f};
     bool raycastTarget = false;  // takes pointer presses
     Rect CanvasRect() const;     // the box in canvas pixels, scale included
+    // Takes presses now: a raycast target, enabled, and in no group that lets the pointer through.
+    bool TakesPointer() const;
     Canvas* canvas() const;
 };
+
+// What a whole subtree of the interface shares: an opacity that multiplies through everything
+// drawn in it (its own colours stay as they are), and a switch that lets the pointer through all
+// of it, so that presses reach what lies beneath. A panel fades and stops taking taps this way.
+class UIGroup : public Component {
+  public:
+    float alpha = 1;
+    bool letsPointerThrough = false;
+};
+
+// The opacity everything on `o` is drawn with: the product of the enabled groups' alphas on it and
+// on its parents.
+float GroupAlpha(const GameObject* o);
+// Whether an enabled group on `o` or on one of its parents lets the pointer through.
+bool PointerPassesThrough(const GameObject* o);
 
 class UIImage : public UIRect {
   public:
