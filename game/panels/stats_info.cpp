@@ -28,7 +28,6 @@ constexpr float kRowsX = 135, kRowWidth = 330, kRowHeight = 74, kRowStep = 88;
 constexpr float kIconSize = 48;
 constexpr float kValueFont = 30, kLabelFont = 19;
 constexpr engine::Color kPlate = engine::Color::Rgba8(255, 255, 255, 170);
-constexpr engine::Color kLabelInk = engine::Color::Rgba8(52, 46, 78, 170);
 
 engine::UIImage* AddPlate(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Vec2 at,
                           Vec2 size) {
@@ -48,8 +47,7 @@ engine::UIText* AddRow(engine::Scene& scene, engine::GameObject* page, const std
     engine::UIText* value = nullptr;
     if (!label.empty()) {
         engine::UIText* l = w::AddText(scene, row, "Label", label, {textX, -17}, {textWidth, 24}, kLabelFont);
-        l->align = engine::TextAlign::Left;
-        l->color = kLabelInk;
+        l->SetStyle(text_styles::kRowLabel);
         value = w::AddText(scene, row, "Value", "", {textX, 11}, {textWidth, 40}, kValueFont);
     } else {
         value = w::AddText(scene, row, "Value", "", {textX, 0}, {textWidth, 44}, kValueFont);

@@ -53,6 +53,12 @@ inline constexpr TextStyle kHeading = Gold(34, 2.5f);  // the level reached
 inline constexpr TextStyle kBigAmount = Gold(64, 3);   // the offline earnings
 inline constexpr TextStyle kTimer = Gold(60, 3);       // the boost's time left
 inline constexpr TextStyle kRowValue = Plain(30, true, TextAlign::Left);
+inline constexpr TextStyle kRowLabel{
+    19, Color::Rgba8(52, 46, 78, 170), false, 0, kOutlineInk, TextAlign::Left, true};
+inline constexpr TextStyle kIconNumber = Plain(40, true, TextAlign::Left);  // a number beside its icon
+inline constexpr TextStyle kCost{40, kGold, true, 2, kOutlineInk, TextAlign::Left, true};
+inline constexpr TextStyle kTabIdle = Bright(26);
+inline constexpr TextStyle kTabSelected = Plain(26, true);
 inline constexpr TextStyle kDescription = Plain(28, false, TextAlign::Left);
 inline constexpr TextStyle kTileAmount = Plain(30, true);
 
