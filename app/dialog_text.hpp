@@ -10,7 +10,8 @@ inline void FitDialogMessage(engine::GameObject* message) {
     constexpr float kSmallestFont = 16;
     auto* text = message ? message->GetComponent<engine::UIText>() : nullptr;
     if (!text) return;
-    while (text->fontSize > kSmallestFont && text->PreferredWidth() > text->size.x) text->fontSize -= 1;
+    text->smallestFont = kSmallestFont;
+    text->Fit();
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "engine/runtime/one_line.hpp"
 #include "engine/runtime/render.hpp"
 #include "engine/runtime/scene.hpp"
+#include "engine/runtime/utf8.hpp"
 #include "engine/storage/file_reader.hpp"
 
 namespace app {
@@ -95,40 +96,6 @@ ScenarioRunner::Command::Check Numbers(const NumberKind& kind) {
             if (auto bad = CheckNumber(word, kind)) return bad;
         return std::nullopt;
     };
-}
-
-// Where the first byte that is not UTF-8 sits in `text`; npos when all of it is.
-size_t FirstNonUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned low = 0x80, high = 0xBF;  // what the second byte may be
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0) low = 0xA0;   // no overlong forms
-            if (c == 0xED) high = 0x9F;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-        } else {
-            return i;
-        }
-        if (i + static_cast<size_t>(more) >= text.size()) return i;  // cut short
-        for (int k = 1; k <= more; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
-        }
-        i += static_cast<size_t>(more) + 1;
-    }
-    return std::string_view::npos;
 }
 
 // The dump and the messages hold texts from outside (a save path in a logged error, say): bytes
@@ -616,7 +583,7 @@ std::string ScenarioRunner::ReadSteps(const std::string& text, std::vector<Step>
     int n = 0;
     while (std::getline(lines, raw)) {
         ++n;
-        if (const size_t bad = FirstNonUtf8(raw); bad != std::string::npos) {
+        if (const size_t bad = engine::utf8::FirstInvalid(raw); bad != std::string::npos) {
             return "line " + std::to_string(n) + ": byte " + std::to_string(bad + 1) +
                    " is not UTF-8 (scripts are UTF-8 text)";
         }

@@ -26,12 +26,14 @@ using engine::Rect;
 using engine::Vec2;
 
 // What a pressed or disabled button passes down to everything drawn on it: a uniform scale
-// about a point (canvas pixels), a darkening and the grey of a disabled control.
+// about a point (canvas pixels), a darkening and the grey of a disabled control; and what a group
+// (engine::UIGroup) passes down: its opacity.
 struct UiStyle {
     float a = 1;  // canvas point p is drawn at a * p + b
     Vec2 b{0, 0};
     float tint = 1;
     bool grey = false;
+    float alpha = 1;
 
     Rect Apply(Rect r) const { return {a * r.x + b.x, a * r.y + b.y, a * r.w, a * r.h}; }
     UiStyle ScaledAbout(Vec2 c, float k) const {
@@ -46,7 +48,7 @@ struct UiStyle {
             const float v = 0.25f + l * 0.7f;
             c = {v, v, v, c.a * 0.85f};
         }
-        return {c.r * tint, c.g * tint, c.b * tint, c.a};
+        return {c.r * tint, c.g * tint, c.b * tint, c.a * alpha};
     }
 };
 
@@ -336,6 +338,8 @@ void SdlRenderer::Impl::DrawCanvases(engine::Scene& scene) {
 
 void SdlRenderer::Impl::DrawUi(engine::GameObject* o, UiStyle style) {
     if (o->destroyed() || !o->activeSelf()) return;
+    if (const auto* g = o->GetComponent<engine::UIGroup>(); g && g->enabled()) style.alpha *= g->alpha;
+    if (style.alpha <= 0) return;
     UiStyle inner = style;
     for (const auto& c : o->components()) {
         if (!c->enabled() || c->destroyed()) continue;

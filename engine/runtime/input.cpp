@@ -45,6 +45,7 @@ GameObject* Input::HitTest(Engine& engine, Vec2 screen, bool* overInterface) con
     long order = 0;
     std::function<void(GameObject*, int)> walk = [&](GameObject* o, int canvasOrder) {
         if (o->destroyed() || !o->activeSelf()) return;
+        if (const auto* g = o->GetComponent<UIGroup>(); g && g->enabled() && g->letsPointerThrough) return;
         for (auto& c : o->components()) {
             auto* r = dynamic_cast<UIRect*>(c.get());
             if (!r || !r->raycastTarget || !r->enabled() || r->destroyed()) continue;

@@ -5,29 +5,12 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/render.hpp"
+#include "engine/runtime/utf8.hpp"
 
 namespace engine {
 namespace {
 
 constexpr float kBlinkPeriod = 1.06f;  // the caret shows for the first half of each period
-
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The byte length of the UTF-8 character starting at `at`.
-size_t CharacterLength(const std::string& s, size_t at) {
-    size_t end = at + 1;
-    while (end < s.size() && IsContinuation(s[end])) ++end;
-    return end - at;
-}
-
-size_t CountCharacters(const std::string& s) {
-    size_t n = 0;
-    for (char c : s)
-        if (!IsContinuation(c)) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -70,7 +53,7 @@ void InputField::OnDisable() {
 }
 
 bool InputField::Accepts(const std::string& character) const {
-    if (characterLimit > 0 && CountCharacters(text_) >= static_cast<size_t>(characterLimit)) return false;
+    if (characterLimit > 0 && utf8::Count(text_) >= static_cast<size_t>(characterLimit)) return false;
     const unsigned char first = static_cast<unsigned char>(character[0]);
     if (first < 0x20 || first == 0x7F) return false;  // control characters never go into a field
     if (contentType == ContentType::Standard) return true;
@@ -82,9 +65,15 @@ bool InputField::Accepts(const std::string& character) const {
 void InputField::Insert(const std::string& typed) {
     bool changed = false;
     for (size_t i = 0; i < typed.size();) {
-        const size_t len = CharacterLength(typed, i);
-        const std::string character = typed.substr(i, len);
-        i += len;
+        // Bytes that are not UTF-8 go in as U+FFFD, so the field's text stays UTF-8.
+        const utf8::CodePoint c = utf8::Decode(typed, i);
+        std::string character;
+        if (c.valid) {
+            character = typed.substr(i, c.length);
+        } else {
+            utf8::Append(character, c.value);
+        }
+        i += c.length;
         if (!Accepts(character)) continue;
         text_.insert(caret_, character);
         caret_ += character.size();
@@ -96,23 +85,21 @@ void InputField::Insert(const std::string& typed) {
 void InputField::Erase(bool before) {
     if (before) {
         if (caret_ == 0) return;
-        size_t start = caret_ - 1;
-        while (start > 0 && IsContinuation(text_[start])) --start;
+        const size_t start = utf8::PreviousStart(text_, caret_);
         text_.erase(start, caret_ - start);
         caret_ = start;
     } else {
         if (caret_ >= text_.size()) return;
-        text_.erase(caret_, CharacterLength(text_, caret_));
+        text_.erase(caret_, utf8::Decode(text_, caret_).length);
     }
     Changed();
 }
 
 void InputField::MoveCaret(int by) {
     if (by < 0 && caret_ > 0) {
-        --caret_;
-        while (caret_ > 0 && IsContinuation(text_[caret_])) --caret_;
+        caret_ = utf8::PreviousStart(text_, caret_);
     } else if (by > 0 && caret_ < text_.size()) {
-        caret_ += CharacterLength(text_, caret_);
+        caret_ += utf8::Decode(text_, caret_).length;
     }
     blink_ = 0;
 }

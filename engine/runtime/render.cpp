@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/runtime/utf8.hpp"
+
 namespace engine {
 
 Vec2 TextMeasurer::Measure(const std::string& text, float fontSize) const {
@@ -24,8 +26,7 @@ Vec2 TextMeasurer::Measure(const std::string& text, float fontSize) const {
             }
         }
         // One glyph per UTF-8 code point.
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        i += utf8::Decode(text, i).length;
         width += size * 0.5f;
     }
     return {width, tallest * 1.2f};

@@ -26,8 +26,25 @@ class UIRect : public Component {
     Vec2 pivot{0.5f, 0.5f};
     bool raycastTarget = false;  // takes pointer presses
     Rect CanvasRect() const;     // the box in canvas pixels, scale included
+    // Takes presses now: a raycast target, enabled, and in no group that lets the pointer through.
+    bool TakesPointer() const;
     Canvas* canvas() const;
 };
+
+// What a whole subtree of the interface shares: an opacity that multiplies through everything
+// drawn in it (its own colours stay as they are), and a switch that lets the pointer through all
+// of it, so that presses reach what lies beneath. A panel fades and stops taking taps this way.
+class UIGroup : public Component {
+  public:
+    float alpha = 1;
+    bool letsPointerThrough = false;
+};
+
+// The opacity everything on `o` is drawn with: the product of the enabled groups' alphas on it and
+// on its parents.
+float GroupAlpha(const GameObject* o);
+// Whether an enabled group on `o` or on one of its parents lets the pointer through.
+bool PointerPassesThrough(const GameObject* o);
 
 class UIImage : public UIRect {
   public:
@@ -40,6 +57,25 @@ class UIImage : public UIRect {
 
 enum class TextAlign { Left, Center, Right };
 
+// How a label looks, as one value that a label takes whole (UIText::SetStyle).
+struct TextStyle {
+    float fontSize = 28;
+    Color color = Color::White();
+    bool bold = false;
+    float outline = 0;  // pixels of outline around the glyphs, in outlineColor; 0 for none
+    Color outlineColor{0, 0, 0, 1};
+    TextAlign align = TextAlign::Center;
+    // A text wider than its box draws smaller, never below `smallestFont`, to stay inside its frame.
+    bool shrinkToFit = false;
+    float smallestFont = 0;
+
+    constexpr TextStyle Sized(float size) const {
+        TextStyle s = *this;
+        s.fontSize = size;
+        return s;
+    }
+};
+
 // Text with the tags the game uses: <sprite=N> inline icons, <size=P%>, <color=#rrggbb>, <b>.
 class UIText : public UIRect {
   public:
@@ -50,9 +86,26 @@ class UIText : public UIRect {
     bool bold = false;
     float outline = 0;  // pixels of outline around the glyphs, in outlineColor; 0 for none
     Color outlineColor{0, 0, 0, 1};
+    // Shrink to fit: SetText fits the text to its box (Fit).
+    bool shrinkToFit = false;
+    float smallestFont = 0;
+
+    // Takes every field of `style`; its font size is the one Fit shrinks from.
+    void SetStyle(const TextStyle& style);
+    // Sets the text, and fits it when the label shrinks to fit.
+    void SetText(std::string value);
+    // The one rule of shrinking to fit: the font size is `full` (the style's, or the size at the
+    // first fit), smaller when the text would be wider than its box, its outline counted: the
+    // letters shrink with the font, the outline around them does not. Never below smallestFont.
+    void Fit();
+    void Fit(float full);
+
     // The width the text wants at its font size, as the renderer measures it, bold and outline
     // included.
     float PreferredWidth() const;
+
+  private:
+    float fullFontSize_ = 0;
 };
 
 // A pressable element; clicks when pressed and released over it, or tapped (released within the

@@ -113,12 +113,7 @@ void RunSlotManager::UpdateEarningSpeedText() {
     earningPerSecTxt->text = earningPerSec->Multiply(speed * AirlineFactor()).ToString() + "/second";
     // A long rate ("999,999aa/second") shrinks to stay inside its frame.
     if (earningTextSize <= 0) earningTextSize = earningPerSecTxt->fontSize;
-    earningPerSecTxt->fontSize = earningTextSize;
-    // The letters grow with the font size, the outline around them does not.
-    const float outline = 2 * earningPerSecTxt->outline;
-    const float letters = earningPerSecTxt->PreferredWidth() - outline,
-                room = earningPerSecTxt->size.x - outline;
-    if (letters > room && room > 0) earningPerSecTxt->fontSize = earningTextSize * room / letters;
+    earningPerSecTxt->Fit(earningTextSize);
 }
 
 void RunSlotManager::FixedUpdate() {

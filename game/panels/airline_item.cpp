@@ -14,6 +14,7 @@
 #include "game/panels/panel.hpp"
 #include "game/panels/shop_dialog.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -51,8 +52,7 @@ AirlineItem* AirlineItem::Build(engine::Scene& scene, engine::GameObject* parent
     const float descLeft = left + 124;
     const float descWidth = width - 124 - kButtonSize.x - 40;
     item->descText = w::AddText(scene, o, "DescText", "", {descLeft + descWidth / 2, 0}, {descWidth, 44}, 28);
-    item->descText->align = engine::TextAlign::Left;
-    item->descText->color = w::kInk;
+    item->descText->SetStyle(text_styles::kDescription);
 
     item->buyBtn = w::AddButton(scene, o, kButtonPrefix + std::string("airline-buy"), "",
                                 {width / 2 - kButtonSize.x / 2 - 14, 0}, kButtonSize);
@@ -61,10 +61,7 @@ AirlineItem* AirlineItem::Build(engine::Scene& scene, engine::GameObject* parent
     item->coinIcon = AddPanelIcon(scene, b, "CoinIcon", "Icons/coin", {-66, -2}, kCurrencySize);
     item->rubyIcon = AddPanelIcon(scene, b, "RubyIcon", "Icons/ruby", {-66, -2}, kCurrencySize);
     item->priceText = w::AddText(scene, b, "PriceText", "", {0, -2}, {kButtonSize.x - 24, 56}, 30);
-    item->priceText->bold = true;
-    item->priceText->color = w::kButtonInk;
-    item->priceText->outline = 2;
-    item->priceText->outlineColor = w::kOutlineInk;
+    item->priceText->SetStyle(text_styles::kButtonLabel);
     item->buyBtn->onClick.Connect(item, &AirlineItem::OnBuyAirlineBtnClicked);
     return item;
 }
@@ -90,13 +87,13 @@ void AirlineItem::UpdateAirlineItem(int t, int i, const ShopAirlineLvConfigData&
     priceText->text = t == kOwned ? "OWNED" : t == kOnOffer ? price : "";
     descText->text =
         "Airline earnings increase " + std::to_string(IncreasePercent(row.airlineincreaserate)) + "%";
-    FitText(*descText, 28);
+    descText->Fit();
     coinIcon->gameObject()->SetActive(t == kOnOffer && !useGemPrice);
     rubyIcon->gameObject()->SetActive(t == kOnOffer && useGemPrice);
     // With its icon the price sits right of centre.
     priceText->transform().localPosition = {t == kOnOffer ? 22.0f : 0.0f, -2, 0};
     priceText->size.x = t == kOnOffer ? kButtonSize.x - 68 : kButtonSize.x - 24;
-    FitText(*priceText, 30);
+    priceText->Fit();
     buyBtn->interactable = t == kOnOffer && CanPay(AirlinePrice(row));
     buyBtn->sprite = engine().resources().LoadSprite(buttonSprites[static_cast<size_t>(std::clamp(t, 0, 2))]);
 }

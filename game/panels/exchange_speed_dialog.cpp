@@ -13,6 +13,7 @@
 #include "framework/sound.hpp"
 #include "game/actions/shop_actions.hpp"
 #include "game/panels/panel.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -24,7 +25,6 @@ constexpr engine::Vec2 kButtonSize{260, 80};
 constexpr float kIconSize = 52;
 constexpr engine::Color kFieldGround = engine::Color::Rgba8(255, 250, 236);
 constexpr engine::Color kFieldEdge = engine::Color::Rgba8(120, 104, 170);
-constexpr engine::Color kGold = engine::Color::Rgba8(255, 200, 40);
 constexpr engine::Color kHint = engine::Color::Rgba8(150, 140, 170);
 
 // A picture and a number side by side, centred together on `at`.
@@ -34,8 +34,7 @@ engine::UIText* AddIconNumber(engine::Scene& scene, engine::GameObject* parent, 
     AddPanelIcon(scene, pair, "Icon", icon, {-width / 2 + kIconSize / 2, 0}, kIconSize);
     engine::UIText* number =
         w::AddText(scene, pair, "Value", "", {kIconSize / 2 + 6, 0}, {width - kIconSize - 12, 56}, 40);
-    number->align = engine::TextAlign::Left;
-    number->bold = true;
+    number->SetStyle(text_styles::kIconNumber);
     return number;
 }
 
@@ -84,9 +83,7 @@ void ExchangeSpeedDialog::Build(engine::Scene& scene, Panel& panel) {
         w::AddText(scene, content, "CostCaption", "Cost", {-170, top + 226}, {120, 44}, 28)->bold = true;
         self->valueTxt = AddIconNumber(scene, content, "Cost", "Icons/coin", {50, top + 226}, 300);
         self->valueTxt->text = "0";
-        self->valueTxt->color = kGold;
-        self->valueTxt->outline = 2;
-        self->valueTxt->outlineColor = w::kOutlineInk;
+        self->valueTxt->SetStyle(text_styles::kCost);
         self->exchangeButton = w::AddButton(scene, content, kButtonPrefix + std::string(kExchangeButtonName),
                                             "Exchange", {0, area.y / 2 - kButtonSize.y / 2 - 6}, kButtonSize);
         self->exchangeButton->onClick.Connect(self, &ExchangeSpeedDialog::ExchangeClick);

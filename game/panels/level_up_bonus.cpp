@@ -13,6 +13,7 @@
 #include "game/actions/reward_actions.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -24,9 +25,7 @@ constexpr engine::Vec2 kTileSize{150, 170};
 constexpr float kTileGap = 24;
 constexpr float kTilesY = 28;  // from the content's centre
 constexpr float kPictureSize = 80;
-constexpr float kAmountFont = 30;
 constexpr const engine::Color kTileColor{1, 1, 1, 0.55f};
-constexpr const engine::Color kGold = engine::Color::Rgba8(255, 200, 40);
 
 struct Tile {
     engine::GameObject* object = nullptr;
@@ -48,17 +47,11 @@ Tile AddTile(engine::Scene& scene, engine::GameObject* parent, const std::string
     image->size = {kPictureSize, kPictureSize};
     image->preserveAspect = true;
 
-    Tile tile{o, w::AddText(scene, o, "Amount", amount, {0, 32}, {kTileSize.x - 12, 40}, kAmountFont)};
-    tile.amount->bold = true;
+    Tile tile{o, w::AddText(scene, o, "Amount", amount, {0, 32}, {kTileSize.x - 12, 40}, text_styles::kTileAmount.fontSize)};
+    // A long amount ("2,000,000,000") shrinks to stay inside its tile.
+    tile.amount->SetStyle(text_styles::kTileAmount);
     w::AddText(scene, o, "Caption", caption, {0, 64}, {kTileSize.x - 12, 26}, 19);
     return tile;
-}
-
-// A long amount ("2,000,000,000") shrinks to stay inside its tile.
-void FitText(engine::UIText* text) {
-    text->fontSize = kAmountFont;
-    const float wants = text->PreferredWidth();
-    if (wants > text->size.x && wants > 0) text->fontSize = kAmountFont * text->size.x / wants;
 }
 
 }  // namespace
@@ -86,10 +79,7 @@ LevelUpBonus* LevelUpBonus::Build(engine::Scene& scene, Panel& panel) {
     }
     bonus->levelTxt = w::AddText(scene, content, "Level", "", {0, -panel.content->size.y / 2 + 24},
                                  {panel.content->size.x, 48}, 34);
-    bonus->levelTxt->bold = true;
-    bonus->levelTxt->color = kGold;
-    bonus->levelTxt->outline = 2.5f;
-    bonus->levelTxt->outlineColor = w::kOutlineInk;
+    bonus->levelTxt->SetStyle(text_styles::kHeading);
 
     engine::GameObject* row = scene.CreateObject("Rewards", content);
     row->transform.localPosition = {0, kTilesY, 0};
@@ -123,12 +113,10 @@ void LevelUpBonus::ShowLevelUpBonus(int newLevel) {
     parkItem->SetActive(GrantsSlot(bonusType));
     airlineItem->SetActive(hasBonusAirline);
     coinItem->SetActive(GrantsCoins(bonusType));
-    if (GrantsCoins(bonusType)) coinTxt->text = coinBonus.ToString();
+    if (GrantsCoins(bonusType)) coinTxt->SetText(coinBonus.ToString());
     rubyItem->SetActive(GrantsRubies(bonusType));
-    rubyTxt->text = std::to_string(gemBonus);
+    rubyTxt->SetText(std::to_string(gemBonus));
     levelTxt->text = "Level " + std::to_string(newLevel);
-    FitText(coinTxt);
-    FitText(rubyTxt);
     ArrangeItems();
 }
 

@@ -11,6 +11,7 @@
 #include "framework/dialog_widgets.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/panels/panel.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -53,7 +54,7 @@ engine::UIImage* AddPicture(engine::Scene& scene, engine::GameObject* parent, co
 engine::UIText* AddLine(engine::Scene& scene, engine::GameObject* parent, const char* name, Vec2 at,
                         float width, float fontSize, bool bold) {
     engine::UIText* t = w::AddText(scene, parent, name, "", at, {width, fontSize * 1.5f}, fontSize);
-    t->bold = bold;
+    t->SetStyle(text_styles::Plain(fontSize, bold));
     return t;
 }
 
@@ -125,8 +126,8 @@ void MergePlane::ShowMergePlane(int mergeId, int fromId1, int fromId2) {
             BigPartNumber(data.earning, data.earningthousand).Mul(RunSlotManager::AirlineFactor());
         lapText->text = "Every lap pays <sprite=1>" + lap.ToString();
     }
-    FitText(*nameText, 32);
-    FitText(*lapText, 26);
+    nameText->Fit();
+    lapText->Fit();
     if (anim) anim->Play(kState);
 }
 

@@ -23,6 +23,7 @@
 #include "game/battle/run_slot_manager.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -30,12 +31,10 @@ namespace {
 namespace w = dialog_widgets;
 
 constexpr const char* kStamp = "offline_earning";
-constexpr float kAmountFont = 64;
 constexpr float kCoinSize = 76;
 constexpr engine::Vec2 kAmountBox{300, 80};
 constexpr engine::Vec2 kChoiceSize{196, 74};
 constexpr float kChoiceGap = 24;
-constexpr engine::Color kGold = engine::Color::Rgba8(255, 200, 40);
 
 // A choice under the amount: its picture on the left, its label beside it.
 engine::UIButton* AddChoice(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
@@ -48,18 +47,8 @@ engine::UIButton* AddChoice(engine::Scene& scene, engine::GameObject* parent, co
 
 engine::UIText* AddChoiceLabel(engine::Scene& scene, engine::UIButton* button, const std::string& text) {
     engine::UIText* label = w::AddText(scene, button->gameObject(), "Label", text, {24, -3}, {120, 56}, 30);
-    label->color = w::kButtonInk;
-    label->bold = true;
-    label->outline = 2;
-    label->outlineColor = w::kOutlineInk;
+    label->SetStyle(text_styles::kButtonLabel);
     return label;
-}
-
-// A long amount ("999,999aa" and beyond) shrinks to stay inside its box.
-void FitText(engine::UIText* text) {
-    text->fontSize = kAmountFont;
-    const float wants = text->PreferredWidth();
-    if (wants > text->size.x && wants > 0) text->fontSize = kAmountFont * text->size.x / wants;
 }
 
 int TriplePrice() {
@@ -85,11 +74,8 @@ OfflineEarning* OfflineEarning::Build(engine::Scene& scene, Panel& panel) {
     offer->valueTxt =
         AddPanelChild(scene, amount, "Value", {kCoinSize / 2 - 4, 0})->AddComponent<TrimNumberText>();
     offer->valueTxt->size = kAmountBox;
-    offer->valueTxt->fontSize = kAmountFont;
-    offer->valueTxt->bold = true;
-    offer->valueTxt->color = kGold;
-    offer->valueTxt->outline = 3;
-    offer->valueTxt->outlineColor = w::kOutlineInk;
+    // A long amount ("999,999aa" and beyond) shrinks to stay inside its box.
+    offer->valueTxt->SetStyle(text_styles::kBigAmount);
 
     const float y = area.y / 2 - kChoiceSize.y / 2 - 8;
     const float x = (kChoiceSize.x + kChoiceGap) / 2;
@@ -97,10 +83,7 @@ OfflineEarning* OfflineEarning::Build(engine::Scene& scene, Panel& panel) {
         AddChoice(scene, content, kTripleButtonName, "UI/button_pink", "Icons/ruby", -x, y);
     AddChoiceLabel(scene, triple, "x3");
     offer->priceTxt = w::AddText(scene, triple->gameObject(), "Price", "", {-40, 21}, {44, 26}, 22);
-    offer->priceTxt->color = w::kButtonInk;
-    offer->priceTxt->bold = true;
-    offer->priceTxt->outline = 2;
-    offer->priceTxt->outlineColor = w::kOutlineInk;
+    offer->priceTxt->SetStyle(text_styles::kSmallPrice);
     triple->onClick.Connect(offer, &OfflineEarning::OnBuyX3BtnClicked);
 
     engine::UIButton* doubled =
@@ -178,8 +161,7 @@ void OfflineEarning::Show(const BigWholeNumber& amount) {
     offlineEarning = amount;
     open = true;
     valueTxt->SetText(offlineEarning.ToString());
-    FitText(valueTxt);
-    priceTxt->text = std::to_string(TriplePrice());
+    priceTxt->SetText(std::to_string(TriplePrice()));
 }
 
 // ---- taking it ----

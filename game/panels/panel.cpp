@@ -51,14 +51,6 @@ bool FrameworkDialogShowing() {
 
 }  // namespace
 
-void FitText(engine::UIText& text, float fontSize) {
-    text.fontSize = fontSize;
-    // The letters grow with the font size, the outline around them does not.
-    const float outline = 2 * text.outline;
-    const float letters = text.PreferredWidth() - outline, room = text.size.x - outline;
-    if (letters > room && room > 0) text.fontSize = fontSize * room / letters;
-}
-
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at) {
     engine::GameObject* o = scene.CreateObject(name, parent);
@@ -84,6 +76,8 @@ engine::GameObject* Panel::Build(engine::Scene& scene, const PanelPlan& plan) {
     engine::GameObject* root = Child(scene, nullptr, kPanelPrefix + plan.name, at);
     root->AddComponent<engine::Canvas>()->sortingOrder = draw::kFirstPanel;
     auto* panel = root->AddComponent<Panel>();
+    // The whole panel, dim included, fades as one and lets taps through as one.
+    panel->group_ = root->AddComponent<engine::UIGroup>();
     panel->panelName = plan.name;
     panel->blocksBoard = plan.blocksBoard;
 
@@ -157,11 +151,9 @@ void Panel::Show() {
         RaiseAboveOthers();  // asked for again: the player sees it
         return;
     }
-    const bool wasActive = gameObject()->activeSelf();
     gameObject()->SetActive(true);
     RaiseAboveOthers();
     LetTapsThrough(false);
-    if (!wasActive || phase_ == Phase::Rest) KeepAlphas();
     phase_ = Phase::Opening;
     t_ = 0;
     const w::PopLook look = w::ShowLook(0);
@@ -172,7 +164,6 @@ void Panel::Close() {
     if (!IsShown()) return;
     // The board is free from now on, while the card still shrinks away; its buttons are done.
     LetTapsThrough(true);
-    if (phase_ == Phase::Rest) KeepAlphas();
     phase_ = Phase::Closing;
     t_ = 0;
 }
@@ -211,17 +202,7 @@ void Panel::OnDisable() {
 }
 
 void Panel::LetTapsThrough(bool through) {
-    if (through) {
-        for (auto* rect : gameObject()->GetComponentsInChildren<engine::UIRect>(true))
-            if (rect->raycastTarget) {
-                rect->raycastTarget = false;
-                tapTargets_.push_back(engine::WeakOf(rect));
-            }
-        return;
-    }
-    for (const auto& rect : tapTargets_)
-        if (engine::UIRect* r = rect.get()) r->raycastTarget = true;
-    tapTargets_.clear();
+    if (group_) group_->letsPointerThrough = through;
 }
 
 void Panel::RaiseAboveOthers() {
@@ -234,27 +215,13 @@ void Panel::RaiseAboveOthers() {
             c->sortingOrder = draw::kFirstPanel + static_cast<int>(i);
 }
 
-void Panel::KeepAlphas() {
-    imageAlphas_.clear();
-    textAlphas_.clear();
-    for (auto* image : gameObject()->GetComponentsInChildren<engine::UIImage>(true))
-        imageAlphas_.emplace_back(engine::WeakOf(image), image->color.a);
-    for (auto* text : gameObject()->GetComponentsInChildren<engine::UIText>(true))
-        textAlphas_.emplace_back(engine::WeakOf(text), text->color.a);
-}
-
 void Panel::ApplyLook(float scale, float alpha) {
     if (card) card->transform.localScale = {scale, scale, 1};
-    for (auto& [image, a] : imageAlphas_)
-        if (engine::UIImage* i = image.get()) i->color.a = a * alpha;
-    for (auto& [text, a] : textAlphas_)
-        if (engine::UIText* t = text.get()) t->color.a = a * alpha;
+    if (group_) group_->alpha = alpha;
 }
 
 void Panel::EndAnimation() {
     ApplyLook(1, 1);
-    imageAlphas_.clear();
-    textAlphas_.clear();
     phase_ = Phase::Rest;
     t_ = 0;
 }

@@ -40,10 +40,6 @@ struct PanelPlan {
     std::vector<PanelTab> tabs = {};
 };
 
-// Sets the text's font size, smaller when the text would be wider than its box at that size: a
-// long name or amount stays inside its frame.
-void FitText(engine::UIText& text, float fontSize);
-
 // An empty object on a panel (or in its content) at a position of the canvas, from its parent's centre.
 engine::GameObject* AddPanelChild(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                   engine::Vec2 at);
@@ -102,18 +98,14 @@ class Panel : public engine::Component {
   private:
     enum class Phase { Rest, Opening, Closing };
     void RaiseAboveOthers();
-    void KeepAlphas();
     void ApplyLook(float scale, float alpha);
     void EndAnimation();
     void LetTapsThrough(bool through);
 
     Phase phase_ = Phase::Rest;
     float t_ = 0;
-    // Each picture's and text's own opacity, while the animation fades them.
-    std::vector<std::pair<engine::Weak<engine::UIImage>, float>> imageAlphas_;
-    std::vector<std::pair<engine::Weak<engine::UIText>, float>> textAlphas_;
-    // What takes taps when the panel rests, while a closing panel lets them through.
-    std::vector<engine::Weak<engine::UIRect>> tapTargets_;
+    // On the panel's root: its fade, and the taps let through while it leaves.
+    engine::UIGroup* group_ = nullptr;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/panels/panel.hpp"
 #include "game/panels/shop_dialog.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -94,19 +95,13 @@ PlaneItem* PlaneItem::Build(engine::Scene& scene, engine::GameObject* parent, fl
     item->plane->preserveAspect = true;
     engine::UIText* mark =
         w::AddText(scene, item->plane->gameObject(), "QuestionMark", "?", {0, 2}, {80, 80}, 64);
-    mark->bold = true;
-    mark->color = engine::Color::White();
-    mark->outline = 3;
-    mark->outlineColor = w::kOutlineInk;
+    mark->SetStyle(text_styles::kQuestionMark);
     item->questionMark = mark->gameObject();
 
     item->lvBackground = AddImage(scene, o, "LvBackground", "Badges/blue", {left + 52, 0}, {64, 64});
     item->levelText =
         w::AddText(scene, item->lvBackground->gameObject(), "LevelText", "", {0, -1}, {60, 40}, 28);
-    item->levelText->bold = true;
-    item->levelText->color = engine::Color::White();  // as on the career's badge: dark ink is lost on it
-    item->levelText->outline = 2;
-    item->levelText->outlineColor = w::kOutlineInk;
+    item->levelText->SetStyle(text_styles::kLevelBadge);  // as on the career's badge: dark ink is lost on it
 
     item->speedProgress = AddBar(scene, o, "SpeedProgress", "Speed", left + 215, -18, "UI/bar_fill_blue");
     item->earningProgress =
@@ -119,10 +114,7 @@ PlaneItem* PlaneItem::Build(engine::Scene& scene, engine::GameObject* parent, fl
     item->buttonBg = buy;
     item->priceText =
         w::AddText(scene, buy->gameObject(), "PriceText", "", {0, -2}, {kButtonSize.x - 20, 56}, 30);
-    item->priceText->bold = true;
-    item->priceText->color = w::kButtonInk;
-    item->priceText->outline = 2;
-    item->priceText->outlineColor = w::kOutlineInk;
+    item->priceText->SetStyle(text_styles::kButtonLabel);
     buy->onClick.Connect(item, &PlaneItem::OnBuyPlaneBtnClicked);
     return item;
 }
@@ -170,7 +162,7 @@ void PlaneItem::UpdatePlaneItem(bool visible) {
     buttonBg->sprite = res.LoadSprite(offer == Offer::Advert   ? pinkBtn
                                       : offer == Offer::Locked ? lockBtn
                                                                : greenBtn);
-    FitText(*priceText, 30);
+    priceText->Fit();
     plane->color = offer == Offer::Locked ? kSilhouette : engine::Color::White();
     questionMark->SetActive(offer == Offer::Locked);
 }

@@ -9,6 +9,7 @@
 #include "framework/dialog_widgets.hpp"
 #include "framework/timer_text.hpp"
 #include "game/panels/panel.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -35,11 +36,7 @@ RubyShop* RubyShop::Build(engine::Scene& scene, Panel& panel) {
             ->bold = true;
         AddPanelIcon(scene, content, "Ruby", "Icons/ruby", {-48, -10}, kRubySize);
         shop->rewardValueText = w::AddText(scene, content, "RewardValue", "", {62, -6}, {120, 72}, 56);
-        shop->rewardValueText->bold = true;
-        shop->rewardValueText->align = engine::TextAlign::Left;
-        shop->rewardValueText->color = engine::Color::White();
-        shop->rewardValueText->outline = 3;
-        shop->rewardValueText->outlineColor = w::kOutlineInk;
+        shop->rewardValueText->SetStyle(text_styles::kRewardValue);
 
         shop->offerGroup = AddPanelChild(scene, content, "OfferGroup", {0, 118});
         engine::UIButton* watch = w::AddButton(

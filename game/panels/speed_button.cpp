@@ -2,6 +2,7 @@
 
 #include "framework/dialog_widgets.hpp"
 #include "game/panels/speed_x2_dialog.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 
@@ -14,10 +15,7 @@ SpeedButton* SpeedButton::Attach(engine::Scene& scene, engine::UIButton& button)
         self->speedLabel = o->FindChild("Label");
         self->speedTimeTxt =
             dialog_widgets::AddText(scene, o, "Time", "", {0, -3}, {button.size.x - 12, 50}, 30);
-        self->speedTimeTxt->color = dialog_widgets::kButtonInk;
-        self->speedTimeTxt->bold = true;
-        self->speedTimeTxt->outline = 2.5f;
-        self->speedTimeTxt->outlineColor = dialog_widgets::kOutlineInk;
+        self->speedTimeTxt->SetStyle(text_styles::kButtonTime);
     });
     return self;
 }

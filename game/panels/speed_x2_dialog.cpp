@@ -16,6 +16,7 @@
 #include "framework/sound.hpp"
 #include "game/actions/boost_actions.hpp"
 #include "game/panels/panel.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -24,7 +25,6 @@ namespace w = dialog_widgets;
 
 constexpr engine::Vec2 kChoiceSize{220, 80};
 constexpr float kChoiceGap = 40;
-constexpr engine::Color kTimeInk = engine::Color::Rgba8(255, 200, 40);
 
 engine::UIButton* AddChoice(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             const std::string& look, const std::string& icon, const std::string& label,
@@ -33,10 +33,7 @@ engine::UIButton* AddChoice(engine::Scene& scene, engine::GameObject* parent, co
     button->sprite = scene.engine().resources().LoadSprite(look);
     AddPanelIcon(scene, button->gameObject(), "Icon", icon, {-70, -3}, 50);
     engine::UIText* text = w::AddText(scene, button->gameObject(), "Label", label, {26, -3}, {150, 60}, 32);
-    text->color = w::kButtonInk;
-    text->bold = true;
-    text->outline = 2;
-    text->outlineColor = w::kOutlineInk;
+    text->SetStyle(text_styles::kChoiceLabel);
     return button;
 }
 
@@ -55,10 +52,7 @@ void SpeedX2Dialog::Build(engine::Scene& scene, Panel& panel) {
         engine::GameObject* clock = AddPanelChild(scene, content, "Clock", {0, top + 128});
         AddPanelIcon(scene, clock, "Icon", "Icons/speed", {-118, 0}, 70);
         self->timer = w::AddText(scene, clock, "Timer", "00:00", {30, 0}, {200, 76}, 60);
-        self->timer->bold = true;
-        self->timer->color = kTimeInk;
-        self->timer->outline = 3;
-        self->timer->outlineColor = w::kOutlineInk;
+        self->timer->SetStyle(text_styles::kTimer);
 
         engine::GameObject* bar = AddPanelChild(scene, content, "Bar", {0, top + 206});
         auto* back = bar->AddComponent<engine::UIImage>();

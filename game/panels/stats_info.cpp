@@ -11,6 +11,7 @@
 #include "game/battle/run_slot_manager.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -27,7 +28,6 @@ constexpr float kRowsX = 135, kRowWidth = 330, kRowHeight = 74, kRowStep = 88;
 constexpr float kIconSize = 48;
 constexpr float kValueFont = 30, kLabelFont = 19;
 constexpr engine::Color kPlate = engine::Color::Rgba8(255, 255, 255, 170);
-constexpr engine::Color kLabelInk = engine::Color::Rgba8(52, 46, 78, 170);
 
 engine::UIImage* AddPlate(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Vec2 at,
                           Vec2 size) {
@@ -47,14 +47,12 @@ engine::UIText* AddRow(engine::Scene& scene, engine::GameObject* page, const std
     engine::UIText* value = nullptr;
     if (!label.empty()) {
         engine::UIText* l = w::AddText(scene, row, "Label", label, {textX, -17}, {textWidth, 24}, kLabelFont);
-        l->align = engine::TextAlign::Left;
-        l->color = kLabelInk;
+        l->SetStyle(text_styles::kRowLabel);
         value = w::AddText(scene, row, "Value", "", {textX, 11}, {textWidth, 40}, kValueFont);
     } else {
         value = w::AddText(scene, row, "Value", "", {textX, 0}, {textWidth, 44}, kValueFont);
     }
-    value->align = engine::TextAlign::Left;
-    value->bold = true;
+    value->SetStyle(text_styles::kRowValue);
     return value;
 }
 
@@ -73,10 +71,7 @@ StatsInfo* StatsInfo::Build(engine::Scene& scene, engine::UIRect& page) {
                                       {kPlateSize.x / 2 - 48, kPlateSize.y / 2 - 48}, kBadgeSize);
     self->levelText = w::AddText(scene, self->lvBackground->gameObject(), "LevelText", "1", {0, -1},
                                  {kBadgeSize - 10, kBadgeSize - 20}, 28);
-    self->levelText->bold = true;
-    self->levelText->color = engine::Color::White();
-    self->levelText->outline = 2;
-    self->levelText->outlineColor = w::kOutlineInk;
+    self->levelText->SetStyle(text_styles::kLevelBadge);
 
     self->levelTxt = AddRow(scene, o, "PlayerLevel", "Icons/star", "", -kRowStep);
     self->totalEarningTxt = AddRow(scene, o, "Coins", "Icons/coin", "Coins", 0);
@@ -95,11 +90,9 @@ void StatsInfo::UpdateInfo() {
             unlockedPlane->sprite = res.LoadSprite("Monsters/" + std::to_string(row->second.front().id));
         lvBackground->sprite = res.LoadSprite(configs->TierBadgeSprite(t));
     }
-    levelText->text = std::to_string(t);
-    FitText(*levelText, 28);
+    levelText->SetText(std::to_string(t));
     levelTxt->text = "Level " + std::to_string(Utils::GetPlayerLevel());
-    totalEarningTxt->text = CurrencyController::GetCurCoin()->ToString();
-    FitText(*totalEarningTxt, kValueFont);
+    totalEarningTxt->SetText(CurrencyController::GetCurCoin()->ToString());
     UpdateEarning();
 }
 
@@ -113,9 +106,8 @@ void StatsInfo::UpdateEarning() {
     const HomeController* home = HomeController::instance;
     if (!home || !home->slotManager) return;
     const float speed = hasSpeedX2 ? 2.0f : 1.0f;
-    earningPerSecondTxt->text =
-        home->slotManager->EarningPerSec()->Multiply(speed * RunSlotManager::AirlineFactor()).ToString();
-    FitText(*earningPerSecondTxt, kValueFont);
+    earningPerSecondTxt->SetText(
+        home->slotManager->EarningPerSec()->Multiply(speed * RunSlotManager::AirlineFactor()).ToString());
 }
 
 }  // namespace game

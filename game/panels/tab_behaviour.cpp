@@ -6,6 +6,7 @@
 #include "engine/runtime/resources.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/sound.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -15,7 +16,6 @@ namespace w = dialog_widgets;
 constexpr float kTabWidth = 180;
 constexpr float kTabSlice = 20;
 constexpr engine::Color kPageColour = engine::Color::Rgba8(255, 250, 240, 150);
-constexpr engine::Color kIdleInk = engine::Color::White();
 
 }  // namespace
 
@@ -52,7 +52,7 @@ TabBehaviour* TabBehaviour::Build(engine::Scene& scene, engine::UIRect& area, co
         tab.button->size = {width, kStripHeight};
         tab.button->slice = kTabSlice;
         tab.label = w::AddText(scene, o, "Label", list[i].label, {0, -2}, {width - 16, kStripHeight - 8}, 26);
-        tab.label->bold = true;
+        tab.label->SetStyle(text_styles::kTabIdle);
         tab.button->onClick.Connect(self, [self, index = static_cast<int>(i)] { self->OnTabClick(index); });
 
         engine::GameObject* page = scene.CreateObject("Page." + list[i].name, ground);
@@ -77,9 +77,7 @@ void TabBehaviour::SelectTab(int index) {
         const bool on = static_cast<int>(i) == index;
         tabs[i].page->gameObject()->SetActive(on);
         tabs[i].button->sprite = res.LoadSprite(on ? "UI/tab_selected" : "UI/tab");
-        tabs[i].label->color = on ? w::kInk : kIdleInk;
-        tabs[i].label->outline = on ? 0 : 2;
-        tabs[i].label->outlineColor = w::kOutlineInk;
+        tabs[i].label->SetStyle(on ? text_styles::kTabSelected : text_styles::kTabIdle);
     }
     onTabSelected.Emit(index);
 }

@@ -19,6 +19,7 @@
 #include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_layout.hpp"
 #include "game/scenes/scenes.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 
@@ -153,20 +154,15 @@ void BuildFirstScene(engine::Scene& s) {
     engine::GameObject* canvas = s.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     engine::UIText* title = AddText(s, canvas, "Title", "Mergelings", {640, 150}, 104, true);
-    title->color = engine::Color::Rgba8(255, 214, 77);
-    title->outline = 7;
-    title->outlineColor = engine::Color::Rgba8(72, 38, 110);
+    title->SetStyle(text_styles::kTitle);
     title->size = {1100, 140};
     engine::UIText* tagline = AddText(s, canvas, "Tagline", "merge them, send them flying, collect the coins",
                                       {640, 238}, 28, true);
-    tagline->outline = 3;
-    tagline->outlineColor = engine::Color::Rgba8(72, 38, 110, 200);
+    tagline->SetStyle(text_styles::kTagline);
     tagline->size = {1100, 40};
 
     engine::UIButton* play = AddButton(s, canvas, "ButtonPlay", "UI/button", {640, 586}, {320, 116});
-    engine::UIText* label = AddText(s, play->gameObject(), "Label", "PLAY", {0, -4}, 52, true);
-    label->outline = 3;
-    label->outlineColor = engine::Color::Rgba8(30, 90, 20);
+    AddText(s, play->gameObject(), "Label", "PLAY", {0, -4}, 52, true)->SetStyle(text_styles::kPlayLabel);
     auto* bp = play->gameObject()->AddComponent<ButtonPlay>();
     bp->gotoIndex = kHomeSceneIndex;
     bp->useScreenFader = true;

@@ -17,6 +17,7 @@
 #include "game/progression/player_level.hpp"
 #include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_panels.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -50,7 +51,6 @@ GameObject* AddBreathingStand(Scene& s, engine::SpriteRenderer* boss) {
     return stand;
 }
 
-const Color kInk = Color::Rgba8(45, 40, 80);
 
 engine::SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const std::string& name,
                                   const std::string& path, Vec3 at, int order, float height) {
@@ -82,8 +82,7 @@ engine::UIText* AddCounter(Scene& s, GameObject* bar, const std::string& name, c
     i->preserveAspect = true;
     engine::UIText* t = AddText(s, pill->gameObject(), name + "Text", "0", {14, -1}, 28, true);
     t->size = {150, 44};
-    t->outline = 2;
-    t->outlineColor = kInk;
+    t->SetStyle(text_styles::kCounter);
     return t;
 }
 
@@ -98,9 +97,8 @@ engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& na
         b->slice = 0;
         engine::UIImage* i = AddImage(s, b->gameObject(), "Icon", look.icon, {0, -2}, {42, 42});
         i->preserveAspect = true;
-        engine::UIText* t = AddText(s, b->gameObject(), "Caption", look.label, {0, 44}, 16, true);
-        t->outline = 2;
-        t->outlineColor = kInk;
+        AddText(s, b->gameObject(), "Caption", look.label, {0, 44}, 16, true)
+            ->SetStyle(text_styles::kRoundCaption);
         return b;
     }
     b->slice = 30;
@@ -109,8 +107,7 @@ engine::UIButton* AddHomeButton(Scene& s, GameObject* bar, const std::string& na
     i->preserveAspect = true;
     engine::UIText* t = AddText(s, b->gameObject(), "Label", look.label, {22, -4}, 30, true);
     t->size = {look.size.x - 70, look.size.y};
-    t->outline = 2.5f;
-    t->outlineColor = kInk;
+    t->SetStyle(text_styles::kWideButtonLabel);
     return b;
 }
 
@@ -214,8 +211,7 @@ void BuildTopBar(Scene& s, HomeLayout& l) {
     l.levelBadge = AddImage(s, bar, "LevelBadge", "Badges/blue", {46, 39}, {64, 64});
     l.levelBadge->preserveAspect = true;
     l.levelText = AddText(s, l.levelBadge->gameObject(), "LevelText", "1", {0, -1}, 28, true);
-    l.levelText->outline = 2;
-    l.levelText->outlineColor = kInk;
+    l.levelText->SetStyle(text_styles::kLevelBadge);
 
     // The bar's frame holds the full bar with a thin rim around it.
     constexpr float kRim = 4;
@@ -281,8 +277,7 @@ void BuildBottomBar(Scene& s, HomeLayout& l) {
     label->fontSize = 26;
     l.buyPrice = AddText(s, b.buy->gameObject(), "BuyPrice", "<sprite=1>100", {22, 15}, 24, true);
     l.buyPrice->size = {170, 34};
-    l.buyPrice->outline = 2;
-    l.buyPrice->outlineColor = kInk;
+    l.buyPrice->SetStyle(text_styles::kBuyPrice);
 }
 
 // A point of the lane, `d` units along it from the middle of its right side, anticlockwise.

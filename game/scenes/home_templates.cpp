@@ -18,6 +18,7 @@
 #include "game/board/plane.hpp"
 #include "game/scenes/draw_order.hpp"
 #include "game/scenes/home_layout.hpp"
+#include "game/ui/text_styles.hpp"
 
 namespace game {
 namespace {
@@ -106,10 +107,7 @@ engine::Template HomeTemplates::Place(engine::Template screenPlace, engine::Game
             engine::GameObject* label = s.CreateObject("TierLabel", labelCanvas);
             place->lvText = label->AddComponent<engine::UIText>();
             place->lvText->size = {40, 26};
-            place->lvText->fontSize = 19;
-            place->lvText->bold = true;
-            place->lvText->outline = 2;
-            place->lvText->outlineColor = engine::Color::Rgba8(45, 40, 80);
+            place->lvText->SetStyle(text_styles::kTierLabel);
             label->SetActive(false);
         }
         return o;

@@ -153,6 +153,22 @@ TEST_F(RendererTest, CanvasesDrawOverTheWorldByTheirOrder) {
     EXPECT_TRUE(Near(At(img, 640 + 80, 360), {0, 0, 255}));
 }
 
+TEST_F(RendererTest, AGroupsOpacityMultipliesThroughEverythingInIt) {
+    engine::GameObject* c = Canvas();
+    auto* outer = c->AddComponent<engine::UIGroup>();
+    AddBox(c, {400, 360}, {100, 100}, kRed);
+    engine::UIImage* inner = AddBox(c, {800, 360}, {100, 100}, {1, 0, 0, 0.5f});
+    inner->gameObject()->AddComponent<engine::UIGroup>()->alpha = 0.5f;
+    outer->alpha = 0.5f;
+    auto img = Draw();
+    EXPECT_TRUE(Near(At(img, 400, 360), {128, 0, 0}));
+    EXPECT_TRUE(Near(At(img, 800, 360), {32, 0, 0}));
+    outer->alpha = 0;  // faded out: nothing of it draws
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, 400, 360), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(img, 800, 360), {0, 0, 0}));
+}
+
 TEST_F(RendererTest, PressedButtonShrinksAndDarkensDisabledOneIsGrey) {
     engine::GameObject* c = Canvas();
     auto* o = scene().CreateObject("Button", c);

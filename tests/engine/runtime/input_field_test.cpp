@@ -146,7 +146,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputFieldContentTest,
                          ::testing::Values(Typed{"-5", "-5", "-5"}, Typed{"5-", "5", "5-"},
                                            Typed{"--5", "-5", "--5"}, Typed{"1a2 b3", "123", "1a2 b3"},
                                            Typed{"1.5e3", "153", "1.5e3"}, Typed{"\t\n7\x7f", "7", "7"},
-                                           Typed{"x\xc3\xa9y", "", "x\xc3\xa9y"}));
+                                           Typed{"x\xc3\xa9y", "", "x\xc3\xa9y"},
+                                           // bytes that are not UTF-8 go in as U+FFFD
+                                           Typed{"1\xff\xe2\x82"
+                                                 "2",
+                                                 "12",
+                                                 "1\xef\xbf\xbd\xef\xbf\xbd"
+                                                 "2"}));
 
 TEST_F(InputFieldTest, AMinusOnlyAtTheStartAndOnlyOnce) {
     field->contentType = InputField::ContentType::IntegerNumber;

@@ -37,6 +37,17 @@ class PanelBehaviourTest : public testing_support::HomeTest {
     }
     void TapOn(const engine::UIRect& r) { testing_support::TapOn(engine, r); }
     static float CardScale(const game::Panel& p) { return p.card->transform.localScale.x; }
+    // As it is drawn: its own opacity times its groups'.
+    static float DrawnAlpha(const engine::UIImage& i) {
+        return i.color.a * engine::GroupAlpha(i.gameObject());
+    }
+    static float DrawnAlpha(const engine::UIText& t) {
+        return t.color.a * engine::GroupAlpha(t.gameObject());
+    }
+    // Takes taps whenever its panel is shown.
+    static bool TakesTaps(const engine::UIRect& r) {
+        return r.raycastTarget && !engine::PointerPassesThrough(r.gameObject());
+    }
 };
 
 TEST_F(PanelBehaviourTest, PopsInAndOutAndLetsTapsThroughWhileItLeaves) {
@@ -45,27 +56,40 @@ TEST_F(PanelBehaviourTest, PopsInAndOutAndLetsTapsThroughWhileItLeaves) {
     home().ShowCareerDialog();
     EXPECT_TRUE(career.IsShown());
     EXPECT_LT(CardScale(career), 0.8f);
-    EXPECT_LT(career.dim->color.a, 0.1f);
+    EXPECT_LT(DrawnAlpha(*career.dim), 0.1f);
     Seconds(0.5);
     EXPECT_FLOAT_EQ(CardScale(career), 1);
-    const float dimmed = career.dim->color.a;
+    const float dimmed = DrawnAlpha(*career.dim);
     EXPECT_GT(dimmed, 0.3f);
-    EXPECT_FLOAT_EQ(career.title->color.a, 1);
-    EXPECT_TRUE(career.dim->raycastTarget);
+    EXPECT_FLOAT_EQ(DrawnAlpha(*career.title), 1);
+    EXPECT_TRUE(TakesTaps(*career.dim));
 
     home().CloseDialog();
     EXPECT_FALSE(career.IsShown());
     EXPECT_FALSE(home().IsDialogShowed());
     EXPECT_TRUE(career.gameObject()->activeSelf());  // still shrinking away
-    EXPECT_FALSE(career.dim->raycastTarget);
-    EXPECT_FALSE(career.exitButton->raycastTarget);
+    EXPECT_FALSE(TakesTaps(*career.dim));
+    EXPECT_FALSE(TakesTaps(*career.exitButton));
     Seconds(0.25);
     EXPECT_FALSE(career.gameObject()->activeSelf());
     // It rests as it was built, ready for the next time.
     EXPECT_FLOAT_EQ(CardScale(career), 1);
-    EXPECT_FLOAT_EQ(career.dim->color.a, dimmed);
-    EXPECT_TRUE(career.dim->raycastTarget);
-    EXPECT_TRUE(career.exitButton->raycastTarget);
+    EXPECT_FLOAT_EQ(DrawnAlpha(*career.dim), dimmed);
+    EXPECT_TRUE(TakesTaps(*career.dim));
+    EXPECT_TRUE(TakesTaps(*career.exitButton));
+}
+
+// The fade is the panel's as a whole: what a feature does to a part's own opacity meanwhile stays.
+TEST_F(PanelBehaviourTest, ItsFadeLeavesThePartsOwnOpacityAlone) {
+    StartHome();
+    game::Panel& career = *home().career;
+    home().ShowCareerDialog();
+    Frames(2);
+    EXPECT_LT(DrawnAlpha(*career.title), 1);
+    career.title->color.a = 0.5f;
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(career.title->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(DrawnAlpha(*career.title), 0.5f);
 }
 
 TEST_F(PanelBehaviourTest, ShownAgainWhileItLeavesItComesBackWhole) {
@@ -73,7 +97,7 @@ TEST_F(PanelBehaviourTest, ShownAgainWhileItLeavesItComesBackWhole) {
     game::Panel& bonus = *home().levelBonus;
     home().ShowLevelBonus(2);
     Seconds(0.5);
-    const float dimmed = bonus.dim->color.a;
+    const float dimmed = DrawnAlpha(*bonus.dim);
     home().CloseBonus();
     Frames(3);
     home().ShowLevelBonus(3);  // the next level-up, waiting for this very panel
@@ -81,8 +105,8 @@ TEST_F(PanelBehaviourTest, ShownAgainWhileItLeavesItComesBackWhole) {
     Seconds(0.5);
     EXPECT_TRUE(bonus.gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(CardScale(bonus), 1);
-    EXPECT_FLOAT_EQ(bonus.dim->color.a, dimmed);
-    EXPECT_TRUE(bonus.exitButton->raycastTarget);
+    EXPECT_FLOAT_EQ(DrawnAlpha(*bonus.dim), dimmed);
+    EXPECT_TRUE(TakesTaps(*bonus.exitButton));
 }
 
 TEST_F(PanelBehaviourTest, ItsExitButtonTappedTwiceRunsTheCloseOnce) {
