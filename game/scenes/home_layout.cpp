@@ -51,7 +51,6 @@ GameObject* AddBreathingStand(Scene& s, engine::SpriteRenderer* boss) {
     return stand;
 }
 
-
 engine::SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const std::string& name,
                                   const std::string& path, Vec3 at, int order, float height) {
     GameObject* o = s.CreateObject(name, parent);
