@@ -14,26 +14,29 @@ openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 game=
 trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; kill "$wm" 2>/dev/null' EXIT
-for _ in $(seq 100); do
+# Bounds for a desktop or a game that is stuck, never a pace: a loaded machine may take minutes.
+for _ in $(seq 1200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
 
-"$binary" --save-dir "$save" &
+"$binary" --save-dir "$save" >"$save.out" 2>&1 &
 game=$!
 # The game's window, once it is shown. SDL may make its window again when it chooses how to
 # draw, so the one found first can be gone a moment later: it is looked up again before each look.
 find_window() {
   local found
-  for _ in $(seq 360); do
+  for _ in $(seq 1200); do
     found=$(xdotool search --onlyvisible --name '^Mergelings$' 2>/dev/null | tail -n 1)
     if [ -n "$found" ] && xwininfo -id "$found" 2>/dev/null | grep -q IsViewable; then
       win=$found
       return 0
     fi
+    kill -0 "$game" 2>/dev/null || break
     sleep 0.5
   done
-  echo "no window"
+  echo "no window; the game said:"
+  sed 's/^/  /' "$save.out"
   exit 1
 }
 find_window
