@@ -7,6 +7,7 @@
 #include "ads/ads_mediation_backend.hpp"
 #include "ads/game_ads.hpp"
 #include "ads/game_event_center.hpp"
+#include "ads/rewarded_video_offer.hpp"
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
 #include "economy/currency_controller.hpp"
@@ -484,4 +485,20 @@ TEST_F(PlayerActionsTest, ALevelBonusGrantedAwayFromTheBoardCountsItsSlotAndPlac
     EXPECT_EQ(Coins(), "750");
     EXPECT_EQ(Utils::GetNumOfSlot(), slots + 1);
     EXPECT_TRUE(game::PendingLevelBonuses::Get().empty());
+}
+
+TEST_F(PlayerActionsTest, TakenFreeRubiesArePaidWhenTheVideoEndsAndThenWhoAskedIsTold) {
+    network.videoAvailable = true;
+    Seconds(1);
+    SetRubies(0);
+    std::vector<float> told;  // the rubies held when told
+    ASSERT_TRUE(game::Attempt(game::TakeFreeRubies{[&] { told.push_back(Rubies()); }}));
+    EXPECT_TRUE(told.empty());
+    network.Reward();
+    network.CloseVideo();
+    Seconds(1);
+    const auto paid = static_cast<float>(GameConfigs::intance->constantConfigData.adrewardgem);
+    EXPECT_EQ(told, std::vector<float>{paid});
+    EXPECT_EQ(Rubies(), paid);
+    EXPECT_GT(CUtils::GetActionTime(rewarded_video_offer::kActionName), 0);  // the sleep has started
 }
