@@ -1,5 +1,7 @@
 #include "ads/rewarded_video_button.hpp"
 
+#include <utility>
+
 #include "ads/game_ads.hpp"
 #include "ads/rewarded_video_offer.hpp"
 #include "ads/service.hpp"
@@ -15,32 +17,36 @@ void RewardedVideoButton::Awake() {
     if (button) button->onClick.Connect(this, &RewardedVideoButton::OnClick);
 }
 
-bool RewardedVideoButton::IsActionAvailable() const {
-    return offer::IsActionAvailable();
-}
-
-bool RewardedVideoButton::IsAdAvailable() const {
-    return offer::IsAdAvailable();
-}
-
 bool RewardedVideoButton::IsAvailableToShow() const {
-    return IsActionAvailable() && IsAdAvailable();
+    return offer::IsAvailable();
+}
+
+RewardedVideoButton::Offer RewardedVideoButton::OwnOffer() {
+    return {[] {
+                if (offer::IsAvailable()) return false;
+                Toast::Show(offer::kNotAvailableToast);
+                return true;
+            },
+            [](std::function<void()> rewarded) {
+                Service::Get<GameAds>()->ShowRewardBasedVideo(
+                    [rewarded = std::move(rewarded)] {
+                        offer::GrantReward();
+                        rewarded();
+                    },
+                    [] { offer::ShowNotFinished(); });
+            }};
 }
 
 void RewardedVideoButton::OnClick() {
-    if (!IsAvailableToShow()) {
-        Toast::Show(offer::kNotAvailableToast);
-    } else {
+    const Offer taken = offer.refused && offer.run ? offer : OwnOffer();
+    if (!taken.refused()) {
         Analytics::LogEvent("RubyShop", "WatchAdsForFreeRuby", 1);
         // The video settles in a later frame, when the button may be gone (a scene change): a
         // video watched to its end still pays.
         const engine::Weak<RewardedVideoButton> self = engine::WeakOf(this);
-        Service::Get<GameAds>()->ShowRewardBasedVideo(
-            [self] {
-                offer::GrantReward();
-                if (RewardedVideoButton* b = self.get()) b->onRewarded.Emit();
-            },
-            [] { offer::ShowNotFinished(); });
+        taken.run([self] {
+            if (RewardedVideoButton* b = self.get()) b->onRewarded.Emit();
+        });
     }
     Sound::PlayButtonSound();
 }

@@ -21,6 +21,10 @@ bool IsAdAvailable() {
     return ads && ads->IsRewardBasedVideoLoaded();
 }
 
+bool IsAvailable() {
+    return IsActionAvailable() && IsAdAvailable();
+}
+
 int SecondsLeft() {
     return ConfigController::Current().rewardedVideoPeriod -
            static_cast<int>(CUtils::GetActionDeltaTime(kActionName));

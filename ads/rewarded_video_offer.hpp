@@ -13,6 +13,8 @@ constexpr const char* kNotFinishedToast = "Video wasn't finished.";
 bool IsActionAvailable();
 // The advert service has a rewarded video loaded.
 bool IsAdAvailable();
+// Both: a click may ask for the video.
+bool IsAvailable();
 // Whole seconds of sleep left (the period, less the seconds since the reward, truncated); may be
 // 0 or less once it has passed.
 int SecondsLeft();

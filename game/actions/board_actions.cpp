@@ -61,6 +61,11 @@ void RaiseMonsterPrice(int tier) {
         Utils::RaisePrice(k);
 }
 
+void PayForMonster(int tier) {
+    Pay(MonsterPrice(tier));
+    RaiseMonsterPrice(tier);
+}
+
 // ---- buying and opening ----
 
 Verdict BuyMonster::Check() const {
@@ -78,11 +83,7 @@ Verdict BuyMonster::Check() const {
 void BuyMonster::Run() const {
     HomeController* home = Home();
     ParkingPlace* place = home->parkingManager->GetEmptyPlace();
-    if (!free) {
-        const int tier = GameConfigs::intance->monsterIdToMonsterData.at(monsterId).tier;
-        Pay(MonsterPrice(tier));
-        RaiseMonsterPrice(tier);
-    }
+    if (!free) PayForMonster(GameConfigs::intance->monsterIdToMonsterData.at(monsterId).tier);
     home->UpdatePrice();
     if (inBox)
         home->SpawnABox(monsterId, place);

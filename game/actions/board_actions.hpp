@@ -19,6 +19,9 @@ constexpr const char* kNoRubiesToast = "Not enough rubies!";
 Price MonsterPrice(int tier);
 // After a purchase: two rubies more, or the coins times one plus the increase rate.
 void RaiseMonsterPrice(int tier);
+// A purchase of a monster of a tier paid for: its price debited and raised for the next one. The
+// board's part (the place, the box) is BuyMonster's; the career simulator pays through this too.
+void PayForMonster(int tier);
 
 // A monster bought onto the first free place: from the buy button (standing), from the shop (in a
 // gift box), or given by an advert or the guide (free).

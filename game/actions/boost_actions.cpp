@@ -29,13 +29,18 @@ void BuyBoost::Run() const {
 }
 
 Verdict TakeFreeRubies::Check() const {
-    if (!rewarded_video_offer::IsActionAvailable() || !rewarded_video_offer::IsAdAvailable())
-        return Verdict::No(rewarded_video_offer::kNotAvailableToast);
+    if (!rewarded_video_offer::IsAvailable()) return Verdict::No(rewarded_video_offer::kNotAvailableToast);
     return Verdict::Yes();
 }
 
 void TakeFreeRubies::Run() const {
-    WatchAdvert{[] { rewarded_video_offer::GrantReward(); }, [] { rewarded_video_offer::ShowNotFinished(); }}
+    // The video settles in a later frame; what asked for it may be gone by then, and the rubies
+    // are paid all the same.
+    WatchAdvert{[after = onRewarded] {
+                    rewarded_video_offer::GrantReward();
+                    if (after) after();
+                },
+                [] { rewarded_video_offer::ShowNotFinished(); }}
         .Run();
 }
 

@@ -24,9 +24,9 @@ struct BuyBoost {
 };
 
 // The ruby shop's free rubies: a video, while the offer is awake, pays the table's rubies and puts
-// the offer to sleep. The shop's own button (RewardedVideoButton, below the game) takes the same
-// steps through rewarded_video_offer.
+// the offer to sleep (rewarded_video_offer). The shop installs it in its RewardedVideoButton.
 struct TakeFreeRubies {
+    std::function<void()> onRewarded;  // after the rubies; may be empty
     Verdict Check() const;
     void Run() const;
 };

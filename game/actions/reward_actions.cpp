@@ -36,24 +36,28 @@ Verdict ClaimLevelBonus::Check() const {
     return Verdict::Yes();
 }
 
+void GrantLevelBonus(int level, const LevelUpBonus::Reward& reward) {
+    if (LevelUpBonus::GrantsSlot(reward.type)) Utils::SetNumOfSlot(Utils::GetNumOfSlot() + 1);
+    if (reward.place) Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
+    // Before the balances: the ruby credit flushes the store, and what it flushes must already
+    // say that this bonus is taken.
+    PendingLevelBonuses::Remove(level);
+    if (LevelUpBonus::GrantsRubies(reward.type)) ReceiveRubies(static_cast<float>(reward.rubies));
+    if (LevelUpBonus::GrantsCoins(reward.type)) ReceiveCoins(reward.coins, true);
+}
+
 void ClaimLevelBonus::Run() const {
     HomeController* home = HomeController::instance;
     if (LevelUpBonus::GrantsSlot(reward.type)) {
         home->slotManager->SpawnASlot();
         home->slotManager->UpdatePosition();
         home->slotManager->UpdateState();  // the new slot in the road's current look
-        Utils::SetNumOfSlot(Utils::GetNumOfSlot() + 1);
     }
     if (reward.place) {
         home->parkingManager->SpawnNewPlace();
         home->parkingManager->UpdatePlacePosition();
-        Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
     }
-    // Before the balances: the ruby credit flushes the store, and what it flushes must already
-    // say that this bonus is taken.
-    PendingLevelBonuses::Remove(level);
-    if (LevelUpBonus::GrantsRubies(reward.type)) ReceiveRubies(static_cast<float>(reward.rubies));
-    if (LevelUpBonus::GrantsCoins(reward.type)) ReceiveCoins(reward.coins, true);
+    GrantLevelBonus(level, reward);
     CPlayerPrefs::Save();
 }
 

@@ -15,6 +15,11 @@ struct TakeOfflineEarning {
     void Run() const;
 };
 
+// What the bonus of `level` adds to what the player owns: a battle slot's and a parking place's
+// count, the rubies and the coins, and the bonus taken off those waiting. The home scene spawns the
+// slot and the place (ClaimLevelBonus); the career simulator claims through this alone.
+void GrantLevelBonus(int level, const LevelUpBonus::Reward& reward);
+
 // The bonus of a level reached: a battle slot or a parking place more, rubies, coins, as its row
 // says. It is granted once, whenever the game ends.
 struct ClaimLevelBonus {

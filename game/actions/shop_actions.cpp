@@ -4,6 +4,7 @@
 
 #include "ads/game_ads.hpp"
 #include "ads/service.hpp"
+#include "economy/game_configs.hpp"
 #include "economy/game_tools.hpp"
 #include "economy/utils.hpp"
 #include "game/actions/board_actions.hpp"
@@ -16,6 +17,13 @@ namespace game {
 Price AirlinePrice(const ShopAirlineLvConfigData& row) {
     if (row.pricethousand < 0) return Price::Rubies(static_cast<float>(row.pricevalue));
     return Price::Coins(BigPartNumber(row.pricevalue, row.pricethousand));
+}
+
+bool AirlineOnOffer(int index) {
+    const int next = Quorlan::Utils::GetUnlockedAirlineLevel() - 1;  // the row of the next level
+    const auto& rows = GameConfigs::intance->shopAirlineLvConfig.dataArray;
+    if (index < next || index >= static_cast<int>(rows.size())) return false;
+    return index == next || rows[static_cast<size_t>(index)].pricethousand < 0;
 }
 
 Verdict BuyAirlineLevel::Check() const {

@@ -12,6 +12,9 @@ namespace game {
 
 // What an airline level costs: rubies where its row's thousands are negative, coins otherwise.
 Price AirlinePrice(const ShopAirlineLvConfigData& row);
+// Whether the shop offers the airline level of row `index` now: the next level, and any later one
+// sold for rubies (coin levels are bought in order). The held ones are not on offer.
+bool AirlineOnOffer(int index);
 
 // The airline level of row `index` (level index + 2), sold once, when the level before it is held.
 struct BuyAirlineLevel {

@@ -21,6 +21,11 @@ BigPartNumber LapPay(const BigPartNumber& lapEarnings, float airlineFactor) {
     return lapEarnings.Mul(airlineFactor);
 }
 
+BigWholeNumber PayPerSecond(const BigWholeNumber& earningsPerSecond, float airlineFactor, bool boosted) {
+    // One product, as the lap's speed and pay multiply together.
+    return earningsPerSecond.Multiply(LapSpeed(1.0f, boosted) * airlineFactor);
+}
+
 float LapSpeed(float tierSpeed, bool boosted) {
     return tierSpeed * (boosted ? 2.0f : 1.0f);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "economy/big_part_number.hpp"
+#include "economy/big_whole_number.hpp"
 
 namespace game {
 
@@ -12,6 +13,10 @@ float AirlineFactorAt(int level);
 // The coins a lap pays as it passes the goal: the monster's lap earnings at the airline's factor.
 // The boost only makes the laps quicker.
 BigPartNumber LapPay(const BigPartNumber& lapEarnings, float airlineFactor);
+
+// The same pay over a second of laps, for monsters earning `earningsPerSecond` at their tiers'
+// speeds: the airline's factor on every lap, and twice the laps while boosted.
+BigWholeNumber PayPerSecond(const BigWholeNumber& earningsPerSecond, float airlineFactor, bool boosted);
 
 // The speed a lap runs at, read once as it starts: a boost that starts or ends changes the next
 // lap, not this one.

@@ -9,6 +9,7 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/runtime/resources.hpp"
 #include "framework/dialog_widgets.hpp"
+#include "game/battle/lap_rules.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/panels/panel.hpp"
 #include "game/ui/text_styles.hpp"
@@ -123,7 +124,7 @@ void MergePlane::ShowMergePlane(int mergeId, int fromId1, int fromId2) {
         tierText->text = "Tier " + std::to_string(tier);
         fromText->text = "Two of tier " + std::to_string(tier - 1);
         const BigPartNumber lap =
-            BigPartNumber(data.earning, data.earningthousand).Mul(RunSlotManager::AirlineFactor());
+            LapPay(BigPartNumber(data.earning, data.earningthousand), RunSlotManager::AirlineFactor());
         lapText->text = "Every lap pays <sprite=1>" + lap.ToString();
     }
     nameText->Fit();

@@ -1,6 +1,7 @@
 #include "game/panels/ruby_shop.hpp"
 
 #include <string>
+#include <utility>
 
 #include "ads/rewarded_video_button.hpp"
 #include "ads/rewarded_video_offer.hpp"
@@ -8,6 +9,7 @@
 #include "framework/config_controller.hpp"
 #include "framework/dialog_widgets.hpp"
 #include "framework/timer_text.hpp"
+#include "game/actions/boost_actions.hpp"
 #include "game/panels/panel.hpp"
 #include "game/ui/text_styles.hpp"
 
@@ -48,6 +50,9 @@ RubyShop* RubyShop::Build(engine::Scene& scene, Panel& panel) {
         label->bold = true;
         shop->watchButton = watch->gameObject()->AddComponent<RewardedVideoButton>();
         shop->watchButton->button = watch;
+        shop->watchButton->offer = {
+            [] { return Refused(TakeFreeRubies{}.Check()); },
+            [](std::function<void()> rewarded) { TakeFreeRubies{std::move(rewarded)}.Run(); }};
         shop->watchButton->onRewarded.Connect(shop, &RubyShop::ShowOffer);
 
         shop->countdownGroup = AddPanelChild(scene, content, "CountdownGroup", {0, 118});

@@ -12,6 +12,7 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/resources.hpp"
 #include "engine/runtime/scroll_view.hpp"
+#include "game/actions/shop_actions.hpp"
 #include "game/panels/airline_item.hpp"
 #include "game/panels/plane_item.hpp"
 #include "game/panels/tab_behaviour.hpp"
@@ -122,12 +123,11 @@ void ShopDialog::UpdateAirlineItems() {
     const int level = Quorlan::Utils::GetUnlockedAirlineLevel();
     const auto& table = GameConfigs::intance->shopAirlineLvConfig.dataArray;
     for (size_t i = 0; i < airlineItems.size(); ++i) {
-        const ShopAirlineLvConfigData& row = table[i];
         const int at = static_cast<int>(i);
-        const int type = at < level - 1                             ? AirlineItem::kOwned
-                         : at == level - 1 || row.pricethousand < 0 ? AirlineItem::kOnOffer
-                                                                    : AirlineItem::kLocked;
-        airlineItems[i]->UpdateAirlineItem(type, at, row);
+        const int type = at < level - 1       ? AirlineItem::kOwned
+                         : AirlineOnOffer(at) ? AirlineItem::kOnOffer
+                                              : AirlineItem::kLocked;
+        airlineItems[i]->UpdateAirlineItem(type, at, table[i]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/resources.hpp"
 #include "framework/dialog_widgets.hpp"
+#include "game/battle/lap_rules.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/panels/panel.hpp"
 #include "game/scenes/home_controller.hpp"
@@ -105,9 +106,9 @@ void StatsInfo::UpdateEarning() {
     hasSpeedX2 = Utils::IsSpeedX2();
     const HomeController* home = HomeController::instance;
     if (!home || !home->slotManager) return;
-    const float speed = hasSpeedX2 ? 2.0f : 1.0f;
     earningPerSecondTxt->SetText(
-        home->slotManager->EarningPerSec()->Multiply(speed * RunSlotManager::AirlineFactor()).ToString());
+        PayPerSecond(*home->slotManager->EarningPerSec(), RunSlotManager::AirlineFactor(), hasSpeedX2)
+            .ToString());
 }
 
 }  // namespace game

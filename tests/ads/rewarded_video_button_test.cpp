@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/ui.hpp"
@@ -112,6 +114,38 @@ TEST_F(ButtonTest, AVideoWatchedToItsEndPaysEvenWhenTheButtonWentMeanwhile) {
     WatchToTheEnd();
     EXPECT_EQ(Rubies(), 5);
     EXPECT_EQ(Toasts(), Names{"You got 5 free rubies"});
+}
+
+// The game installs its own action as the button's offer: the click takes its check and its run,
+// and the button keeps its analytics, its sound and its signal.
+TEST_F(ButtonTest, AnInstalledOfferTakesTheClickInPlaceOfTheButtonsOwn) {
+    bool refuse = true;
+    std::function<void()> rewardedHook;
+    button->offer = {[&] {
+                         journal.Add("checked");
+                         return refuse;
+                     },
+                     [&](std::function<void()> rewarded) {
+                         journal.Add("ran");
+                         rewardedHook = std::move(rewarded);
+                     }};
+    ui->Click();
+    EXPECT_EQ(journal.lines, Names{"checked"});
+    EXPECT_EQ(usage.Take(), Names{});
+    EXPECT_EQ(Sounds(), Names{"Click"});
+    refuse = false;
+    ui->Click();
+    EXPECT_EQ(journal.lines, (Names{"checked", "checked", "ran"}));
+    EXPECT_EQ(usage.Take(), Names{"RubyShop WatchAdsForFreeRuby 1"});
+    EXPECT_EQ(Sounds(), Names{"Click"});
+    EXPECT_EQ(ShowCalls(), 0);  // the offer asks for its own video
+    ASSERT_TRUE(rewardedHook);
+    rewardedHook();
+    EXPECT_EQ(journal.lines.back(), "rewarded");
+    scene().Destroy(button->gameObject());
+    Frames(1);
+    rewardedHook();  // a reward that comes after the button went tells no one
+    EXPECT_EQ(journal.lines.size(), 4u);
 }
 
 }  // namespace

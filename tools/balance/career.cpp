@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "ads/rewarded_video_offer.hpp"
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
 #include "economy/config_rows.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
-#include "economy/game_tools.hpp"
 #include "economy/services_scope.hpp"
 #include "economy/utils.hpp"
 #include "engine/runtime/device_clock.hpp"
@@ -24,6 +24,10 @@
 #include "engine/storage/trusted_clock.hpp"
 #include "framework/c_utils.hpp"
 #include "framework/game_config.hpp"
+#include "game/actions/board_actions.hpp"
+#include "game/actions/reward_actions.hpp"
+#include "game/actions/shop_actions.hpp"
+#include "game/actions/wallet.hpp"
 #include "game/battle/lap_rules.hpp"
 #include "game/battle/run_slot_manager.hpp"
 #include "game/board/gift_box.hpp"
@@ -32,6 +36,7 @@
 #include "game/panels/level_up_bonus.hpp"
 #include "game/panels/offline_earning.hpp"
 #include "game/panels/shop_dialog.hpp"
+#include "game/panels/speed_x2_dialog.hpp"
 #include "game/progression/pending_level_bonuses.hpp"
 #include "game/progression/player_level.hpp"
 #include "tools/balance/whole_numbers.hpp"
@@ -41,10 +46,9 @@ namespace {
 
 using Quorlan::Utils;
 using Kind = Action::Kind;
+using Money = game::Price::Money;
 
 constexpr std::int64_t kCareerStart = 1'767'225'600'000;  // 2026-01-01 00:00 UTC, a Thursday
-constexpr int kGuideMonster = 10;                         // what the buy button sells during the guide
-constexpr double kSpeedX2Seconds = 120;                   // one boost
 constexpr double kLongWait = 60;                          // when nothing is worth waiting for
 
 // How long the player's hands take, so that the headless game can replay the same moments: a drag
@@ -179,15 +183,11 @@ class Career {
         }
     }
 
+    // Laps pay through the wallet, as the flying monsters do.
     void Credit(const BigWholeNumber& coins) {
         if (!coins.IsBiggerThanZero()) return;
         totalEarned += ToDouble(coins);
-        CurrencyController::AddCoin(coins);
-    }
-    void Credit(const BigPartNumber& coins) {
-        BigWholeNumber whole;
-        whole.Add(coins);
-        Credit(whole);
+        game::ReceiveCoins(coins);
     }
 
     void SetClock(double t) {
@@ -283,6 +283,10 @@ class Career {
     }
     // The airline upgrades the shop offers, one a row.
     static int AirlineRows() { return game::ShopDialog::AirlineRowCount(); }
+    game::Price AirlinePriceOf(int index) const {
+        return game::AirlinePrice(box.configs.shopAirlineLvConfig.dataArray[static_cast<size_t>(index)]);
+    }
+    static bool SoldFor(int tier, Money money) { return game::MonsterPrice(tier).money == money; }
     BigWholeNumber BattleRate() const {
         BigWholeNumber sum;
         for (const Flyer& f : flyers) sum.Add(box.configs.GetEarningPerSec(f.tier));
@@ -359,23 +363,15 @@ class Career {
         Finish();
     }
 
-    // What the level-bonus panel's claim grants.
+    // The level-bonus panel's claim; the new place and slot are the board's to use.
     void ClaimBonus(int level) {
         const game::LevelUpBonus::Reward r = game::LevelUpBonus::RewardOf(level);
         Note("level", level);
-        if (game::LevelUpBonus::GrantsSlot(r.type)) {
-            Utils::SetNumOfSlot(Utils::GetNumOfSlot() + 1);
-            Note("slots", Utils::GetNumOfSlot());
-        }
-        if (r.place) {
-            Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
-            places.emplace_back();
-            Note("places", Utils::GetNumOfPlaces());
-        }
-        game::PendingLevelBonuses::Remove(level);
-        if (game::LevelUpBonus::GrantsRubies(r.type))
-            CurrencyController::CreditBalance(CurrencyController::kRuby, static_cast<float>(r.rubies));
-        if (game::LevelUpBonus::GrantsCoins(r.type)) Credit(r.coins);
+        if (game::LevelUpBonus::GrantsCoins(r.type)) totalEarned += ToDouble(r.coins);
+        game::GrantLevelBonus(level, r);
+        if (r.place) places.emplace_back();
+        Note("slots", Utils::GetNumOfSlot());
+        Note("places", Utils::GetNumOfPlaces());
     }
 
     // One step of play: the first thing worth doing now. False when nothing is, for the moment.
@@ -462,26 +458,15 @@ class Career {
     // Rubies buy the newest tier and the airline upgrades sold for rubies, as soon as they suffice.
     bool TryRubies() {
         if (!Utils::IsGuideDone()) return false;
-        const float rubies = CurrencyController::GetBalance(CurrencyController::kRuby);
         const int newest = Utils::GetUnlockedPlaneLevel();
         const int place = FreePlace();
-        if (place >= 0 && Utils::UseRubyToBuyPlane(newest - 1) &&
-            rubies >= static_cast<float>(Utils::GetPriceRuby(newest - 1))) {
-            CurrencyController::DebitBalance(CurrencyController::kRuby,
-                                             static_cast<float>(Utils::GetPriceRuby(newest - 1)));
-            Utils::RaisePriceRuby(newest - 1);
+        if (place >= 0 && SoldFor(newest, Money::Rubies) && game::CanPay(game::MonsterPrice(newest))) {
+            game::PayForMonster(newest);
             ShopBuy(newest, place, true);
             return true;
         }
-        const auto& rows = box.configs.shopAirlineLvConfig.dataArray;
-        const int level = Utils::GetUnlockedAirlineLevel();
-        for (int i = level - 1; i < AirlineRows(); ++i) {
-            const ShopAirlineLvConfigData& row = rows[static_cast<size_t>(i)];
-            if (row.pricethousand >= 0 || rubies < static_cast<float>(row.pricevalue)) continue;
-            CurrencyController::DebitBalance(CurrencyController::kRuby, static_cast<float>(row.pricevalue));
-            BuyAirline(i, true);
-            return true;
-        }
+        for (int i = Utils::GetUnlockedAirlineLevel() - 1; i < AirlineRows(); ++i)
+            if (BuyAirline(i, Money::Rubies)) return true;
         return false;
     }
 
@@ -495,12 +480,16 @@ class Career {
         Finish();
     }
 
-    void BuyAirline(int index, bool rubies) {
+    // The shop's airline row `index`, when it is on offer for this money and affordable.
+    bool BuyAirline(int index, Money money) {
+        const game::BuyAirlineLevel buy{index, AirlinePriceOf(index), game::AirlineOnOffer(index)};
+        if (buy.price.money != money || !buy.Check()) return false;
         Action& act = Do(Kind::Airline, kShopTime);
         act.index = index;
-        act.rubies = rubies;
-        Utils::SetUnlockedAirlineLevel(index + 2);
+        act.rubies = money == Money::Rubies;
+        buy.Run();
         Finish();
+        return true;
     }
 
     // What coins may buy now: a monster (the buy button's tier 1, the shop's coin rows) or the next
@@ -529,16 +518,15 @@ class Career {
             const int newest = Utils::GetUnlockedPlaneLevel();
             const int top = Utils::IsGuideDone() ? std::max(1, newest - 1) : 1;
             for (int tier = 1; tier <= top; ++tier) {
-                if (Utils::UseRubyToBuyPlane(tier - 1) || (pairTier > 0 && tier != pairTier)) continue;
-                consider(tier, -1, Utils::GetPrice(tier - 1), std::ldexp(unit, tier - 1));
+                if (!SoldFor(tier, Money::Coins) || (pairTier > 0 && tier != pairTier)) continue;
+                consider(tier, -1, game::MonsterPrice(tier).coins, std::ldexp(unit, tier - 1));
             }
         }
-        const auto& rows = box.configs.shopAirlineLvConfig.dataArray;
         const int level = Utils::GetUnlockedAirlineLevel();
         if (Utils::IsGuideDone() && level - 1 < AirlineRows()) {
-            const ShopAirlineLvConfigData& row = rows[static_cast<size_t>(level - 1)];
-            if (row.pricethousand >= 0) {
-                consider(0, level - 1, BigPartNumber(row.pricevalue, row.pricethousand),
+            const game::Price price = AirlinePriceOf(level - 1);
+            if (price.money == Money::Coins) {
+                consider(0, level - 1, price.coins,
                          ToDouble(BattleRate()) * (game::AirlineFactorAt(level + 1) - AirlineFactor()));
             }
         }
@@ -554,12 +542,8 @@ class Career {
         if (std::optional<Offer> again = BestOffer();
             !again || again->tier != offer->tier || again->airline != offer->airline)
             return true;
-        CurrencyController::SubstractCoin(offer->price);
-        if (offer->airline >= 0) {
-            BuyAirline(offer->airline, false);
-            return true;
-        }
-        Utils::RaisePrice(offer->tier - 1);
+        if (offer->airline >= 0) return BuyAirline(offer->airline, Money::Coins);
+        game::PayForMonster(offer->tier);
         pairTier = 0;
         const int place = FreePlace();
         if (offer->tier == 1) {
@@ -591,7 +575,7 @@ class Career {
         int partner = 0;
         for (int i = 0; i < static_cast<int>(places.size()); ++i) {
             const int tier = TierAt(i);
-            if (i != weakest && Standing(i) && tier <= top && !Utils::UseRubyToBuyPlane(tier - 1) &&
+            if (i != weakest && Standing(i) && tier <= top && SoldFor(tier, Money::Coins) &&
                 (partner == 0 || tier < partner))
                 partner = tier;
         }
@@ -599,7 +583,9 @@ class Career {
         Action& act = Do(Kind::Sell, kDragTime);
         act.a = weakest;
         act.tier = TierAt(weakest);
-        Credit(game::SellPrice(act.tier));
+        const BigPartNumber paid = game::SellPrice(act.tier);
+        totalEarned += ToDouble(paid);
+        game::ReceiveCoins(paid, true);
         places[static_cast<size_t>(weakest)] = Place{};
         pairTier = partner;
         Finish();
@@ -609,8 +595,7 @@ class Career {
     bool TryRubyVideo() {
         if (!Utils::IsGuideDone() || now < nextRubyVideo) return false;
         Do(Kind::RubyVideo, kTapTime);
-        CurrencyController::CreditBalance(CurrencyController::kRuby,
-                                          static_cast<float>(GameTools::GetAdRewardGem()));
+        rewarded_video_offer::GrantReward();
         // However short the sleep, a video takes its time: no more than one in half a minute.
         nextRubyVideo = now + std::max(options.rewardedVideoPeriod, 30);
         Finish();
@@ -619,9 +604,7 @@ class Career {
 
     void Boost() {
         Do(Kind::Boost, kTapTime);
-        const double current = CUtils::GetCurrentTime();
-        const double left = std::max(0.0, CUtils::GetActionTime(Utils::SPEED_X2) - current);
-        CUtils::SetActionTime(Utils::SPEED_X2, current + left + kSpeedX2Seconds);
+        game::SpeedX2Dialog::AddBoost();
         Finish();
     }
 
@@ -653,7 +636,8 @@ class Career {
         if (seconds > 59 && awayRate.IsBiggerThanZero()) {
             BigWholeNumber offer = game::OfflineEarning::EarnedAway(awayRate, seconds);
             if (strategy.videos) offer = offer.Multiply(2);
-            Credit(offer);
+            totalEarned += ToDouble(offer);
+            if (const game::TakeOfflineEarning take{offer, 0}; take.Check()) take.Run();
             act.rubies = strategy.videos;
         }
         for (size_t i = 0; i < away.size(); ++i) {

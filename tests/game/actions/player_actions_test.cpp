@@ -7,6 +7,7 @@
 #include "ads/ads_mediation_backend.hpp"
 #include "ads/game_ads.hpp"
 #include "ads/game_event_center.hpp"
+#include "ads/rewarded_video_offer.hpp"
 #include "economy/big_part_number.hpp"
 #include "economy/big_whole_number.hpp"
 #include "economy/currency_controller.hpp"
@@ -420,3 +421,84 @@ TEST_F(PlayerActionsTest, ALevelBonusGrantsItsRewardsOnceAndIsNoLongerPending) {
 }
 
 }  // namespace
+
+TEST_F(PlayerActionsTest, TheShopOffersTheNextAirlineLevelAndEveryLaterOneSoldForRubies) {
+    // The shipped rows: coins, coins, rubies, coins, rubies.
+    const auto& rows = GameConfigs::intance->shopAirlineLvConfig.dataArray;
+    ASSERT_GE(rows.size(), 5u);
+    ASSERT_TRUE(rows[2].pricethousand < 0 && rows[4].pricethousand < 0);
+    ASSERT_TRUE(rows[0].pricethousand >= 0 && rows[1].pricethousand >= 0 && rows[3].pricethousand >= 0);
+    auto offered = [&] {
+        std::vector<int> out;
+        for (int i = -1; i <= static_cast<int>(rows.size()); ++i)
+            if (game::AirlineOnOffer(i)) out.push_back(i);
+        return out;
+    };
+    using Rows = std::vector<int>;
+    EXPECT_EQ(offered(), (Rows{0, 2, 4}));
+    Utils::SetUnlockedAirlineLevel(3);  // rows 0 and 1 held
+    EXPECT_EQ(offered(), (Rows{2, 4}));
+    Utils::SetUnlockedAirlineLevel(4);
+    EXPECT_EQ(offered(), (Rows{3, 4}));
+    Utils::SetUnlockedAirlineLevel(static_cast<int>(rows.size()) + 1);
+    EXPECT_EQ(offered(), Rows{});
+}
+
+TEST_F(PlayerActionsTest, PayingForAMonsterDebitsItsPriceAndRaisesItWithoutTouchingTheBoard) {
+    SetCoins(BigPartNumber(500, 0));
+    Utils::SetPrice(0, BigPartNumber(200, 0));
+    game::PayForMonster(1);
+    EXPECT_EQ(Coins(), "300");
+    EXPECT_EQ(Utils::GetPrice(0).ToString(), "230");  // 15 % more, as the tables say
+    Utils::SetUnlockedPlaneLevel(2);                  // the newest tier sells for rubies
+    const int price = Utils::GetPriceRuby(1);
+    SetRubies(static_cast<float>(price));
+    game::PayForMonster(2);
+    EXPECT_EQ(Rubies(), 0.0f);
+    EXPECT_EQ(Utils::GetPriceRuby(1), price + 2);
+    EXPECT_EQ(Coins(), "300");
+    EXPECT_EQ(monster(0), nullptr);
+    EXPECT_EQ(box(0), nullptr);
+}
+
+TEST_F(PlayerActionsTest, ALevelBonusGrantedAwayFromTheBoardCountsItsSlotAndPlaceForTheNextStart) {
+    Utils::SetPlayerLevel(5);
+    game::PendingLevelBonuses::Add(4);
+    game::PendingLevelBonuses::Add(5);
+    SetCoins(BigPartNumber(0, 0));
+    const int slots = Utils::GetNumOfSlot();
+    const int places = Utils::GetNumOfPlaces();
+    const size_t shown = board().places.size();
+    game::LevelUpBonus::Reward reward;
+    reward.type = BonusType::Park_Airline;
+    reward.place = true;
+    game::GrantLevelBonus(4, reward);
+    EXPECT_EQ(Utils::GetNumOfSlot(), slots + 1);
+    EXPECT_EQ(Utils::GetNumOfPlaces(), places + 1);
+    EXPECT_EQ(board().places.size(), shown);  // the home scene spawns its own
+    EXPECT_EQ(game::PendingLevelBonuses::Get(), std::vector<int>{5});
+    reward = {};
+    reward.type = BonusType::Coin;
+    reward.coins = BigPartNumber(750, 0);
+    reward.rubies = 9;  // not a ruby bonus: not granted
+    game::GrantLevelBonus(5, reward);
+    EXPECT_EQ(Coins(), "750");
+    EXPECT_EQ(Utils::GetNumOfSlot(), slots + 1);
+    EXPECT_TRUE(game::PendingLevelBonuses::Get().empty());
+}
+
+TEST_F(PlayerActionsTest, TakenFreeRubiesArePaidWhenTheVideoEndsAndThenWhoAskedIsTold) {
+    network.videoAvailable = true;
+    Seconds(1);
+    SetRubies(0);
+    std::vector<float> told;  // the rubies held when told
+    ASSERT_TRUE(game::Attempt(game::TakeFreeRubies{[&] { told.push_back(Rubies()); }}));
+    EXPECT_TRUE(told.empty());
+    network.Reward();
+    network.CloseVideo();
+    Seconds(1);
+    const auto paid = static_cast<float>(GameConfigs::intance->constantConfigData.adrewardgem);
+    EXPECT_EQ(told, std::vector<float>{paid});
+    EXPECT_EQ(Rubies(), paid);
+    EXPECT_GT(CUtils::GetActionTime(rewarded_video_offer::kActionName), 0);  // the sleep has started
+}
