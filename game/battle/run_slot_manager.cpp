@@ -109,8 +109,8 @@ void RunSlotManager::UpdateStartGoal() {
 
 void RunSlotManager::UpdateEarningSpeedText() {
     if (!earningPerSecTxt) return;
-    const float speed = Utils::IsSpeedX2() ? 2.0f : 1.0f;
-    earningPerSecTxt->text = earningPerSec->Multiply(speed * AirlineFactor()).ToString() + "/second";
+    earningPerSecTxt->text =
+        PayPerSecond(*earningPerSec, AirlineFactor(), Utils::IsSpeedX2()).ToString() + "/second";
     // A long rate ("999,999aa/second") shrinks to stay inside its frame.
     if (earningTextSize <= 0) earningTextSize = earningPerSecTxt->fontSize;
     earningPerSecTxt->Fit(earningTextSize);
