@@ -140,6 +140,10 @@ BigWholeNumber OfflineEarning::EarnedAway(const BigWholeNumber& rate, int time) 
     return rate.Multiply(factor);
 }
 
+bool OfflineEarning::Offered(const BigWholeNumber& rate, int time) {
+    return time >= kLeastSecondsAway && rate.IsBiggerThanZero();
+}
+
 void OfflineEarning::ShowEarning(int time) {
     const HomeController* home = HomeController::instance;
     if (!home || !home->slotManager) return;
@@ -201,7 +205,7 @@ void OfflineEarning::OnWatchAdsX2Clicked() {
 void OfflineEarning::OnWatchAdsSuccessfully() {
     // Taken meanwhile (a claim while the video was asked for): it pays once.
     if (!open) return;
-    Take(offlineEarning.Multiply(2), 0);
+    Take(Doubled(offlineEarning), 0);
 }
 
 void OfflineEarning::OnWatchAdsFailed() {

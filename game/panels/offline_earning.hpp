@@ -24,6 +24,7 @@ class OfflineEarning : public engine::Component {
     static constexpr const char* OFFER_KEY = "offline_offer";
     static constexpr const char* kTripleButtonName = "offline-x3";
     static constexpr const char* kDoubleButtonName = "offline-x2";
+    static constexpr int kLeastSecondsAway = 60;  // away at least this long for an offer
 
     TrimNumberText* valueTxt = nullptr;
     engine::UIText* priceTxt = nullptr;  // the rubies the triple costs, on its button
@@ -40,6 +41,10 @@ class OfflineEarning : public engine::Component {
     // What `time` seconds away earn at `rate` coins a second: the constants' percentage of it, the
     // factor worked out in single precision as the panel always has.
     static BigWholeNumber EarnedAway(const BigWholeNumber& rate, int time);
+    // Whether `time` seconds away at `rate` earn an offer: a minute at least, with something flying.
+    static bool Offered(const BigWholeNumber& rate, int time);
+    // The offer as a watched video pays it.
+    static BigWholeNumber Doubled(const BigWholeNumber& offer) { return offer.Multiply(2); }
     // Adds what `time` seconds away earned at the battle's rate to the kept offer, keeps the sum and
     // shows it.
     void ShowEarning(int time);

@@ -271,7 +271,7 @@ void HomeController::CheckAndShowOfflineEarning() {
     const std::shared_ptr<BigWholeNumber>& rate = slotManager->EarningPerSec();
     engine::Log().info("{} {}", away, rate->ToString());
     if (!offlineEarning) return;
-    if (away >= kLeastOfflineSeconds && rate->IsBiggerThanZero()) {
+    if (OfflineEarning::Offered(*rate, away)) {
         ShowPanel(offEarning, false);
         offlineEarning->ShowEarning(away);
     } else if (OfflineEarning::KeptOffer()) {

@@ -41,7 +41,6 @@ class HomeController : public BaseController {
     static constexpr int kTutorialMonster = 10;  // what the buy button sells during the guide
     static constexpr float kLevelBonusRetry = 0.5f;
     static constexpr float kRelaunchInterval = 0.5f;  // between restored flyers
-    static constexpr int kLeastOfflineSeconds = 60;   // away at least this long for an offer
     // Where a saved board that could not be read is kept, untouched, for whoever looks into it;
     // a second one goes under this key followed by "_2", and so on.
     static constexpr const char* kDamagedBoardKey = "saved_list_planes_damaged";

@@ -633,9 +633,9 @@ class Career {
         away.swap(flyers);
         Action& act = Do(Kind::Return, 0);
         const int seconds = static_cast<int>(now - leftAt);
-        if (seconds > 59 && awayRate.IsBiggerThanZero()) {
+        if (game::OfflineEarning::Offered(awayRate, seconds)) {
             BigWholeNumber offer = game::OfflineEarning::EarnedAway(awayRate, seconds);
-            if (strategy.videos) offer = offer.Multiply(2);
+            if (strategy.videos) offer = game::OfflineEarning::Doubled(offer);
             totalEarned += ToDouble(offer);
             if (const game::TakeOfflineEarning take{offer, 0}; take.Check()) take.Run();
             act.rubies = strategy.videos;
