@@ -45,6 +45,9 @@ TEST(ScriptInputTest, TakesTheRecordingsLinesAtTheirLimits) {
 // error) still leaves a dump that is valid JSON.
 TEST(ScriptInputTest, TheDumpIsValidJsonWhateverBytesItHolds) {
     const std::string dir = TempFolder("script-dump-bytes");
+    // The error memory is the process's: what the tests before this one in the program logged is
+    // not this run's.
+    engine::TakeLoggedErrors();
     app::RunnerOptions o;
     o.saveDir = dir + "/save";
     app::ScenarioRunner runner(o);

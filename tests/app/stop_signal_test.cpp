@@ -33,7 +33,21 @@ void PrintTo(const Stop& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StopSignalTest : public ::testing::TestWithParam<Stop> {};
+// The game is started as from a terminal, where the signal is heard: a test program started in
+// the background by a shell (`&`) has SIGINT ignored, which its games would keep (and must).
+class StopSignalTest : public ::testing::TestWithParam<Stop> {
+  protected:
+    void SetUp() override {
+        struct sigaction heard {};
+        heard.sa_handler = SIG_DFL;
+        sigemptyset(&heard.sa_mask);
+        sigaction(GetParam().signal, &heard, &before_);
+    }
+    void TearDown() override { sigaction(GetParam().signal, &before_, nullptr); }
+
+  private:
+    struct sigaction before_ {};
+};
 
 // The signal comes once the game has reported its state after a purchase and gone on towards a
 // long wait; the run then ends as a quit ends it, at its next step.

@@ -1,33 +1,22 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
-// A private copy of the shipped tables that a test may break, removed afterwards.
+#include "tests/support/temp_dir.hpp"
+
+// A private copy of the shipped tables that a test may break, removed afterwards: a folder of its
+// own, never one named after the test, which the same test run at the same time elsewhere (by
+// another ctest, a shuffled run of the whole program, another checkout) would share.
 class TableFiles {
   public:
-    TableFiles() {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        dir_ = std::filesystem::path(testing::TempDir()) / ("mergelings_tables_" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+    TableFiles() : dir_(temp_.Path()) {
         for (const auto& entry : std::filesystem::directory_iterator(ShippedDir())) {
             std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
         }
-    }
-    ~TableFiles() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     TableFiles(const TableFiles&) = delete;
     TableFiles& operator=(const TableFiles&) = delete;
@@ -79,5 +68,6 @@ class TableFiles {
         Write(file, text);
     }
 
+    testing_support::TempDir temp_;
     std::filesystem::path dir_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,11 +111,21 @@ TEST_F(Prices, TheVideoRewardComesFromTheConstants) {
     EXPECT_EQ(GameTools::GetAdRewardGem(), 3);
 }
 
-// The dump's "log_errors" hears a complaint even when it is the first line of the run.
+// The dump's "log_errors" hears a complaint even when it is the first line of the run. Only a
+// fresh process has a log that nothing has used yet (the tests before this one in a shuffled or
+// whole-program run have logged), so the complaint is made in a new run of this program.
 TEST(PriceComplaints, TheFirstLineOfTheRunReachesTheErrorMemory) {
-    ASSERT_EQ(GameConfigs::intance, nullptr);
-    EXPECT_EQ(Utils::GetPrice(0), BigPartNumber(0, 0));
-    EXPECT_EQ(engine::TakeLoggedErrors(), std::vector<std::string>{"prices: the tables are not loaded"});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool noTables = GameConfigs::intance == nullptr;
+            const bool free = Utils::GetPrice(0) == BigPartNumber(0, 0);
+            const std::vector<std::string> heard = engine::TakeLoggedErrors();
+            for (const std::string& line : heard) std::fprintf(stderr, "remembered: %s\n", line.c_str());
+            const bool once = heard == std::vector<std::string>{"prices: the tables are not loaded"};
+            std::exit(noTables && free && once ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "remembered: prices: the tables are not loaded");
 }
 
 TEST_F(ProgressTest, WithoutTablesPricesAndRewardsAreZeroAndSaySo) {

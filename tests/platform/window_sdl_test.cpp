@@ -14,6 +14,7 @@
 #include "engine/runtime/scene.hpp"
 #include "engine/runtime/ui.hpp"
 #include "tests/platform/offscreen_sdl_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using engine::Vec2;
 using Gesture = platform::SdlWindow::Gesture;
@@ -209,7 +210,8 @@ TEST_F(WindowInputTest, ReadsBackWhatWasDrawnAndKeepsItAsBmp) {
     const engine::Image img = Draw();
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 480);
-    const std::string file = std::string(MERGELINGS_BUILD_DIR) + "/window_sdl_test.bmp";
+    const testing_support::TempDir dir;
+    const std::string file = (dir / "window_sdl_test.bmp").string();
     ASSERT_TRUE(platform::SaveImageBmp(img, file));
     auto back = platform::LoadImageBmp(file);
     ASSERT_TRUE(back);

@@ -16,7 +16,10 @@ std::string ReadText(const std::string& file) {
 }
 
 std::string TempFolder(const std::string& name) {
-    std::filesystem::path p = std::filesystem::path(MERGELINGS_BUILD_DIR) / "test-tmp" / name;
+    const char* root = std::getenv("MERGELINGS_TEST_TMP");
+    std::filesystem::path p = (root && *root ? std::filesystem::path(root)
+                                             : std::filesystem::path(MERGELINGS_BUILD_DIR) / "test-tmp") /
+                              name;
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();

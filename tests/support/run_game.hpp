@@ -15,7 +15,9 @@ GameRun RunGame(const std::string& binary, const std::string& args);
 // The whole text of a file; empty when there is none.
 std::string ReadText(const std::string& file);
 
-// A fresh empty folder under the build tree, named after the test.
+// A fresh empty folder under the build tree (build/<preset>/test-tmp), named after the test. A run
+// of the whole program beside ctest's one-test runs (the shuffled runs) puts its folders elsewhere
+// with MERGELINGS_TEST_TMP, so that the same test run twice at once never shares a folder.
 std::string TempFolder(const std::string& name);
 
 // Writes `text` into a file in `folder` and returns its path.
