@@ -47,7 +47,8 @@ Tile AddTile(engine::Scene& scene, engine::GameObject* parent, const std::string
     image->size = {kPictureSize, kPictureSize};
     image->preserveAspect = true;
 
-    Tile tile{o, w::AddText(scene, o, "Amount", amount, {0, 32}, {kTileSize.x - 12, 40}, text_styles::kTileAmount.fontSize)};
+    Tile tile{o, w::AddText(scene, o, "Amount", amount, {0, 32}, {kTileSize.x - 12, 40},
+                            text_styles::kTileAmount.fontSize)};
     // A long amount ("2,000,000,000") shrinks to stay inside its tile.
     tile.amount->SetStyle(text_styles::kTileAmount);
     w::AddText(scene, o, "Caption", caption, {0, 64}, {kTileSize.x - 12, 26}, 19);
