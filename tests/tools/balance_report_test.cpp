@@ -63,8 +63,12 @@ TEST_P(ProgressLineTest, FitsTheTerminalAndShowsTheShare) {
     const std::string line = balance::ProgressLine("patient", t.share, t.columns);
     EXPECT_LT(static_cast<int>(line.size()), t.columns) << line;
     const std::string percent = std::to_string(static_cast<int>(t.share * 100 + 0.5)) + "%";
-    if (t.columns > 5) EXPECT_NE(line.find(percent), std::string::npos) << line;
-    if (t.columns >= 40) EXPECT_NE(line.find('['), std::string::npos) << "a bar: " << line;
+    if (t.columns > 5) {
+        EXPECT_NE(line.find(percent), std::string::npos) << line;
+    }
+    if (t.columns >= 40) {
+        EXPECT_NE(line.find('['), std::string::npos) << "a bar: " << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ProgressLineTest,

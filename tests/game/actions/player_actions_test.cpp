@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"WatchForShopMonsterOnAFullBoard",
                 [](ActionRefusalTest& r) {
                     r.Fill();
-                    return Erase(game::WatchForShopMonster{r.Tier(2)});
+                    return Erase(game::WatchForShopMonster{r.Tier(2), {}});
                 },
                 "No more parking space!", true},
         Refusal{"ExchangeSpeedShortOfCoinPoints",
