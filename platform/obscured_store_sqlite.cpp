@@ -211,8 +211,8 @@ bool SqliteObscuredStore::RestorePrefs(const std::string& text) {
     return true;
 }
 
-void SqliteObscuredStore::ReadOlderValues() {
-    // As that form was read: a value that fails its MAC reads as the caller's default.
+bool SqliteObscuredStore::ReadOlderValues() {
+    // One value that fails its MAC is damage to the whole save, never a default.
     for (const std::string& key : table_.Keys()) {
         const auto* stored = std::get_if<std::string>(table_.Find(key));
         std::string type, mac, text;
@@ -220,14 +220,17 @@ void SqliteObscuredStore::ReadOlderValues() {
             stored && SplitSealed(*stored, type, mac, text) && (type == "i" || type == "s") &&
             (type != "i" || ParseInt(text)) &&
             engine::crypto::EqualDigests(Bytes(mac), Bytes(ValueMac(macKey_, key, type[0], text)));
-        if (ok) {
-            values_.emplace(key, Value{type[0], std::move(text)});
-        } else {
-            engine::Log().warn(
-                "obscured store: the value under \"{}\" was changed outside the game; using the default",
+        if (!ok) {
+            values_.clear();
+            engine::Log().error(
+                "obscured store: the value under \"{}\" was changed outside the game; "
+                "nothing of the save is read",
                 key);
+            return false;
         }
+        values_.emplace(key, Value{type[0], std::move(text)});
     }
+    return true;
 }
 
 void SqliteObscuredStore::Load() {
@@ -275,8 +278,11 @@ void SqliteObscuredStore::Load() {
         return;
     }
     if (!table_.Empty()) {
+        if (!ReadOlderValues()) {
+            found_ = Found::Damaged;
+            return;
+        }
         found_ = Found::Migrated;
-        ReadOlderValues();
         changed_ = dropOlderRows_ = true;
     }
 }

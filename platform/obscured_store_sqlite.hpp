@@ -82,7 +82,7 @@ class SqliteObscuredStore final : public engine::ObscuredStore {
     // PrefsText), with whether it is of the older form that covered no preferences.
     bool ReadRecord(const char* row, const std::string& prefs, Values& into, bool* older = nullptr) const;
     bool RestorePrefs(const std::string& text);
-    void ReadOlderValues();
+    bool ReadOlderValues();  // false (logged) when one value fails its MAC
     std::string PrefsText() const;
     std::string Seal(const std::string& prefs) const;
     static void WriteMember(const std::string& key, const Value& value);

@@ -388,37 +388,62 @@ TEST_F(ObscuredStore, StartingAfreshDropsBothRecords) {
     EXPECT_FALSE(save.obscured.HasKey("plane_price_v4"));
 }
 
-// A save of the older form, one row per value under its own MAC: the values that check out are
-// read and sealed into one record at the next commit; one that does not reads as its default.
-TEST_F(ObscuredStore, ReadsAndSealsTheOlderFormOfOneRowPerValue) {
-    auto older = [](const std::string& key, char type, const std::string& text) {
-        std::string message = key;
-        message += '\0';
-        message += type;
-        message += '\0';
-        message += text;
-        return std::string(1, type) + ":" +
-               engine::crypto::Base64Encode(engine::crypto::HmacSha256(kMacKey, message)) + ":" + text;
-    };
-    { SaveFolder save(dir); }
-    RawSqlExec(File(),
-               "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-    RawSqlExec(File(), "INSERT INTO obscured VALUES ('boss_hit_c', '" + older("boss_hit_c", 'i', "12") +
-                           "'), ('adsbuyplane', '" + older("adsbuyplane", 's', "63871") + "'), ('edited', '" +
-                           older("edited", 'i', "5") + "1')");
+// A save of the older form, one row per value under its own MAC: its values are read and sealed
+// into one record at the next commit; one value that does not check out is damage to the whole
+// save, never its default.
+class ObscuredOlderForm : public ObscuredStore {
+  protected:
+    void WriteOlderRows(const std::string& extraRow = "") {
+        auto older = [](const std::string& key, char type, const std::string& text) {
+            std::string message = key;
+            message += '\0';
+            message += type;
+            message += '\0';
+            message += text;
+            return std::string(1, type) + ":" +
+                   engine::crypto::Base64Encode(engine::crypto::HmacSha256(kMacKey, message)) + ":" + text;
+        };
+        { SaveFolder save(dir); }
+        RawSqlExec(
+            File(),
+            "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+        RawSqlExec(File(), "INSERT INTO obscured VALUES ('boss_hit_c', '" + older("boss_hit_c", 'i', "12") +
+                               "'), ('adsbuyplane', '" + older("adsbuyplane", 's', "63871") + "')");
+        if (!extraRow.empty())
+            RawSqlExec(File(),
+                       "INSERT INTO obscured VALUES ('edited', '" + older("edited", 'i', "5") + "1')");
+    }
+};
+
+TEST_F(ObscuredOlderForm, IsReadAndSealedIntoOneRecord) {
+    WriteOlderRows();
     {
         SaveFolder save(dir);
         EXPECT_EQ(save.obscured.found(), Found::Migrated);
         EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 12);
         EXPECT_EQ(save.obscured.GetString("adsbuyplane"), "63871");
-        EXPECT_EQ(save.obscured.GetInt("edited", 7), 7);
-        EXPECT_EQ(log.Count(spdlog::level::warn), 1);
+        EXPECT_EQ(log.Count(spdlog::level::warn) + log.Count(spdlog::level::err), 0);
         ASSERT_TRUE(save.prefs->Save());
     }
     EXPECT_EQ(Rows(), "record");
     SaveFolder save(dir);
     EXPECT_EQ(save.obscured.found(), Found::Record);
     EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 12);
+}
+
+TEST_F(ObscuredOlderForm, WithOneValueEditedIsDamagedAndLeftAsItIs) {
+    WriteOlderRows("edited");
+    const std::string rows = Rows();
+    {
+        SaveFolder save(dir);
+        EXPECT_EQ(save.obscured.found(), Found::Damaged);
+        EXPECT_FALSE(save.obscured.HasKey("boss_hit_c"));
+        EXPECT_EQ(save.obscured.GetInt("edited", 7), 7);
+        EXPECT_EQ(log.Count(spdlog::level::err), 1);
+        save.prefs->SetInt("other", 1);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_EQ(Rows(), rows);
 }
 
 }  // namespace
