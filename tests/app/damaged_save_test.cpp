@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,12 +78,9 @@ json Moment(const json& dump) {
     return moment;
 }
 
-// Every dump the run printed, in order.
 std::vector<json> Dumps(const std::string& out) {
     std::vector<json> dumps;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.front() == '{') dumps.push_back(json::parse(line));
+    for (const std::string& line : testing_support::DumpLines(out)) dumps.push_back(json::parse(line));
     return dumps;
 }
 

@@ -5,6 +5,7 @@
 // must be none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,27 @@ constexpr int kCasesPerShard = 55;  // four shards: 220 cases
 constexpr int kPage = 512;
 
 json LastDump(const std::string& out) {
-    const std::string upTo = out.substr(0, out.rfind('}') + 1);
-    return json::parse(
-        upTo.substr(upTo.rfind("\n{") == std::string::npos ? upTo.find('{') : upTo.rfind("\n{") + 1));
+    const auto dumps = testing_support::DumpLines(out);
+    return dumps.empty() ? json() : json::parse(dumps.back());
+}
+
+// The play with a dump after each of its last `tail` lines, and after every frame of their waits:
+// the moments its last saves may hold.
+std::string WithDumpsAtTheEnd(const std::string& play, std::size_t tail) {
+    std::vector<std::string> lines;
+    std::istringstream in(play);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool dumped = i + tail >= lines.size();
+        if (dumped && lines[i].rfind("wait ", 0) == 0) {
+            for (int f = static_cast<int>(std::stod(lines[i].substr(5)) * 60 + 0.5); f > 0; --f)
+                out += "frames 1\ndump\n";
+        } else {
+            out += lines[i] + "\n" + (dumped ? "dump\n" : "");
+        }
+    }
+    return out;
 }
 
 // What the game read back: every stored value a dump shows.
@@ -96,9 +116,14 @@ TEST_P(RandomDamage, NeverChangesAValueSilently) {
     const std::string dir = TempFolder("random-damage-" + std::to_string(shard));
     const std::string play = ReadText(MERGELINGS_SOURCE_DIR "/tests/app/five_monsters_six_places.scn");
     ASSERT_FALSE(play.empty());
-    auto r = Play(dir, play + "dump\nquit\n");
+    auto r = Play(dir, WithDumpsAtTheEnd(play, 8) + "quit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const json written = Values(LastDump(r.out));
+    std::vector<json> moments;  // the last ones of the play, any of which a save may go back to
+    for (const std::string& dump : testing_support::DumpLines(r.out))
+        moments.push_back(Values(json::parse(dump)));
+    const json fresh = Values(
+        LastDump(Play(TempFolder("random-damage-fresh-" + std::to_string(shard)), "frames 2\ndump\n").out));
     ASSERT_EQ(written["progress"]["num_of_places"], 6);
     ASSERT_EQ(json::parse(written["board_text"].get<std::string>())["listPlanes"].size(), 5u);
     const fs::path save = fs::path(dir) / "save";
@@ -135,7 +160,20 @@ TEST_P(RandomDamage, NeverChangesAValueSilently) {
         } else if (r.status != 0) {
             ADD_FAILURE() << what << ": status " << r.status << "\n" << r.err;
         } else if (!LastDump(r.out)["dialogs"].empty()) {
-            ++outcomes["told"];
+            // Told, and what it went back to is one moment: the one before, or a new game with the
+            // damaged file kept aside.
+            const json now = Values(LastDump(r.out));
+            bool aside = false;
+            for (const auto& e : fs::directory_iterator(save))
+                aside = aside || e.path().filename().string().rfind("mergelings-damaged-", 0) == 0;
+            if (aside) {
+                ++outcomes["told, a new game"];
+                EXPECT_EQ(now, fresh) << what;
+            } else {
+                ++outcomes["told, the moment before"];
+                EXPECT_NE(std::find(moments.begin(), moments.end(), now), moments.end())
+                    << what << ": " << now.dump();
+            }
         } else if (Values(LastDump(r.out)) == written) {
             ++outcomes["unchanged"];
         } else {
