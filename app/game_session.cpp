@@ -155,6 +155,7 @@ void GameSession::OpenStores() {
         engine::Log().error("the saved game was damaged; it is kept as {} and a new game begins",
                             aside.string());
     }
+    if (obscured->found() == platform::SqliteObscuredStore::Found::Previous) wentBack_ = true;
     obscured_ = std::move(obscured);
     store->SetSaveStateListener(
         [this](bool failing, const std::string& why) { TellSaveState(failing, why); });
@@ -206,6 +207,12 @@ void GameSession::Frame(double dt, bool render) {
                                                      nullptr, DialogShow::STACK);
         if (dialog) FitDialogMessage(dialog->message);
         damagedSaveAside_.clear();
+    }
+    if (wentBack_ && DialogController::instance && !quit_) {
+        OkDialog* dialog = DialogController::instance->ShowOkDialog(kEarlierSaveTitle, kEarlierSaveMessage,
+                                                                    nullptr, DialogShow::STACK);
+        if (dialog) FitDialogMessage(dialog->message);
+        wentBack_ = false;
     }
     // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
     // before the first scene has a toast); a failure mended before it was told needs no word.

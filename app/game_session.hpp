@@ -66,6 +66,11 @@ inline constexpr const char* kSaveFailedToast = "Progress cannot be saved: ";
 inline constexpr const char* kSavedAgainToast = "Progress is saved again";
 // The dialog's title when a damaged save was put aside and a new game began.
 inline constexpr const char* kDamagedSaveTitle = "Save damaged";
+// The dialog's title when the newest save could not be read and the game went back to the one
+// before it, and what it says.
+inline constexpr const char* kEarlierSaveTitle = "Save restored";
+inline constexpr const char* kEarlierSaveMessage =
+    "The last moments of play could not\nbe read. The game went back to\nthe last good save.";
 // The last words of a game that ends with status kExitNotSaved.
 inline std::string NotSavedMessage(const std::string& why) {
     return "the game's last save failed (" + why + "): what was played since the last good save is lost";
@@ -129,6 +134,7 @@ class GameSession {
     std::string saveFailure_;                            // why, for the toast
     bool toldFailing_ = false;                           // what the player was told last
     std::string damagedSaveAside_;                       // the damaged save's name, until the dialog says it
+    bool wentBack_ = false;  // the moment before the newest was read, until the dialog says it
     std::unique_ptr<engine::ObscuredStore> obscured_;
     std::unique_ptr<engine::TrustedClock> trusted_;
     std::unique_ptr<engine::AnalyticsBackend> analytics_;  // the usage events, in the save folder

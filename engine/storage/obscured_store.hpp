@@ -5,9 +5,9 @@
 namespace engine {
 
 // The tamper-resistant store for coins, prices, the boss and timestamps: 32-bit integers and texts
-// by key. A value that was edited behind the game's back reads as the caller's default (with one
-// warning), never as the edited value. It has no Save() of its own: it is flushed together with
-// the preference store.
+// by key. A value that was edited behind the game's back is never read as the edited value: the
+// store on disk finds the damage and says so (found(), platform::SqliteObscuredStore). It has no
+// Save() of its own: it is flushed together with the preference store.
 class ObscuredStore {
   public:
     virtual ~ObscuredStore() = default;

@@ -194,6 +194,19 @@ struct SqliteSaveFile::Connection {
         return rc == SQLITE_DONE ? Failure{} : FailureOf(db, rc);
     }
 
+    // Whether the file's pages hold together: damage in a page no table read touched (the free
+    // list, an index) would otherwise be found only by a later save, which then fails for good.
+    Failure CheckWhole() {
+        Statement stmt;
+        if (Failure f = Prepare("PRAGMA quick_check", stmt)) return f;
+        const int rc = sqlite3_step(stmt.get());
+        if (rc != SQLITE_ROW) return FailureOf(db, rc);
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+        if (verdict != nullptr && std::string_view(verdict) == "ok") return {};
+        return {SQLITE_CORRUPT, "the file is damaged (" + std::string(verdict ? verdict : "no verdict") + ")",
+                0};
+    }
+
     Failure Ready(const std::string& name, TableStatements*& out) {
         auto it = statements.find(name);
         if (it == statements.end()) {
@@ -307,6 +320,7 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
         save->tables_.push_back(std::unique_ptr<Table>(new Table(name)));
     }
     auto loadAll = [&](Connection& conn) -> Failure {
+        if (Failure f = conn.CheckWhole()) return f;
         for (auto& table : save->tables_) {
             if (Failure f = conn.Load(*table)) return f;
         }

@@ -54,7 +54,8 @@ class SqliteSaveFile {
     // A file that exists but cannot be written is read as it is and the store works from memory
     // until a commit succeeds; a file that does not exist and cannot be created starts empty the
     // same way. Returns nullptr (error logged) when an existing file cannot be read at all, is
-    // empty or is not a database: starting empty then would overwrite the player's progress.
+    // empty, is not a database or has pages that do not hold together (SQLite's quick check):
+    // starting empty then would overwrite the player's progress.
     static std::shared_ptr<SqliteSaveFile> Open(const std::filesystem::path& file,
                                                 const std::vector<std::string>& tables);
     // Commits what is left, as an orderly shutdown should; a failure is logged.

@@ -1,6 +1,6 @@
-// A save whose protected record and the one before it both fail their check: the game puts the
-// whole file aside in the save folder, starts a new game and says so in a dialog. Never a silent
-// reset, never half a save.
+// A save whose newest record fails its check goes back to the moment before it, whole, and says
+// so; when that one fails too the game puts the whole file aside in the save folder, starts a new
+// game and says so in a dialog. Never a silent reset, never half a save.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,22 +68,79 @@ TEST(DamagedSaveTest, BothRecordsDamagedPutTheSaveAsideAndANewGameBeginsWithADia
     EXPECT_EQ(Aside(save).size(), 1u);
 }
 
-TEST(DamagedSaveTest, ADamagedRecordFallsBackToTheOneBeforeItWithoutADialog) {
-    const std::string dir = TempFolder("damaged-save-one");
+// What one moment of play is made of: the coins, rubies and prices with the board, level, places,
+// slots and boss they go with.
+json Moment(const json& dump) {
+    json moment;
+    for (const char* member :
+         {"coin_groups", "rubies", "prices", "board_text", "level", "progress", "slots", "boss"})
+        moment[member] = dump[member];
+    return moment;
+}
+
+std::vector<json> Dumps(const std::string& out) {
+    std::vector<json> dumps;
+    for (const std::string& line : testing_support::DumpLines(out)) dumps.push_back(json::parse(line));
+    return dumps;
+}
+
+struct Fallback {
+    const char* name;
+    const char* play;    // dumps the moment before its last step and the moment after, then quits
+    const char* damage;  // done to the newest record behind the game's back
+};
+
+void PrintTo(const Fallback& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedRecord : public ::testing::TestWithParam<Fallback> {};
+
+// The newest record gone or failing its MAC: the game goes back to the moment before, coins and
+// board of that one moment (never the coins from before a purchase with the monster it bought), and
+// tells the player in a dialog.
+TEST_P(DamagedRecord, GoesBackToOneEarlierMomentAndSaysSo) {
+    const std::string dir = TempFolder(std::string("damaged-record-") + GetParam().name);
     const std::string db = dir + "/save/mergelings.db";
-    auto r =
-        RunScript(MERGELINGS_BINARY, dir, "click buy\nwait 2\nclick buy\nwait 2\ndump\nquit\n", "--fresh");
+    auto r = RunScript(MERGELINGS_BINARY, dir, GetParam().play, "--fresh");
     ASSERT_EQ(r.status, 0) << r.err;
-    const json played = LastDump(r.out.substr(0, r.out.rfind('}') + 1));
-    RawSqlExec(db, "DELETE FROM obscured WHERE key = 'record'");
+    const auto played = Dumps(r.out);
+    ASSERT_EQ(played.size(), 2u);
+    const json before = Moment(played[0]), after = Moment(played[1]);
+    ASSERT_NE(before, after);
+    RawSqlExec(db, GetParam().damage);
+
+    r = RunScript(MERGELINGS_BINARY, dir, "frames 2\ndump\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json now = LastDump(r.out.substr(0, r.out.rfind('}') + 1));
+    EXPECT_TRUE(Moment(now) == before || Moment(now) == after)
+        << "coins " << now["coin_groups"][0] << " with the board " << now["board_text"] << "; before "
+        << before["coin_groups"][0] << " " << before["board_text"] << ", after " << after["coin_groups"][0]
+        << " " << after["board_text"];
+    EXPECT_EQ(now["dialogs"], json::array({"Ok"})) << "the player is told";
+    EXPECT_TRUE(now["log_errors"].empty()) << now["log_errors"];
+    EXPECT_TRUE(Aside(dir + "/save").empty());
+
+    // The moment gone back to is saved anew: the next start reads it and says nothing more.
     r = RunScript(MERGELINGS_BINARY, dir, "frames 2\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    const json now = LastDump(r.out);
-    EXPECT_TRUE(now["dialogs"].empty()) << now["dialogs"];
-    EXPECT_TRUE(now["log_errors"].empty()) << now["log_errors"];
-    // The record before is at most a commit older: the second monster was paid for in it.
-    EXPECT_EQ(now["board_text"], played["board_text"]);
-    EXPECT_TRUE(Aside(dir + "/save").empty());
+    EXPECT_TRUE(LastDump(r.out)["dialogs"].empty());
+    EXPECT_EQ(Moment(LastDump(r.out)), Moment(now));
 }
+
+constexpr const char* kBuy = "frames 2\ndump\nclick buy\ndump\nquit\n";
+constexpr const char* kSell = "click buy\nwait 2\ndump\ndrag-place 0 bin\nframes 2\ndump\nquit\n";
+constexpr const char* kDeleted = "DELETE FROM obscured WHERE key = 'record'";
+// One Base64 letter of its MAC, just after the "2:" of its form.
+constexpr const char* kMacByte =
+    "UPDATE obscured SET value = substr(value, 1, 2) || (CASE substr(value, 3, 1) WHEN 'A' THEN 'B' ELSE "
+    "'A' END) || substr(value, 4) WHERE key = 'record'";
+
+INSTANTIATE_TEST_SUITE_P(Plays, DamagedRecord,
+                         ::testing::Values(Fallback{"BuyRecordDeleted", kBuy, kDeleted},
+                                           Fallback{"BuyMacByte", kBuy, kMacByte},
+                                           Fallback{"SellRecordDeleted", kSell, kDeleted},
+                                           Fallback{"SellMacByte", kSell, kMacByte}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,21 +84,29 @@ TEST_F(ObscuredStore, KeepsItsValuesAcrossRunsApartFromThePreferenceKeys) {
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
 }
 
-// Every value lives in one sealed record, and the one committed before it stands beside it: there
-// is no row of one value to delete.
+// Every value lives in one sealed record, and the moment committed before it stands beside it with
+// its preference table: there is no row of one value to delete.
 TEST_F(ObscuredStore, KeepsOneSealedRecordAndTheOneBeforeIt) {
     SaveTwoRecords();
-    EXPECT_EQ(Rows(), "previous,record");
+    EXPECT_EQ(Rows(), "previous,previous_prefs,record");
     EXPECT_NE(Row("previous")->find("\"plane_price_v3\":400"), std::string::npos) << *Row("previous");
     EXPECT_NE(Row("record")->find("\"plane_price_v3\":500"), std::string::npos) << *Row("record");
+    const auto before = Row("previous");
     {
-        // A commit that changes nothing of it leaves both as they are.
+        // A commit that changes nothing leaves both as they are.
         SaveFolder save(dir);
         save.obscured.SetInt("plane_price_v3", 500);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_EQ(Row("previous"), before);
+    {
+        // A commit that changes a preference alone is a moment of its own: the one before is 500.
+        SaveFolder save(dir);
         save.prefs->SetInt("other", 1);
         ASSERT_TRUE(save.prefs->Save());
     }
-    EXPECT_NE(Row("previous")->find("\"plane_price_v3\":400"), std::string::npos) << *Row("previous");
+    EXPECT_NE(Row("previous")->find("\"plane_price_v3\":500"), std::string::npos) << *Row("previous");
+    EXPECT_EQ(Row("previous_prefs")->find("\"other\""), std::string::npos) << *Row("previous_prefs");
     // And a save whose preference table was emptied still says that a record was sealed.
     EXPECT_TRUE(RawSqlText(File(), "SELECT value FROM prefs WHERE key = 'obscured.sealed'").has_value());
 }
@@ -215,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
             "ValueRemoved",
             "UPDATE obscured SET value = replace(value, '\"plane_price_v3\":500,', '') WHERE key = 'record'"},
         Damage{"RowDeleted", "DELETE FROM obscured WHERE key = 'record'"},
-        Damage{"OtherForm", "UPDATE obscured SET value = '2' || substr(value, 2) WHERE key = 'record'"},
+        Damage{"OtherForm", "UPDATE obscured SET value = '3' || substr(value, 2) WHERE key = 'record'"},
+        Damage{"OlderForm", "UPDATE obscured SET value = '1' || substr(value, 2) WHERE key = 'record'"},
         Damage{"MacCut",
                "UPDATE obscured SET value = substr(value, 1, 10) || substr(value, 46) WHERE key = 'record'"},
         Damage{"CutShort",
@@ -224,6 +233,100 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Blob", "UPDATE obscured SET value = x'00ff00ff' WHERE key = 'record'"},
         Damage{"Empty", "UPDATE obscured SET value = '' WHERE key = 'record'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two moments, each of coins and preferences together: a price of 400 with 4 places and board
+// "one", then 500 with 6 places and board "two".
+class ObscuredDamagedMoment : public ObscuredStore, public ::testing::WithParamInterface<Damage> {
+  protected:
+    void SaveTwoMoments() {
+        SaveFolder save(dir);
+        save.obscured.SetInt("plane_price_v3", 400);
+        save.prefs->SetInt("num_of_places", 4);
+        save.prefs->SetString("saved_list_planes", "one");
+        save.prefs->SetFloat("ruby", 2.5f);
+        ASSERT_TRUE(save.prefs->Save());
+        save.obscured.SetInt("plane_price_v3", 500);
+        save.prefs->SetInt("num_of_places", 6);
+        save.prefs->SetString("saved_list_planes", "two");
+        save.prefs->SetString("tutorial", "done");
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    static void ExpectTheFirstMoment(SaveFolder& save) {
+        EXPECT_EQ(save.obscured.GetInt("plane_price_v3", 0), 400);
+        EXPECT_EQ(save.prefs->GetInt("num_of_places", 0), 4);
+        EXPECT_EQ(save.prefs->GetString("saved_list_planes", ""), "one");
+        EXPECT_EQ(save.prefs->GetFloat("ruby", 0), 2.5f);
+        EXPECT_FALSE(save.prefs->HasKey("tutorial"));
+        EXPECT_FALSE(save.prefs->HasKey("added"));
+    }
+};
+
+// The record or any row of the preferences it covers damaged, deleted or added: coins and
+// preferences both go back to the moment before, never the coins of one moment with the board of
+// another, never a default.
+TEST_P(ObscuredDamagedMoment, GoesBackToTheMomentBeforeWhole) {
+    SaveTwoMoments();
+    RawSqlExec(File(), GetParam().sql);
+    {
+        SaveFolder save(dir);
+        EXPECT_EQ(save.obscured.found(), Found::Previous);
+        ExpectTheFirstMoment(save);
+        EXPECT_EQ(log.Count(spdlog::level::warn), 1);
+        EXPECT_EQ(log.Count(spdlog::level::err), 0);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.found(), Found::Record);
+    ExpectTheFirstMoment(save);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, ObscuredDamagedMoment,
+    ::testing::Values(
+        Damage{"RecordDeleted", "DELETE FROM obscured WHERE key = 'record'"},
+        Damage{
+            "RecordMacByte",
+            "UPDATE obscured SET value = substr(value, 1, 5) || (CASE substr(value, 6, 1) WHEN 'A' THEN 'B' "
+            "ELSE 'A' END) || substr(value, 7) WHERE key = 'record'"},
+        Damage{"PlacesRaised", "UPDATE prefs SET value = 8 WHERE key = 'num_of_places'"},
+        Damage{"PlacesAsText", "UPDATE prefs SET value = '6' WHERE key = 'num_of_places'"},
+        Damage{"BoardDeleted", "DELETE FROM prefs WHERE key = 'saved_list_planes'"},
+        Damage{"BoardCut", "UPDATE prefs SET value = 'tw' WHERE key = 'saved_list_planes'"},
+        Damage{"FlagDeleted", "DELETE FROM prefs WHERE key = 'tutorial'"},
+        Damage{"RowAdded", "INSERT INTO prefs VALUES ('added', 1)"},
+        Damage{"AllPrefsDeleted", "DELETE FROM prefs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save written before the record covered the preferences reads whole as it is, and is sealed in
+// the new form at the next commit.
+TEST_F(ObscuredStore, ReadsARecordOfTheOlderFormThatCoveredNoPreferences) {
+    { SaveFolder save(dir); }
+    const std::string json = R"({"coin0":7,"plane_price_v3":400})";
+    std::string message = "mergelings obscured record";
+    message += '\0';
+    message += json;
+    const std::string record =
+        "1:" + engine::crypto::Base64Encode(engine::crypto::HmacSha256(kMacKey, message)) + ":" + json;
+    RawSqlExec(File(),
+               "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    RawSqlExec(File(), "INSERT INTO obscured VALUES ('record', '" + record + "')");
+    RawSqlExec(File(),
+               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    RawSqlExec(File(), "INSERT INTO prefs VALUES ('obscured.sealed', 1), ('num_of_places', 6)");
+    {
+        SaveFolder save(dir);
+        EXPECT_EQ(save.obscured.found(), Found::Record);
+        EXPECT_EQ(save.obscured.GetInt("coin0", 0), 7);
+        EXPECT_EQ(save.prefs->GetInt("num_of_places", 0), 6);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_EQ(Row("record")->substr(0, 2), "2:");
+    // Sealed anew, its preferences are covered: a damaged one is found.
+    RawSqlExec(File(), "UPDATE prefs SET value = 4 WHERE key = 'num_of_places'");
+    SaveFolder save(dir);
+    EXPECT_EQ(save.obscured.found(), Found::Damaged);
+    EXPECT_EQ(log.Count(spdlog::level::err), 1);
+}
 
 class ObscuredDamagedBoth : public ObscuredStore, public ::testing::WithParamInterface<Damage> {};
 
@@ -253,6 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"RecordEmptiedPreviousDeleted",
                "UPDATE obscured SET value = '' WHERE key = 'record'; DELETE FROM obscured WHERE key = "
                "'previous'"},
+        Damage{"PrefsAndTheMomentBefore",
+               "INSERT INTO prefs VALUES ('added', 1); DELETE FROM obscured WHERE key = 'previous_prefs'"},
         Damage{"OlderFormPutInstead",
                "DELETE FROM obscured; INSERT INTO obscured VALUES ('plane_price_v3', 'i:AAAA:1')"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -283,37 +388,62 @@ TEST_F(ObscuredStore, StartingAfreshDropsBothRecords) {
     EXPECT_FALSE(save.obscured.HasKey("plane_price_v4"));
 }
 
-// A save of the older form, one row per value under its own MAC: the values that check out are
-// read and sealed into one record at the next commit; one that does not reads as its default.
-TEST_F(ObscuredStore, ReadsAndSealsTheOlderFormOfOneRowPerValue) {
-    auto older = [](const std::string& key, char type, const std::string& text) {
-        std::string message = key;
-        message += '\0';
-        message += type;
-        message += '\0';
-        message += text;
-        return std::string(1, type) + ":" +
-               engine::crypto::Base64Encode(engine::crypto::HmacSha256(kMacKey, message)) + ":" + text;
-    };
-    { SaveFolder save(dir); }
-    RawSqlExec(File(),
-               "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-    RawSqlExec(File(), "INSERT INTO obscured VALUES ('boss_hit_c', '" + older("boss_hit_c", 'i', "12") +
-                           "'), ('adsbuyplane', '" + older("adsbuyplane", 's', "63871") + "'), ('edited', '" +
-                           older("edited", 'i', "5") + "1')");
+// A save of the older form, one row per value under its own MAC: its values are read and sealed
+// into one record at the next commit; one value that does not check out is damage to the whole
+// save, never its default.
+class ObscuredOlderForm : public ObscuredStore {
+  protected:
+    void WriteOlderRows(const std::string& extraRow = "") {
+        auto older = [](const std::string& key, char type, const std::string& text) {
+            std::string message = key;
+            message += '\0';
+            message += type;
+            message += '\0';
+            message += text;
+            return std::string(1, type) + ":" +
+                   engine::crypto::Base64Encode(engine::crypto::HmacSha256(kMacKey, message)) + ":" + text;
+        };
+        { SaveFolder save(dir); }
+        RawSqlExec(
+            File(),
+            "CREATE TABLE IF NOT EXISTS obscured (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+        RawSqlExec(File(), "INSERT INTO obscured VALUES ('boss_hit_c', '" + older("boss_hit_c", 'i', "12") +
+                               "'), ('adsbuyplane', '" + older("adsbuyplane", 's', "63871") + "')");
+        if (!extraRow.empty())
+            RawSqlExec(File(),
+                       "INSERT INTO obscured VALUES ('edited', '" + older("edited", 'i', "5") + "1')");
+    }
+};
+
+TEST_F(ObscuredOlderForm, IsReadAndSealedIntoOneRecord) {
+    WriteOlderRows();
     {
         SaveFolder save(dir);
         EXPECT_EQ(save.obscured.found(), Found::Migrated);
         EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 12);
         EXPECT_EQ(save.obscured.GetString("adsbuyplane"), "63871");
-        EXPECT_EQ(save.obscured.GetInt("edited", 7), 7);
-        EXPECT_EQ(log.Count(spdlog::level::warn), 1);
+        EXPECT_EQ(log.Count(spdlog::level::warn) + log.Count(spdlog::level::err), 0);
         ASSERT_TRUE(save.prefs->Save());
     }
     EXPECT_EQ(Rows(), "record");
     SaveFolder save(dir);
     EXPECT_EQ(save.obscured.found(), Found::Record);
     EXPECT_EQ(save.obscured.GetInt("boss_hit_c", 0), 12);
+}
+
+TEST_F(ObscuredOlderForm, WithOneValueEditedIsDamagedAndLeftAsItIs) {
+    WriteOlderRows("edited");
+    const std::string rows = Rows();
+    {
+        SaveFolder save(dir);
+        EXPECT_EQ(save.obscured.found(), Found::Damaged);
+        EXPECT_FALSE(save.obscured.HasKey("boss_hit_c"));
+        EXPECT_EQ(save.obscured.GetInt("edited", 7), 7);
+        EXPECT_EQ(log.Count(spdlog::level::err), 1);
+        save.prefs->SetInt("other", 1);
+        ASSERT_TRUE(save.prefs->Save());
+    }
+    EXPECT_EQ(Rows(), rows);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace testing_support {
 
@@ -50,6 +51,14 @@ GameRun RunScript(const std::string& binary, const std::string& folder, const st
     std::string args = "--headless --script '" + script + "' --save-dir '" + folder + "/save'";
     if (!extraArgs.empty()) args += " " + extraArgs;
     return RunGame(binary, args);
+}
+
+std::vector<std::string> DumpLines(const std::string& out) {
+    std::vector<std::string> dumps;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.front() == '{') dumps.push_back(line);
+    return dumps;
 }
 
 std::string Substitute(std::string text, const std::string& word, const std::string& with) {

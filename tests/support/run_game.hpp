@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -27,6 +28,9 @@ std::string WriteFile(const std::string& folder, const std::string& name, const 
 // `folder`/save; `extraArgs` go on the command line after that.
 GameRun RunScript(const std::string& binary, const std::string& folder, const std::string& text,
                   const std::string& extraArgs = "");
+
+// The state dumps a headless run printed (the lines of its output that are JSON objects), in order.
+std::vector<std::string> DumpLines(const std::string& out);
 
 // `text` with every `word` replaced by `with` (a command line written with placeholders).
 std::string Substitute(std::string text, const std::string& word, const std::string& with);

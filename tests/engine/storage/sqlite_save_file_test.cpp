@@ -143,6 +143,27 @@ TEST_P(DamagedSaveFile, IsNeitherOpenedNorTouched) {
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedSaveFile, ::testing::Values(std::string(5000, 'x'), std::string()),
                          [](const auto& info) { return info.param.empty() ? "Empty" : "NotADatabase"; });
 
+// A page that no table the game reads lies on (here a table of another program) is damaged: the
+// file is not read, so that the damage is not found later by a save that then fails for good.
+TEST_F(SaveFile, AFileWithADamagedPageIsNeitherOpenedNorTouched) {
+    { ASSERT_TRUE(OpenSqlitePreferenceStore(dir.Path())); }
+    RawSqlExec(File(), "CREATE TABLE unread (n); INSERT INTO unread VALUES (1)");
+    const int page =
+        std::stoi(RawSqlText(File(), "SELECT rootpage FROM sqlite_master WHERE name = 'unread'").value());
+    const int pageSize = std::stoi(RawSqlText(File(), "PRAGMA page_size").value());
+    std::string bytes;
+    {
+        std::ifstream in(File(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[static_cast<std::size_t>((page - 1) * pageSize)] = '\x7f';  // no kind of page
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(Open());
+    EXPECT_GE(log.Count(spdlog::level::err), 1);
+    std::ifstream in(File(), std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes) << "the file was changed";
+}
+
 // A full disk, as the process sees it: writes beyond a size fail. Run in a child because the limit
 // applies to the whole process.
 TEST_F(SaveFile, AFailedSaveKeepsValuesInMemoryDamagesNothingAndIsRetried) {
