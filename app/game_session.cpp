@@ -7,6 +7,7 @@
 
 #include "ads/game_ads.hpp"
 #include "app/dialog_text.hpp"
+#include "economy/check_data.hpp"
 #include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
@@ -93,6 +94,10 @@ void GameSession::OpenStores() {
     if (options_.seed) configs_->SetSeed(options_.seed);
     auto config = LoadGameConfigFile(DataFolder() / "game_config.json", &error);
     if (!config) throw SessionError(kExitBadData, error);
+    if (auto why = RewardDisagreement(configs_->constantConfig.dataArray, *config, DataFolder(),
+                                      DataFolder() / "tables"))
+        throw SessionError(kExitBadData,
+                           "The game's data tables are broken; nothing was changed:\n  " + *why);
 
     std::optional<std::filesystem::path> explicitDir;
     if (!options_.saveDir.empty()) explicitDir = options_.saveDir;
