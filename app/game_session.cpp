@@ -1,5 +1,6 @@
 #include "app/game_session.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -196,6 +197,11 @@ void GameSession::TellSaveState(bool failing, const std::string& reason) {
 void GameSession::Frame(double dt, bool render) {
     // The device's time moves with the game's frames: one clock for everything a run does.
     deviceClock_->Advance(dt);
+    // The back key over an advert is the advert's: the panels beneath it never hear it.
+    engine::Input& input = engine_->input();
+    const auto& keys = input.queuedKeys();
+    if (std::find(keys.begin(), keys.end(), engine::Key::Back) != keys.end() && adNetwork_->OnBackKey())
+        input.DropQueuedKey(engine::Key::Back);
     // The network reports from its own thread between frames; each frame starts once the reports
     // of the last have arrived, so that a run with a fixed seed repeats exactly.
     adNetwork_->Flush();
@@ -208,13 +214,15 @@ void GameSession::Frame(double dt, bool render) {
                                                      "Your saved game was damaged and\ncould not be read. A "
                                                      "new game begins.\nThe damaged save is kept as\n" +
                                                          damagedSaveAside_,
-                                                     nullptr, DialogShow::STACK);
+                                                     nullptr, DialogShow::STACK, DialogRole::Warning);
         if (dialog) FitDialogMessage(dialog->message);
         damagedSaveAside_.clear();
     }
     // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
     // before the first scene has a toast); a failure mended before it was told needs no word.
-    if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_) {
+    // Nor under an advert, which would cover it.
+    if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_ &&
+        adNetwork_->state().showing == platform::LocalAdNetwork::Showing::None) {
         if (*saveStateToTell_ != toldFailing_) {
             Toast::instance->ShowMessage(
                 *saveStateToTell_ ? kSaveFailedToast + saveFailure_ : kSavedAgainToast, kSaveToastSeconds);
