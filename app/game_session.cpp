@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "ads/game_ads.hpp"
+#include "app/damaged_save_aside.hpp"
 #include "app/dialog_text.hpp"
 #include "economy/check_data.hpp"
 #include "economy/config_error.hpp"
@@ -143,18 +143,22 @@ void GameSession::OpenStores() {
 
     auto store = engine::OpenSqlitePreferenceStore(saveFolder_, {platform::SqliteObscuredStore::kTable});
     if (!store)
-        throw SessionError(kExitNoSaveFolder, "Cannot open the saved game in " + saveFolder_.string() +
-                                                  "; it was left as it is.");
+        throw SessionError(
+            kExitNoSaveFolder,
+            "Cannot open the saved game in " + saveFolder_.string() + "; it was left as it is.",
+            saveFolder_ / engine::SqlitePreferenceStore::kFileName);
     auto obscured = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey,
                                                                     engine::SqlitePreferenceStore::kTable);
     if (obscured->found() == platform::SqliteObscuredStore::Found::Damaged) {
         // Never half a save: the damaged one is put aside whole and a new game begins. A save that
         // cannot be put aside is not given up: the game refuses to start and leaves it as it is.
-        const std::filesystem::path aside = DamagedSaveName(saveFolder_);
+        const std::filesystem::path aside = DamagedSaveName(saveFolder_, deviceClock_->NowUnixMillis());
         if (!store->File()->CopyTo(aside, &error))
-            throw SessionError(kExitNoSaveFolder, "The saved game in " + saveFolder_.string() +
-                                                      " is damaged and cannot be put aside (" + error +
-                                                      "); it was left as it is.");
+            throw SessionError(kExitNoSaveFolder,
+                               "The saved game in " + saveFolder_.string() +
+                                   " is damaged and cannot be put aside (" + error +
+                                   "); it was left as it is.",
+                               store->File()->Path());
         store->DeleteAll();
         obscured->StartAfresh();
         damagedSaveAside_ = aside.filename().string();
@@ -172,20 +176,6 @@ void GameSession::OpenStores() {
     const LocalAdNetworkConfig& local = config->localAdNetwork;
     adNetwork_ = std::make_unique<platform::LocalAdNetwork>(platform::LocalAdNetwork::Settings{
         local.fillRate, local.loadSeconds, local.retrySeconds, local.videoSeconds, options_.seed});
-}
-
-std::filesystem::path GameSession::DamagedSaveName(const std::filesystem::path& folder) const {
-    const std::time_t now = static_cast<std::time_t>(deviceClock_->NowUnixMillis() / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        const std::string name =
-            std::string("mergelings-damaged-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
-        if (!std::filesystem::exists(folder / name, ec)) return folder / name;
-    }
 }
 
 void GameSession::TellSaveState(bool failing, const std::string& reason) {
