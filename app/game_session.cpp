@@ -130,6 +130,7 @@ void GameSession::OpenStores() {
         names.push_back(platform::LocalTrustedClock::kFileName);
         names.push_back(platform::LocalTrustedClock::kTempFileName);
         names.push_back(platform::AnalyticsFile::kFileName);
+        names.push_back(platform::AnalyticsFile::kTempFileName);
         if (!engine::RemoveGameFiles(*lock_, names, &error))
             throw SessionError(kExitNoSaveFolder, "Cannot start the save folder afresh: " + error);
     }
