@@ -18,6 +18,12 @@ void SayFailure(const char* what, const AdError& error) {
     engine::Log().info("Ads: {}: error {} ({})", what, error.code, error.description);
 }
 
+// A load that found nothing is tried again by the network every few seconds of play, for as long as
+// it finds nothing: a line for each would bury everything else in the log.
+void SayLoadFailure(const char* what, const AdError& error) {
+    engine::Log().debug("Ads: {}: error {} ({})", what, error.code, error.description);
+}
+
 }  // namespace
 
 AdsMediationBackend::AdsMediationBackend(engine::AdNetwork& network, engine::Component* host, std::string key,
@@ -49,13 +55,13 @@ void AdsMediationBackend::RegisterHandlers() {
     Say("listening to the advert network");
     engine::AdNetworkHandlers h;
     h.bannerLoaded = [] { Say("banner loaded"); };
-    h.bannerLoadFailed = [](const AdError& e) { SayFailure("banner not loaded", e); };
+    h.bannerLoadFailed = [](const AdError& e) { SayLoadFailure("banner not loaded", e); };
     h.bannerClicked = [] { Say("banner clicked"); };
     h.bannerScreenPresented = [] { Say("banner screen presented"); };
     h.bannerScreenDismissed = [] { Say("banner screen dismissed"); };
     h.bannerLeftApplication = [] { Say("banner left the application"); };
     h.interstitialReady = [] { Say("interstitial ready"); };
-    h.interstitialLoadFailed = [](const AdError& e) { SayFailure("interstitial not loaded", e); };
+    h.interstitialLoadFailed = [](const AdError& e) { SayLoadFailure("interstitial not loaded", e); };
     h.interstitialShowSucceeded = [] { Say("interstitial shown"); };
     h.interstitialShowFailed = [](const AdError& e) { SayFailure("interstitial not shown", e); };
     h.interstitialClicked = [] { Say("interstitial clicked"); };

@@ -60,7 +60,11 @@ int ExportAllSprites(const std::string& dir) {
     const size_t want = ListGameSpritePaths(catalog).size();
     const int wrote = ExportSprites(dir, catalog);
     std::cout << "wrote " << wrote << " of " << want << " pictures to " << dir << "\n";
-    return wrote == static_cast<int>(want) ? 0 : 1;
+    if (wrote == static_cast<int>(want)) return 0;
+    // Status 1 is a window game without a display; a tool that could not do its work is 2.
+    std::cerr << "mergelings: " << want - wrote << " of " << want << " pictures could not be written to "
+              << dir << "\n";
+    return kExitBadCommand;
 }
 
 // The game's icon as a desktop's icon theme keeps it (DIR/48x48/apps/mergelings.png), for the package.
@@ -168,6 +172,16 @@ std::optional<Request> Parse(const std::vector<std::string>& args, CommandLineEr
         }
         return std::nullopt;
     };
+    // One run has one of each: a second one would otherwise quietly win over the first.
+    std::vector<CLI::Option*> once{check};
+    for (const ValueOption& v : values) once.push_back(v.option);
+    for (const CLI::Option* o : once) {
+        if (o->count() > 1) {
+            error.message =
+                o->get_name() + " is given " + std::to_string(o->count()) + " times: give it once";
+            return std::nullopt;
+        }
+    }
     for (const ValueOption& v : values) {
         if (v.option->count() == 0) continue;
         if (!v.into->has_value() || (*v.into)->empty()) {

@@ -1,12 +1,14 @@
 #include "app/game_session.hpp"
 
+#include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "ads/game_ads.hpp"
+#include "app/damaged_save_aside.hpp"
 #include "app/dialog_text.hpp"
+#include "economy/check_data.hpp"
 #include "economy/config_error.hpp"
 #include "economy/currency_controller.hpp"
 #include "economy/game_configs.hpp"
@@ -93,6 +95,10 @@ void GameSession::OpenStores() {
     if (options_.seed) configs_->SetSeed(options_.seed);
     auto config = LoadGameConfigFile(DataFolder() / "game_config.json", &error);
     if (!config) throw SessionError(kExitBadData, error);
+    if (auto why = RewardDisagreement(configs_->constantConfig.dataArray, *config, DataFolder(),
+                                      DataFolder() / "tables"))
+        throw SessionError(kExitBadData,
+                           "The game's data tables are broken; nothing was changed:\n  " + *why);
 
     std::optional<std::filesystem::path> explicitDir;
     if (!options_.saveDir.empty()) explicitDir = options_.saveDir;
@@ -124,6 +130,7 @@ void GameSession::OpenStores() {
         names.push_back(platform::LocalTrustedClock::kFileName);
         names.push_back(platform::LocalTrustedClock::kTempFileName);
         names.push_back(platform::AnalyticsFile::kFileName);
+        names.push_back(platform::AnalyticsFile::kTempFileName);
         if (!engine::RemoveGameFiles(*lock_, names, &error))
             throw SessionError(kExitNoSaveFolder, "Cannot start the save folder afresh: " + error);
     }
@@ -137,18 +144,22 @@ void GameSession::OpenStores() {
 
     auto store = engine::OpenSqlitePreferenceStore(saveFolder_, {platform::SqliteObscuredStore::kTable});
     if (!store)
-        throw SessionError(kExitNoSaveFolder, "Cannot open the saved game in " + saveFolder_.string() +
-                                                  "; it was left as it is.");
+        throw SessionError(
+            kExitNoSaveFolder,
+            "Cannot open the saved game in " + saveFolder_.string() + "; it was left as it is.",
+            saveFolder_ / engine::SqlitePreferenceStore::kFileName);
     auto obscured = std::make_unique<platform::SqliteObscuredStore>(store->File(), config->obscuredMacKey,
                                                                     engine::SqlitePreferenceStore::kTable);
     if (obscured->found() == platform::SqliteObscuredStore::Found::Damaged) {
         // Never half a save: the damaged one is put aside whole and a new game begins. A save that
         // cannot be put aside is not given up: the game refuses to start and leaves it as it is.
-        const std::filesystem::path aside = DamagedSaveName(saveFolder_);
+        const std::filesystem::path aside = DamagedSaveName(saveFolder_, deviceClock_->NowUnixMillis());
         if (!store->File()->CopyTo(aside, &error))
-            throw SessionError(kExitNoSaveFolder, "The saved game in " + saveFolder_.string() +
-                                                      " is damaged and cannot be put aside (" + error +
-                                                      "); it was left as it is.");
+            throw SessionError(kExitNoSaveFolder,
+                               "The saved game in " + saveFolder_.string() +
+                                   " is damaged and cannot be put aside (" + error +
+                                   "); it was left as it is.",
+                               store->File()->Path());
         store->DeleteAll();
         obscured->StartAfresh();
         damagedSaveAside_ = aside.filename().string();
@@ -169,20 +180,6 @@ void GameSession::OpenStores() {
         local.fillRate, local.loadSeconds, local.retrySeconds, local.videoSeconds, options_.seed});
 }
 
-std::filesystem::path GameSession::DamagedSaveName(const std::filesystem::path& folder) const {
-    const std::time_t now = static_cast<std::time_t>(deviceClock_->NowUnixMillis() / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        const std::string name =
-            std::string("mergelings-damaged-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".db";
-        if (!std::filesystem::exists(folder / name, ec)) return folder / name;
-    }
-}
-
 void GameSession::TellSaveState(bool failing, const std::string& reason) {
     // The player plays on either way; they must know whether what they do is kept.
     saveStateToTell_ = failing;
@@ -192,6 +189,11 @@ void GameSession::TellSaveState(bool failing, const std::string& reason) {
 void GameSession::Frame(double dt, bool render) {
     // The device's time moves with the game's frames: one clock for everything a run does.
     deviceClock_->Advance(dt);
+    // The back key over an advert is the advert's: the panels beneath it never hear it.
+    engine::Input& input = engine_->input();
+    const auto& keys = input.queuedKeys();
+    if (std::find(keys.begin(), keys.end(), engine::Key::Back) != keys.end() && adNetwork_->OnBackKey())
+        input.DropQueuedKey(engine::Key::Back);
     // The network reports from its own thread between frames; each frame starts once the reports
     // of the last have arrived, so that a run with a fixed seed repeats exactly.
     adNetwork_->Flush();
@@ -204,19 +206,21 @@ void GameSession::Frame(double dt, bool render) {
                                                      "Your saved game was damaged and\ncould not be read. A "
                                                      "new game begins.\nThe damaged save is kept as\n" +
                                                          damagedSaveAside_,
-                                                     nullptr, DialogShow::STACK);
+                                                     nullptr, DialogShow::STACK, DialogRole::Warning);
         if (dialog) FitDialogMessage(dialog->message);
         damagedSaveAside_.clear();
     }
     if (wentBack_ && DialogController::instance && !quit_) {
-        OkDialog* dialog = DialogController::instance->ShowOkDialog(kEarlierSaveTitle, kEarlierSaveMessage,
-                                                                    nullptr, DialogShow::STACK);
+        OkDialog* dialog = DialogController::instance->ShowOkDialog(
+            kEarlierSaveTitle, kEarlierSaveMessage, nullptr, DialogShow::STACK, DialogRole::Warning);
         if (dialog) FitDialogMessage(dialog->message);
         wentBack_ = false;
     }
     // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
     // before the first scene has a toast); a failure mended before it was told needs no word.
-    if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_) {
+    // Nor under an advert, which would cover it.
+    if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_ &&
+        adNetwork_->state().showing == platform::LocalAdNetwork::Showing::None) {
         if (*saveStateToTell_ != toldFailing_) {
             Toast::instance->ShowMessage(
                 *saveStateToTell_ ? kSaveFailedToast + saveFailure_ : kSavedAgainToast, kSaveToastSeconds);

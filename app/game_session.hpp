@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "economy/services_scope.hpp"
 #include "engine/runtime/analytics_backend.hpp"
@@ -43,8 +44,12 @@ struct SessionOptions {
 
 // Why a game could not start; `status` is the exit status to end with.
 struct SessionError : std::runtime_error {
-    SessionError(int status_, const std::string& message) : std::runtime_error(message), status(status_) {}
+    SessionError(int status_, const std::string& message, std::filesystem::path damagedSave_ = {})
+        : std::runtime_error(message), status(status_), damagedSave(std::move(damagedSave_)) {}
     int status;
+    // The save file that cannot be read, when that is the reason: a window game offers to put it
+    // aside and begin anew (PutDamagedSaveAside). Empty for every other refusal.
+    std::filesystem::path damagedSave;
 };
 
 #ifdef NDEBUG
@@ -120,8 +125,6 @@ class GameSession {
   private:
     void OpenStores();
     void TellSaveState(bool failing, const std::string& reason);
-    // A name in `folder` for a damaged save put aside, which no file has yet.
-    std::filesystem::path DamagedSaveName(const std::filesystem::path& folder) const;
 
     SessionOptions options_;
     engine::SteppedDeviceClock* deviceClock_;

@@ -27,7 +27,7 @@ bool QuitQuestion::MayQuit(GameSession& session) {
     }
     YesNoDialog* dialog = DialogController::instance->ShowYesNoDialog(
         kTitle, "Progress cannot be saved:\n" + why + ".\nQuit anyway and lose it?",
-        [this] { confirmed_ = true; }, nullptr, DialogShow::OVER_CURRENT);
+        [this] { confirmed_ = true; }, nullptr, DialogShow::OVER_CURRENT, DialogRole::Warning);
     if (!dialog) return true;  // nobody to ask
     dialog_ = engine::WeakOf(dialog);
     // The reason comes from outside and may be long.

@@ -32,6 +32,14 @@ void CatchStopSignals() {
     }
 }
 
+void StopSignalsEndAtOnce() {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == OnStopSignal)
+            std::signal(signal, SIG_DFL);
+    }
+}
+
 int StopSignal() {
     return stopSignal;
 }

@@ -7,6 +7,10 @@ namespace app {
 // of the same kind ends the process at once, for a game that does not stop.
 void CatchStopSignals();
 
+// From now on a stop signal ends the process at once, as if it had never been caught: for a game
+// that never started (it waits on a message window), with nothing to save.
+void StopSignalsEndAtOnce();
+
 // The signal that asked the game to stop, or 0.
 int StopSignal();
 

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "app/damaged_save_aside.hpp"
 #include "app/game_session.hpp"
 #include "app/quit_question.hpp"
 #include "app/session_recorder.hpp"
@@ -26,6 +31,7 @@
 #include "game/scenes/home_layout.hpp"
 #include "platform/audio_sdl.hpp"
 #include "platform/house_advert_view.hpp"
+#include "platform/message_window_sdl.hpp"
 #include "platform/renderer_sdl.hpp"
 #include "platform/window_placement.hpp"
 #include "platform/window_sdl.hpp"
@@ -110,17 +116,61 @@ std::uint32_t AnySeed() {
     return seed;
 }
 
+// The most lines of a refusal a message window shows (broken tables can list dozens).
+constexpr int kMostRefusalLines = 12;
+
+enum class Refusal { Quit, NewGame };
+
+// Shows why the game cannot start in a message window; for a save that cannot be read (when
+// `offerNewGame`), asks whether to put it aside and begin anew. Without a display it says nothing
+// more than the terminal was told.
+Refusal TellRefusal(const SessionError& e, bool offerNewGame) {
+    if (StopSignal()) return Refusal::Quit;
+    std::string text;
+    int lines = 0;
+    for (size_t at = 0; at < std::string_view(e.what()).size();) {
+        const std::string_view all(e.what());
+        const size_t end = std::min(all.find('\n', at), all.size());
+        if (++lines > kMostRefusalLines) {
+            text += "\n...";
+            break;
+        }
+        text += (text.empty() ? "" : "\n") + std::string(all.substr(at, end - at));
+        at = end + 1;
+    }
+    const bool ask = offerNewGame && !e.damagedSave.empty();
+    std::vector<std::string> buttons{"Quit"};
+    if (ask) {
+        text += "\n\nStart a new game? The saved game is kept aside in its folder, as it is.";
+        buttons = {"Start a new game", "Quit"};
+    }
+    // Nothing was played, so a desktop that logs out while the window waits may end the game at once.
+    StopSignalsEndAtOnce();
+    std::string error;
+    const std::optional<int> chosen = platform::AskInMessageWindow(kRefusalTitle, text, buttons, &error);
+    if (!chosen) return Refusal::Quit;  // no display: the terminal has it
+    return ask && *chosen == 0 ? Refusal::NewGame : Refusal::Quit;
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
     // Pictures and sounds take shape on other threads while the game loads and the window opens.
     game::StartMakingAssetsAhead(game::AssetsAhead::FirstScreen);
-    auto renderer = std::make_unique<platform::SdlRenderer>(nullptr);
-    platform::SdlRenderer* draw = renderer.get();
-    renderer->SetInlineIcons(game::InlineIconPaths());
-    renderer->SetClearColor(engine::Color::Rgba8(96, 170, 92));
-    auto audio = platform::OpenAudioOrHeadless();
-    auto* speaker = dynamic_cast<platform::SdlAudio*>(audio.get());
+    // The backends go to the session; a start that is refused and tried again makes them anew.
+    std::unique_ptr<platform::SdlRenderer> renderer;
+    std::unique_ptr<engine::AudioBackend> audio;
+    platform::SdlRenderer* draw = nullptr;
+    platform::SdlAudio* speaker = nullptr;
+    auto makeBackends = [&] {
+        renderer = std::make_unique<platform::SdlRenderer>(nullptr);
+        draw = renderer.get();
+        renderer->SetInlineIcons(game::InlineIconPaths());
+        renderer->SetClearColor(engine::Color::Rgba8(96, 170, 92));
+        audio = platform::OpenAudioOrHeadless();
+        speaker = dynamic_cast<platform::SdlAudio*>(audio.get());
+    };
+    makeBackends();
 
     // The game loads before the window opens: a game that cannot start never shows a window.
     // The window is declared first so that it outlives the textures the game draws with.
@@ -132,15 +182,32 @@ int RunWindow(const WindowOptions& options) {
     so.fresh = options.fresh;
     so.headless = false;
     so.dev = options.dev;
-    so.musicLater = speaker != nullptr;
-    so.silent = speaker == nullptr;
     engine::SteppedDeviceClock deviceClock;
-    try {
-        made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);
-    } catch (const SessionError& e) {
-        std::cerr << "mergelings: " << e.what() << "\n";
-        game::WaitForAssetsMadeAhead();
-        return e.status;
+    for (bool offered = false; !made;) {
+        so.musicLater = speaker != nullptr;
+        so.silent = speaker == nullptr;
+        try {
+            made = std::make_unique<GameSession>(so, std::move(renderer), std::move(audio), &deviceClock);
+        } catch (const SessionError& e) {
+            std::cerr << "mergelings: " << e.what() << "\n";
+            // A player who started the game from the desktop sees no terminal: the reason is shown
+            // in a window of its own, and a save that cannot be read may be put aside for a new game.
+            if (TellRefusal(e, !offered) == Refusal::NewGame) {
+                offered = true;
+                std::filesystem::path aside;
+                std::string why;
+                if (PutDamagedSaveAside(e.damagedSave, deviceClock.NowUnixMillis(), &aside, &why)) {
+                    std::cerr << "mergelings: the saved game is kept as " << aside.string()
+                              << "; a new game begins\n";
+                    makeBackends();
+                    continue;
+                }
+                std::cerr << "mergelings: " << why << "\n";
+                TellRefusal(SessionError(e.status, "The saved game could not be put aside: " + why), false);
+            }
+            game::WaitForAssetsMadeAhead();
+            return e.status;
+        }
     }
     GameSession& session = *made;
     std::string error;

@@ -31,6 +31,9 @@ class WindowObserver {
     virtual bool DrawsEveryStep() const { return false; }
 };
 
+// The title of the message window of a window game that cannot start.
+inline constexpr const char* kRefusalTitle = "Mergelings cannot start";
+
 struct WindowOptions {
     std::string saveDir;
     std::uint32_t seed = 0;

@@ -53,13 +53,15 @@ ConfigError RewardCell(const std::filesystem::path& tablesDir) {
     return where;
 }
 
+}  // namespace
+
 // The ruby shop shows the configuration's rewardedVideoAmount while a video credits the tables'
 // adrewardgem: the two must agree, or the panel promises what the player does not get.
-std::optional<std::string> RewardProblem(const ConfigTables& tables, const GameConfigFile& config,
-                                         const std::filesystem::path& dir,
-                                         const std::filesystem::path& tablesDir) {
-    if (tables.constantConfig.dataArray.empty()) return std::nullopt;
-    const int credited = tables.constantConfig.dataArray.front().adrewardgem;
+std::optional<std::string> RewardDisagreement(const std::vector<ConstantConfigData>& constants,
+                                              const GameConfigFile& config, const std::filesystem::path& dir,
+                                              const std::filesystem::path& tablesDir) {
+    if (constants.empty()) return std::nullopt;
+    const int credited = constants.front().adrewardgem;
     const int shown = config.config.rewardedVideoAmount;
     if (credited == shown) return std::nullopt;
     ConfigError e = RewardCell(tablesDir);
@@ -70,11 +72,15 @@ std::optional<std::string> RewardProblem(const ConfigTables& tables, const GameC
     return e.ToString();
 }
 
-}  // namespace
-
 int RunCheckData(const std::string& dataDir, std::ostream& out, std::ostream& err) {
     const std::filesystem::path dir(dataDir.empty() ? std::string(MERGELINGS_DATA_DIR) : dataDir);
     std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+        err << dir.string()
+            << ": is not a folder; --check-data takes a data folder (tables/ and game_config.json) or a "
+               "folder of tables\n";
+        return 2;
+    }
     const bool dataFolder = std::filesystem::is_directory(dir / "tables", ec);
     const std::filesystem::path tablesDir = dataFolder ? dir / "tables" : dir;
     if (!std::filesystem::is_directory(tablesDir, ec)) {
@@ -84,7 +90,8 @@ int RunCheckData(const std::string& dataDir, std::ostream& out, std::ostream& er
     const ConfigLoad load = LoadConfigTables(tablesDir.string(), DefaultAirlineColors().size());
     const ConfigCheck check = CheckConfig(dir, dataFolder);
     std::optional<std::string> config = check.problem;
-    if (load.result.Ok() && check.config) config = RewardProblem(load.tables, *check.config, dir, tablesDir);
+    if (load.result.Ok() && check.config)
+        config = RewardDisagreement(load.tables.constantConfig.dataArray, *check.config, dir, tablesDir);
     const size_t problems = load.result.errors.size() + (config ? 1 : 0);
     if (problems > 0) {
         for (const ConfigError& e : load.result.errors) err << e.ToString() << '\n';

@@ -193,8 +193,15 @@ void CheckAirlines(const std::vector<ShopAirlineLvConfigData>& rows, size_t airl
                                "the table has only " +
                                Num(rows.size()) + " rows");
     }
+    std::map<int32_t, size_t> firstRowOfId;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ShopAirlineLvConfigData& r = rows[i];
+        // Each row is one upgrade of its own: two rows of one id are a row copied and not renamed.
+        if (const auto [first, added] = firstRowOfId.emplace(r.id, i); !added) {
+            check.At(
+                i, "id",
+                "airline id " + Num(r.id) + " is already used on line " + Num(check.LineOf(first->second)));
+        }
         // A negative count of thousands marks a ruby price.
         if (r.pricethousand >= 0) {
             check.CoinPrice(i, "pricevalue", r.pricevalue);
@@ -218,6 +225,13 @@ void CheckConstants(const std::vector<ConstantConfigData>& rows, TableCheck chec
     if (rows.empty()) {
         check.AtHeader("", "there is no row; the first row holds the game's constants");
         return;
+    }
+    // The game reads the first row only: a second one would look like a setting and change nothing.
+    if (rows.size() > 1) {
+        check.At(
+            1, "",
+            "constant.csv has " + Num(rows.size()) +
+                " rows, but the game's constants are one row: the rows after the first would be ignored");
     }
     const ConstantConfigData& c = rows.front();
     if (c.offlineearningpercentage < 1 || c.offlineearningpercentage > kMostOfflinePercent) {

@@ -4,7 +4,9 @@
 
 #include "framework/c_player_prefs.hpp"
 #include "framework/config_controller.hpp"
+#include "framework/dialog_controller.hpp"
 #include "framework/framework_hooks.hpp"
+#include "framework/toast.hpp"
 
 namespace {
 
@@ -67,6 +69,10 @@ int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {
 }
 
 void CUtils::ShowInterstitialAd() {
+    // Never over what the player must read: a warning or a choice, or a toast (a refusal, a failed
+    // save, a result). The occasion passes; the next one comes soon enough.
+    if (DialogController::instance && DialogController::instance->IsWarningShowing()) return;
+    if (Toast::instance && Toast::instance->isShowing) return;
     // A fresh install shows one on the first occasion; afterwards at most one per period.
     if (!IsActionAvailable(kShowAdsAction, ConfigController::Current().adPeriod, true)) return;
     if (!FrameworkHooks::IsInterstitialLoaded()) return;

@@ -45,7 +45,7 @@ void Dialog::Show() {
         anim->SetTrigger("show");
         onDialogOpened.Emit(this);
     }
-    if (enableAd) CUtils::ShowInterstitialAd();
+    if (enableAd && !warning) CUtils::ShowInterstitialAd();
 }
 
 void Dialog::Close() {

@@ -31,6 +31,11 @@ enum class DialogShow : std::int32_t {
     OVER_CURRENT = 4,                 // the current one stays visible underneath
 };
 
+// What a dialog is to the adverts. A warning or a choice the player must see (the quit question,
+// "Save damaged") is never covered by one: its showing tries no interstitial, and none is shown
+// while it is on screen.
+enum class DialogRole : std::int32_t { Ordinary = 0, Warning = 1 };
+
 // The base of every framework dialog: a component on the dialog's own object, which also carries a
 // canvas and an animator with the resting state "Idle" and the triggers "show" and "hide". Shown
 // and closed with those animations; the back key closes it. Never reused: closing destroys it.
@@ -44,6 +49,7 @@ class Dialog : public engine::Component {
     engine::Signal<> onDialogCompleteClosed;  // after the object has been destroyed
     DialogType dialogType = DialogType::Ok;
     bool enableAd = true;      // showing tries the paced interstitial
+    bool warning = false;      // DialogRole::Warning: no interstitial while it shows, nor with it
     bool enableEscape = true;  // the back key closes it
     std::string info;          // the animator state IsIdle read last
     bool isShowing = false;    // shown and not closing

@@ -110,9 +110,11 @@ T* Expect(engine::Scene* scene, Dialog* dialog) {
 }  // namespace
 
 OkDialog* DialogController::ShowOkDialog(const std::string& title, const std::string& content,
-                                         std::function<void()> onOkListener, DialogShow option) {
+                                         std::function<void()> onOkListener, DialogShow option,
+                                         DialogRole role) {
     auto* dialog = Expect<OkDialog>(scene(), GetDialog(DialogType::Ok));
     if (!dialog) return nullptr;
+    dialog->warning = role == DialogRole::Warning;
     SetDialogText(dialog->title, title);
     SetDialogText(dialog->message, content);
     dialog->onOkClick = std::move(onOkListener);
@@ -122,9 +124,11 @@ OkDialog* DialogController::ShowOkDialog(const std::string& title, const std::st
 
 YesNoDialog* DialogController::ShowYesNoDialog(const std::string& title, const std::string& content,
                                                std::function<void()> onYesListener,
-                                               std::function<void()> onNoListenter, DialogShow option) {
+                                               std::function<void()> onNoListenter, DialogShow option,
+                                               DialogRole role) {
     auto* dialog = Expect<YesNoDialog>(scene(), GetDialog(DialogType::YesNo));
     if (!dialog) return nullptr;
+    dialog->warning = role == DialogRole::Warning;
     SetDialogText(dialog->title, title);
     SetDialogText(dialog->message, content);
     dialog->onYesClick = std::move(onYesListener);
@@ -148,6 +152,13 @@ bool DialogController::IsDialogShowing() const {
 bool DialogController::IsDialogShowing(DialogType type) const {
     Dialog* d = current.get();
     return d && d->dialogType == type;
+}
+
+bool DialogController::IsWarningShowing() const {
+    return std::any_of(dialogs.begin(), dialogs.end(), [](const engine::Weak<Dialog>& w) {
+        const Dialog* d = w.get();
+        return d && d->warning && d->IsShowing();
+    });
 }
 
 std::vector<DialogType> DialogController::StackTypes() const {

@@ -35,14 +35,17 @@ class DialogController : public engine::Component {
     Dialog* GetDialog(DialogType type);
     // nullptr when the kind has no template; otherwise the dialog, whatever its placement did.
     OkDialog* ShowOkDialog(const std::string& title, const std::string& content,
-                           std::function<void()> onOkListener, DialogShow option);
+                           std::function<void()> onOkListener, DialogShow option,
+                           DialogRole role = DialogRole::Ordinary);
     YesNoDialog* ShowYesNoDialog(const std::string& title, const std::string& content,
                                  std::function<void()> onYesListener, std::function<void()> onNoListenter,
-                                 DialogShow option);
+                                 DialogShow option, DialogRole role = DialogRole::Ordinary);
     void CloseCurrentDialog();
     void CloseDialog(DialogType type);
     bool IsDialogShowing() const;
     bool IsDialogShowing(DialogType type) const;
+    // A warning or a choice is on screen (DialogRole::Warning), which no advert may cover.
+    bool IsWarningShowing() const;
 
     // The kinds of the live dialogs on the stack, bottom first (the dump lists them).
     std::vector<DialogType> StackTypes() const;

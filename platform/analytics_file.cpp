@@ -69,6 +69,7 @@ bool AnalyticsFile::WriteLine(const std::string& line) {
     }
     if (out_.is_open() && out_.good()) {
         failureTold_ = false;
+        if (static_cast<std::uintmax_t>(out_.tellp()) > kMostBytes) DropOldestHalf();
         return true;
     }
     if (!failureTold_) {
@@ -78,6 +79,32 @@ bool AnalyticsFile::WriteLine(const std::string& line) {
     }
     out_.close();  // tried afresh with the next event: the disk may have room again
     return false;
+}
+
+void AnalyticsFile::DropOldestHalf() {
+    out_.close();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    std::ifstream in(file_, std::ios::binary);
+    if (ec || !in) return;
+    // From the first whole line of the newer half on.
+    in.seekg(static_cast<std::streamoff>(size / 2));
+    std::string skipped;
+    std::getline(in, skipped);
+    const std::filesystem::path made = folder_ / kTempFileName;
+    {
+        std::ofstream kept(made, std::ios::binary | std::ios::trunc);
+        if (in.peek() != std::char_traits<char>::eof()) kept << in.rdbuf();
+        kept.flush();
+        if (!kept.good()) {
+            std::filesystem::remove(made, ec);
+            engine::Log().warn("Usage data in {} cannot be shortened; it grows on", file_.string());
+            return;
+        }
+    }
+    // A rename: a game killed meanwhile leaves the whole file, old or new, never half of one.
+    std::filesystem::rename(made, file_, ec);
+    if (ec) std::filesystem::remove(made, ec);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,10 +14,13 @@ namespace platform {
 // "value": 1}. A user property is a line of its own, named "user_property". Each line is flushed
 // as it is written, so a killed game loses none. Collection starts switched off; while it is off
 // nothing is written (and the file is not even made). A file that cannot be written is said once
-// in the log; the game plays on without it.
+// in the log; the game plays on without it. The file stays under kMostBytes: once a line takes it
+// past, the oldest half of the lines is dropped.
 class AnalyticsFile final : public engine::AnalyticsBackend {
   public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kTempFileName = "analytics.jsonl.tmp";  // the newer half, being kept
+    static constexpr std::uintmax_t kMostBytes = 1u << 20;
 
     // `clock` must outlive the writer.
     AnalyticsFile(const engine::DeviceClock& clock, std::filesystem::path folder);
@@ -30,6 +34,7 @@ class AnalyticsFile final : public engine::AnalyticsBackend {
 
   private:
     bool WriteLine(const std::string& line);
+    void DropOldestHalf();
 
     const engine::DeviceClock& clock_;
     std::filesystem::path folder_;

@@ -144,6 +144,8 @@ void LocalAdNetwork::OnPause(bool isPaused) {
 
 void LocalAdNetwork::Advance(double now) {
     std::lock_guard lock(stateMutex_);
+    // A paused game's video waits: its end moves on with the clock.
+    if (paused_ && showing_ == Showing::Video && !rewardEarned_) videoEnd_ += std::max(0.0, now - now_);
     now_ = std::max(now_, now);
     const std::pair<Kind, Slot*> slots[] = {
         {Kind::Banner, &banner_}, {Kind::Interstitial, &interstitial_}, {Kind::Video, &video_}};
@@ -169,6 +171,13 @@ void LocalAdNetwork::Finish() {
 void LocalAdNetwork::Close() {
     std::lock_guard lock(stateMutex_);
     CloseShowing(false);
+}
+
+bool LocalAdNetwork::OnBackKey() {
+    std::lock_guard lock(stateMutex_);
+    if (showing_ == Showing::None) return false;
+    if (showing_ == Showing::Interstitial) CloseShowing(false);
+    return true;
 }
 
 void LocalAdNetwork::SetFillRate(double fillRate) {

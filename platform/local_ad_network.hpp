@@ -75,6 +75,7 @@ class LocalAdNetwork final : public engine::AdNetwork {
     bool IsRewardedVideoAvailable() override;
     void ShowRewardedVideo(const std::string& placement) override;
 
+    // A paused game pauses the video on screen: it earns its reward after as many seconds of play.
     void OnPause(bool isPaused) override;
 
     // Main thread: the network's clock moves on to `now` (seconds of game time). Loads that are
@@ -88,6 +89,10 @@ class LocalAdNetwork final : public engine::AdNetwork {
     void Finish();
     // The player closes the advert on screen now: a video before its end earns nothing.
     void Close();
+    // The back key while an advert is on screen: an interstitial closes, as its close button does;
+    // a video plays on (its own close button ends it early). True when an advert was on screen:
+    // the key was the advert's, and nothing beneath it may hear it.
+    bool OnBackKey();
 
     // From now on: the share of loads that fill (a load waiting to be tried again starts at once
     // when it rises above nothing), and how long a load takes.

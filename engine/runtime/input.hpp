@@ -42,6 +42,8 @@ class Input {
     void QueuePointerMove(Vec2 screen) { queue_.push_back({PointerKind::Move, screen}); }
     void QueuePointerUp(Vec2 screen) { queue_.push_back({PointerKind::Up, screen}); }
     void QueueKeyDown(Key k) { keysQueued_.push_back(k); }
+    // Takes every queued press of `k` away before the frame sees it; false when there was none.
+    bool DropQueuedKey(Key k) { return std::erase(keysQueued_, k) > 0; }
     // Text the keyboard typed (UTF-8), for the focused text field.
     void QueueText(const std::string& utf8) { textQueued_ += utf8; }
     // A turn of the mouse wheel with the pointer at `screen`: positive notches roll away from the

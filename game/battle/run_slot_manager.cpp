@@ -49,6 +49,14 @@ void RunSlotManager::InitSlots() {
     bossHitThreshold = Utils::GetBossHitThreshold();
 }
 
+void RunSlotManager::OnApplicationPause(bool paused) {
+    if (paused) Utils::SetBossHitCount(bossHitCount);
+}
+
+void RunSlotManager::OnApplicationQuit() {
+    Utils::SetBossHitCount(bossHitCount);
+}
+
 void RunSlotManager::SpawnASlot() {
     engine::GameObject* o = scene()->Instantiate(slotPrefab, gameObject());
     auto* slot = o ? o->GetComponent<RunSlot>() : nullptr;

@@ -71,6 +71,10 @@ class RunSlotManager : public engine::Component {
     const std::shared_ptr<BigWholeNumber>& EarningPerSec() const { return earningPerSec; }
 
     void FixedUpdate() override;
+    // The hit count is stored at a pace while laps strike the boss, and whole whenever the game may
+    // end: a pause, a quit.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // The factor of the current airline level on lap coins and on the shown earnings.
     static float AirlineFactor();

@@ -186,13 +186,8 @@ bool HomeController::IsOnTheRoad(const Plane& plane) const {
     // One called back has given its battle slot up and earns nothing more on its way home: saved
     // flying, it would be sent off again, and take a slot another monster may hold by now.
     const FlyPlane* copy = plane.flyPlane.get();
-    return (plane.flying && !(copy && copy->returning)) || IsAwaitingRelaunch(&plane);
-}
-
-bool HomeController::IsAwaitingRelaunch(const Plane* plane) const {
-    for (const engine::Weak<Plane>& w : awaitingRelaunch)
-        if (w.get() == plane) return true;
-    return false;
+    return (plane.flying && !(copy && copy->returning)) ||
+           std::find(relaunchSlotted.begin(), relaunchSlotted.end(), &plane) != relaunchSlotted.end();
 }
 
 std::optional<SaveObject> HomeController::CollectBoard() const {
@@ -210,6 +205,17 @@ void HomeController::CollectBoardInto(SaveObject& save) const {
     mergingAway.clear();
     for (const ParkingPlace* place : parkingManager->places)
         if (const Plane* kept = place->KeptFor()) mergingAway.push_back(kept);
+    // A restored flyer waiting for its relaunch takes a slot only if one is still free when it is
+    // sent off; one sent by the player meanwhile came first. Saved so, the next start sends off
+    // the same monsters, and never more than there are slots.
+    relaunchSlotted.clear();
+    int free = static_cast<int>(slotManager->listSlot.size()) - slotManager->numRun;
+    for (const engine::Weak<Plane>& w : awaitingRelaunch) {
+        const Plane* waiting = w.get();
+        if (!waiting || waiting->flying) continue;
+        if (free-- <= 0) break;
+        relaunchSlotted.push_back(waiting);
+    }
     for (const ParkingPlace* place : parkingManager->places) {
         const Plane* plane = place->GetPlane();
         if (plane && std::find(mergingAway.begin(), mergingAway.end(), plane) != mergingAway.end())

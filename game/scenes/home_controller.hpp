@@ -140,8 +140,9 @@ class HomeController : public BaseController {
     std::string KeepDamagedBoard(bool decoded, const std::string& text);
     void RestorePlanes(const std::vector<PlaneObject>& planes, float& delay);
     void RestoreBoxes(const std::vector<BoxObject>& boxes);
-    bool IsAwaitingRelaunch(const Plane* plane) const;
     // Whether a save counts the monster as out in battle, to be sent off again on the next start.
+    // A restored flyer still waiting for its relaunch counts only while a slot is left for it
+    // (see CollectBoardInto).
     bool IsOnTheRoad(const Plane& plane) const;
     void CollectBoardInto(SaveObject& save) const;
     void CheckBoardUnchanged();
@@ -155,8 +156,9 @@ class HomeController : public BaseController {
     bool boardLoaded = false;           // LoadGame has run: from then on the scene's board is the board
     std::optional<SaveObject> written;  // the board as last written to the store
     SaveObject collected;               // the board of this frame, compared with `written`
-    std::optional<std::uint64_t> collectedAt;       // the board revision `collected` was gathered at
-    mutable std::vector<const Plane*> mergingAway;  // kept by CollectBoardInto between frames
+    std::optional<std::uint64_t> collectedAt;           // the board revision `collected` was gathered at
+    mutable std::vector<const Plane*> mergingAway;      // kept by CollectBoardInto between frames
+    mutable std::vector<const Plane*> relaunchSlotted;  // the waiting flyers a free slot is left for
     std::vector<engine::Weak<Plane>> awaitingRelaunch;
     std::vector<PanelEntry> panels;
 };

@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "--dump needs a file, not the option '--headless'"},
         BadLine{"OptionAsSaveDir", "--headless --script SCRIPT --save-dir --fresh",
                 "--save-dir needs a folder"},
+        // Two save folders (or two of any value) are a slip, not a choice of the last.
+        BadLine{"SaveDirTwice", "--headless --script SCRIPT --save-dir DIR/other --save-dir DIR/save",
+                "--save-dir is given 2 times"},
+        BadLine{"SeedTwice", "--headless --script SCRIPT --save-dir DIR/save --seed 1 --seed 2",
+                "--seed is given 2 times"},
         BadLine{"MissingValue", "--headless --save-dir DIR/save --script", "--script needs a file"},
         BadLine{"UnknownOption", "--fly", "unknown option '--fly'"},
         BadLine{"NegativeSeed", "--headless --script SCRIPT --save-dir DIR/save --seed -4", "--seed takes"},

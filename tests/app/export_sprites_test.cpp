@@ -63,4 +63,14 @@ TEST(ExportSpritesTest, WritesTheIconInEveryThemeSize) {
     EXPECT_NE(r.err.find("cannot write the icons"), std::string::npos) << r.err;
 }
 
+// Pictures that cannot be written end with status 2, as any tool that could not do its work: 1 is
+// a window game without a display.
+TEST(ExportSpritesTest, PicturesThatCannotBeWrittenEndWithStatusTwo) {
+    std::string dir = TempFolder("export-sprites-blocked");
+    WriteFile(dir, "blocked", "not a folder");
+    auto r = RunGame(MERGELINGS_BINARY, "--export-sprites '" + dir + "/blocked/out'");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("pictures could not be written"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays a short session of the window game on the display it is given, as a new player would, while
 # the game records it (--record): play, buy twice, merge the two, close the new monster's panel,
-# send the new one to battle, call it back, open the shop and close it. Then it ends the game as
+# send the new one to battle, call it back, open the shop and close it (and the advert that may
+# come with it). Then it ends the game as
 # logging out does (SIGTERM). The places on screen come from the test:
 #   window_record.sh BINARY FOLDER PLAY BUY SHOP FIRST SECOND BATTLE   (each "X Y", canvas pixels)
 # Writes FOLDER/session.scn (the recording) and FOLDER/save; prints "status N" at the end.
@@ -99,6 +100,10 @@ settle 200
 tap "$second_x" "$second_y" # called back
 settle 300
 tap "$shop_x" "$shop_y"
+settle 60
+# Opening the shop may bring an interstitial over it, which the back key closes first; with none,
+# the second press finds the home screen, where the back key does nothing.
+key Escape
 settle 60
 key Escape
 settle 60

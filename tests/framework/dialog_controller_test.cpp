@@ -7,6 +7,7 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/math.hpp"
 #include "engine/runtime/ui.hpp"
+#include "framework/c_utils.hpp"
 #include "framework/framework_objects.hpp"
 #include "framework/ok_dialog.hpp"
 #include "framework/yes_no_dialog.hpp"
@@ -240,6 +241,26 @@ TEST_F(DialogControllerTest, EveryShowTriesTheInterstitialUnlessTheDialogOptsOut
     dialogs().CloseCurrentDialog();  // A comes back: shown again, so tried again
     EXPECT_TRUE(a->IsShowing());
     EXPECT_EQ(interstitials, 2);
+}
+
+// A warning or a choice is never covered: its own showing tries no interstitial, and while it is on
+// screen, neither does any other occasion; once it has closed, they do again.
+TEST_F(DialogControllerTest, NoInterstitialComesWithOrOverAWarning) {
+    YesNoDialog* question = dialogs().ShowYesNoDialog(
+        "Quit?", "", nullptr, nullptr, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING, DialogRole::Warning);
+    Seconds(kSettle);
+    EXPECT_EQ(interstitials, 0);
+    EXPECT_TRUE(dialogs().IsWarningShowing());
+    dialogs().ShowOkDialog("Panel", "", nullptr, DialogShow::OVER_CURRENT);
+    CUtils::ShowInterstitialAd();
+    EXPECT_EQ(interstitials, 0);
+    Seconds(kSettle);
+    dialogs().CloseCurrentDialog();
+    question->Close();
+    Seconds(kSettle);
+    EXPECT_FALSE(dialogs().IsWarningShowing());
+    CUtils::ShowInterstitialAd();
+    EXPECT_EQ(interstitials, 1);
 }
 
 TEST_F(DialogControllerTest, AKindWithoutATemplateIsNotShown) {
