@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -117,6 +118,11 @@ class GameSession {
     void TellSaveState(bool failing, const std::string& reason);
     // A name in `folder` for a damaged save put aside, which no file has yet.
     std::filesystem::path DamagedSaveName(const std::filesystem::path& folder) const;
+    // The seconds of frames the device clock has run, which no change of its date moves: the
+    // trusted clock and the action timers run on by them while the device's date lags behind.
+    std::function<double()> RunSeconds() const {
+        return [device = deviceClock_] { return device->elapsed(); };
+    }
 
     SessionOptions options_;
     engine::SteppedDeviceClock* deviceClock_;

@@ -185,7 +185,8 @@ bool Utils::UseAdsToBuyPlane(int index) {
     const GameTools::DateTime now = GameTools::TrustedNow();
     GameTools::DateTime never = now;
     never.ticks -= 2 * GameTools::kTicksPerDay;
-    const GameTools::DateTime last = GameTools::ReadTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, never);
+    const GameTools::DateTime last =
+        GameTools::ReadPastTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, never, now);
     // Whole hours of the whole span, not its hour of the day.
     const long long hours = (now.ticks - last.ticks) / GameTools::kTicksPerHour;
     return hours > ADS_BUYPLANE_HOURS;
