@@ -206,7 +206,7 @@ bool Utils::IsSpeedX2() {
     }
     // No boost was ever stored (0), or one at 1970: no device clock reads earlier than that.
     if (end <= 0) return false;
-    return CUtils::GetCurrentTime() < end;
+    return CUtils::TimeLeftUntil(end) > 0;
 }
 
 bool Utils::IsGuideDone() {

@@ -144,6 +144,11 @@ bool CUtils::IsActionAvailable(const std::string& action, int time, bool availab
     return std::trunc(delta) >= time;
 }
 
+double CUtils::TimeLeftUntil(double end) {
+    const double left = end - GetCurrentTime();
+    return std::isfinite(left) && left > 0 && left <= kLongestAhead ? left : 0.0;
+}
+
 int CUtils::SecondsLeft(int period, double elapsed) {
     const int whole = std::max(period, 0);
     // Clamped before the cast: a delta of centuries does not fit an int.

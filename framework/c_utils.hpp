@@ -54,6 +54,10 @@ class CUtils {
     // `availableFirstTime`; otherwise its wait starts now. A time more than a day (or the period, if
     // longer) ahead is stamped anew: the wait is then one period from now.
     static bool IsActionAvailable(const std::string& action, int time, bool availableFirstTime);
+    // Seconds from now (the device clock) to `end`, at least 0; 0 too for an end more than
+    // kLongestAhead away, which no boost the game sells reaches (a save edited).
+    static double TimeLeftUntil(double end);
+    static constexpr double kLongestAhead = 30 * 86400.0;
     // The seconds of a wait of `period` left after `elapsed` seconds, in [0, period], whatever
     // `elapsed` holds.
     static int SecondsLeft(int period, double elapsed);

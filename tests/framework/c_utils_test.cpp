@@ -144,6 +144,18 @@ TEST_F(ActionTimers, SecondsLeftStaysWithinThePeriodWhateverTheDelta) {
     EXPECT_EQ(CUtils::SecondsLeft(300, 300.0), 0);
 }
 
+// A boost's end: the time left until it, by the device clock; none for one past what any boost
+// reaches, or no time at all.
+TEST_F(ActionTimers, TimeLeftUntilAnEndIsNoneFarAhead) {
+    const double now = CUtils::GetCurrentTime();
+    EXPECT_DOUBLE_EQ(CUtils::TimeLeftUntil(now + 240), 240.0);
+    EXPECT_EQ(CUtils::TimeLeftUntil(now - 1), 0.0);
+    EXPECT_DOUBLE_EQ(CUtils::TimeLeftUntil(now + CUtils::kLongestAhead), CUtils::kLongestAhead);
+    for (double end : {now + CUtils::kLongestAhead + 1, 95'617'584'000.0, 1e300,
+                       std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(CUtils::TimeLeftUntil(end), 0.0) << end;
+}
+
 // The run's own time, as the game gives it: the device clock wound back and forward again while
 // playing or while away gains nothing, however often; moved forward once, it is followed.
 class LatestTime : public ActionTimers {
