@@ -33,7 +33,7 @@ struct Services {
     // The seconds of frames the run has played, which no change of the device's date moves: the
     // action timers' latest time runs on by them while the device clock lags behind it. Empty (a
     // test's clocks): the device clock's own forward steps count instead.
-    std::function<double()> runSeconds;
+    std::function<double()> runSeconds = {};
 };
 
 // The one way to install the services: the session does it for a run of the game and every test
