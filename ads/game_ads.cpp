@@ -130,7 +130,7 @@ bool GameAds::IsInterstitialLoaded() {
     if (!adsMediation || !adsMediation->IsInterstitialLoaded()) return false;
     const GameTools::DateTime now = GameTools::TrustedNow();
     const GameTools::DateTime last =
-        GameTools::ReadTimestamp(LAST_INTER_TIME, {now.ticks - GameTools::kTicksPerDay, now.kind});
+        GameTools::ReadPastTimestamp(LAST_INTER_TIME, {now.ticks - GameTools::kTicksPerDay, now.kind}, now);
     const double minutes = static_cast<double>(now.ticks - last.ticks) / kTicksPerMinute;
     return minutes > durationBtwInterstitialInMin;
 }

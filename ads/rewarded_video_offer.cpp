@@ -26,8 +26,8 @@ bool IsAvailable() {
 }
 
 int SecondsLeft() {
-    return ConfigController::Current().rewardedVideoPeriod -
-           static_cast<int>(CUtils::GetActionDeltaTime(kActionName));
+    return CUtils::SecondsLeft(ConfigController::Current().rewardedVideoPeriod,
+                               CUtils::GetActionDeltaTime(kActionName));
 }
 
 void GrantReward() {

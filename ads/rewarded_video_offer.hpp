@@ -15,8 +15,8 @@ bool IsActionAvailable();
 bool IsAdAvailable();
 // Both: a click may ask for the video.
 bool IsAvailable();
-// Whole seconds of sleep left (the period, less the seconds since the reward, truncated); may be
-// 0 or less once it has passed.
+// Whole seconds of sleep left (the period, less the seconds since the reward, truncated), within
+// 0 and the period whatever the save holds: 0 once it has passed.
 int SecondsLeft();
 // The reward: the toast "You got N free rubies" ("ruby" for one), N rubies credited, and the
 // sleep starts now. N is what the tables give (adrewardgem).

@@ -78,7 +78,8 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<engine::RenderB
                                .engine = *engine_,
                                .cipher = cipher_,
                                .adverts = GameAds::FrameworkAdverts(),
-                               .analytics = analytics_.get()});
+                               .analytics = analytics_.get(),
+                               .runSeconds = RunSeconds()});
     game::HomeController::debugKeyEnabled = options_.headless || options_.dev || kDebugBuild;
     game::RegisterGameScenes(*engine_);
 }
@@ -136,7 +137,7 @@ void GameSession::OpenStores() {
     }
 
     // The clock only reads its file here, so a refusal still leaves the folder as it was.
-    auto clock = std::make_unique<platform::LocalTrustedClock>(*deviceClock_, saveFolder_);
+    auto clock = std::make_unique<platform::LocalTrustedClock>(*deviceClock_, saveFolder_, RunSeconds());
     if (!clock->ReadFailure().empty())
         throw SessionError(kExitNoSaveFolder, "Cannot use the save folder: " + clock->ReadFailure() + ".");
     trusted_ = std::move(clock);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -125,6 +126,11 @@ class GameSession {
   private:
     void OpenStores();
     void TellSaveState(bool failing, const std::string& reason);
+    // The seconds of frames the device clock has run, which no change of its date moves: the
+    // trusted clock and the action timers run on by them while the device's date lags behind.
+    std::function<double()> RunSeconds() const {
+        return [device = deviceClock_] { return device->elapsed(); };
+    }
 
     SessionOptions options_;
     engine::SteppedDeviceClock* deviceClock_;

@@ -49,6 +49,9 @@ class GameTools {
     static void WriteTimestamp(std::string_view key, DateTime time);
     // defaultValue when nothing (or "0") is stored, or when the stored text is not a valid time.
     static DateTime ReadTimestamp(std::string_view key, DateTime defaultValue);
+    // The same, for the start of a cool-down: a stored time later than `now` (a save edited, a clock
+    // record lost) is stored anew as `now` and read so, so the wait is at most one period from here.
+    static DateTime ReadPastTimestamp(std::string_view key, DateTime defaultValue, DateTime now);
 
     // The binary form: the low 62 bits hold the ticks, the top two the kind (bit 62 universal time,
     // bit 63 local time, so a local time is negative). A local time is kept as the ticks of the same

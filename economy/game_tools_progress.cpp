@@ -100,3 +100,11 @@ GameTools::DateTime GameTools::ReadTimestamp(std::string_view key, DateTime defa
     }
     return time;
 }
+
+GameTools::DateTime GameTools::ReadPastTimestamp(std::string_view key, DateTime defaultValue, DateTime now) {
+    const DateTime time = ReadTimestamp(key, defaultValue);
+    if (time.ticks <= now.ticks) return time;
+    // Stamped anew, so that the period runs from here instead of starting over at every look.
+    WriteTimestamp(key, now);
+    return now;
+}

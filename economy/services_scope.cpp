@@ -25,6 +25,8 @@ ServicesScope::ServicesScope(const Services& services) {
     // The clocks.
     CUtils::SetDeviceClock(&services.deviceClock);
     EconomyServices::SetTrustedClock(&services.trustedClock);
+    CUtils::SetTrustedClock(&services.trustedClock);
+    CUtils::SetRunClock(services.runSeconds);
     // The framework's hooks into the layers above it.
     FrameworkHooks::adverts = services.adverts;
     Analytics::SetBackend(services.analytics);
@@ -37,6 +39,8 @@ ServicesScope::~ServicesScope() {
     Analytics::SetBackend(nullptr);
     FrameworkHooks::adverts = {};
     EconomyServices::SetTrustedClock(nullptr);
+    CUtils::SetRunClock({});
+    CUtils::SetTrustedClock(nullptr);
     CUtils::SetDeviceClock(nullptr);
     EconomyServices::SetObscuredStore(nullptr);
     CPlayerPrefs::useRijndael(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "engine/runtime/analytics_backend.hpp"
@@ -19,8 +20,8 @@ class Engine;
 struct Services {
     engine::PreferenceStore& prefs;      // under CPlayerPrefs, encrypted
     engine::ObscuredStore& obscured;     // coins, prices, the boss, timestamps
-    engine::DeviceClock& deviceClock;    // the action timers' "now"
-    engine::TrustedClock& trustedClock;  // cool-downs that must resist clock changes
+    engine::DeviceClock& deviceClock;    // the boost's "now"
+    engine::TrustedClock& trustedClock;  // the stamps and cool-downs, which resist clock changes
     engine::Engine& engine;              // its broker and game clock serve the economy
     // The cipher's fixed values; nullopt leaves the ones installed before (the shipped file's,
     // read on first need).
@@ -29,6 +30,10 @@ struct Services {
     FrameworkHooks::Adverts adverts;
     // Where usage events go; none: nowhere.
     engine::AnalyticsBackend* analytics = nullptr;
+    // The seconds of frames the run has played, which no change of the device's date moves: the
+    // action timers' latest time runs on by them while the device clock lags behind it. Empty (a
+    // test's clocks): the device clock's own forward steps count instead.
+    std::function<double()> runSeconds = {};
 };
 
 // The one way to install the services: the session does it for a run of the game and every test

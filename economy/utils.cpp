@@ -185,7 +185,8 @@ bool Utils::UseAdsToBuyPlane(int index) {
     const GameTools::DateTime now = GameTools::TrustedNow();
     GameTools::DateTime never = now;
     never.ticks -= 2 * GameTools::kTicksPerDay;
-    const GameTools::DateTime last = GameTools::ReadTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, never);
+    const GameTools::DateTime last =
+        GameTools::ReadPastTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, never, now);
     // Whole hours of the whole span, not its hour of the day.
     const long long hours = (now.ticks - last.ticks) / GameTools::kTicksPerHour;
     return hours > ADS_BUYPLANE_HOURS;
@@ -205,7 +206,7 @@ bool Utils::IsSpeedX2() {
     }
     // No boost was ever stored (0), or one at 1970: no device clock reads earlier than that.
     if (end <= 0) return false;
-    return CUtils::GetCurrentTime() < end;
+    return CUtils::TimeLeftUntil(end) > 0;
 }
 
 bool Utils::IsGuideDone() {

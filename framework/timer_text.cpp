@@ -30,12 +30,10 @@ void TimerText::AddTime(int value) {
 
 void TimerText::Run() {
     if (isRunning) return;
-    if (timeValue <= 0) {
-        onCountDownComplete.Emit();
-        return;
-    }
     isRunning = true;
-    clock_ = StartRoutine(Tick());
+    // Nothing left: it completes on the next frame, never from inside Run, so that a listener that
+    // starts the next countdown at once cannot call itself without end.
+    clock_ = StartRoutine(timeValue <= 0 ? CompleteSoon() : Tick());
 }
 
 void TimerText::Stop() {
@@ -62,6 +60,14 @@ engine::Routine TimerText::Tick() {
             --timeValue;
         }
     }
+}
+
+engine::Routine TimerText::CompleteSoon() {
+    co_await engine::WaitFrame{};
+    if (!isRunning) co_return;
+    isRunning = false;
+    clock_ = {};
+    onCountDownComplete.Emit();
 }
 
 void TimerText::Refresh() {

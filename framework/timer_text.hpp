@@ -8,7 +8,8 @@
 
 // A clock drawn as text, ticking once a second: up, or down to 0 and then complete. A countdown
 // from t shows t, t - 1, ..., 0 and completes t + 1 seconds after it started; one started at 0
-// or less completes at once. As made it counts up and never completes: a countdown says so.
+// or less completes on the next frame (never from inside Run). As made it counts up and never
+// completes: a countdown says so.
 class TimerText : public engine::Component {
   public:
     bool countUp = true;
@@ -37,6 +38,7 @@ class TimerText : public engine::Component {
 
   private:
     engine::Routine Tick();
+    engine::Routine CompleteSoon();
     void Refresh();
     engine::TaskHandle clock_{};
 };

@@ -1,5 +1,7 @@
 #include "platform/trusted_clock_local.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,9 +21,20 @@ constexpr std::int64_t kPersistStepMillis = 1000;
 
 }  // namespace
 
-LocalTrustedClock::LocalTrustedClock(const engine::DeviceClock& device, std::filesystem::path folder)
-    : device_(device), file_(std::move(folder) / kFileName) {
+LocalTrustedClock::LocalTrustedClock(const engine::DeviceClock& device, std::filesystem::path folder,
+                                     std::function<double()> runSeconds)
+    : device_(device), file_(std::move(folder) / kFileName), runSeconds_(std::move(runSeconds)) {
     Load();
+    runMillis_ = RunMillis();
+    // Time away counts from the latest time seen: whatever the device was wound back by before is
+    // used up by the device coming forward again, not added to it.
+    correctionMillis_ = std::max<std::int64_t>(0, latestMillis_ - device_.NowUnixMillis());
+}
+
+std::int64_t LocalTrustedClock::RunMillis() const {
+    if (!runSeconds_) return 0;
+    const double seconds = runSeconds_();
+    return std::isfinite(seconds) ? std::llround(seconds * 1000.0) : 0;
 }
 
 LocalTrustedClock::~LocalTrustedClock() {
@@ -88,8 +101,27 @@ void LocalTrustedClock::Persist() {
     persistedMillis_ = latestMillis_;
 }
 
+void LocalTrustedClock::SeenAtLeast(std::int64_t unixMillis) {
+    if (unixMillis <= latestMillis_ || unixMillis > kMaxLatestMillis) return;
+    latestMillis_ = unixMillis;
+    correctionMillis_ = std::max<std::int64_t>(0, latestMillis_ - device_.NowUnixMillis());
+    Persist();
+}
+
 std::int64_t LocalTrustedClock::NowUnixMillis() {
-    const std::int64_t now = device_.NowUnixMillis() + correctionMillis_;
+    const std::int64_t device = device_.NowUnixMillis();
+    if (runSeconds_) {
+        // The run's time since the latest reading is real; a device ahead of that has been moved
+        // forward (or the machine slept), and is followed.
+        const std::int64_t run = RunMillis();
+        const std::int64_t ran = std::max<std::int64_t>(0, run - runMillis_);
+        runMillis_ = run;
+        latestMillis_ = std::max(device, latestMillis_ + ran);
+        correctionMillis_ = latestMillis_ - device;
+        if (latestMillis_ - persistedMillis_ >= kPersistStepMillis) Persist();
+        return latestMillis_;
+    }
+    const std::int64_t now = device + correctionMillis_;
     if (now < latestMillis_) {
         correctionMillis_ += latestMillis_ - now;
         Persist();

@@ -14,6 +14,9 @@ class TrustedClock {
     virtual std::int64_t NowUnixMillis() = 0;
     // Offset of the local time from UTC, in seconds (local = UTC + offset).
     virtual int LocalUtcOffsetSeconds() = 0;
+    // A reading this clock handed out before, recorded elsewhere (in the save): the clock never
+    // reads earlier than it again. A clock that keeps no state of its own ignores it.
+    virtual void SeenAtLeast(std::int64_t /*unixMillis*/) {}
 };
 
 // The device's own time taken as trusted, where nothing better is available; over a

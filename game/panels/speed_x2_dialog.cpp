@@ -133,8 +133,7 @@ void SpeedX2Dialog::AddBoost() {
 }
 
 float SpeedX2Dialog::TimeLeft() {
-    const double left = CUtils::GetActionTime(Quorlan::Utils::SPEED_X2) - CUtils::GetCurrentTime();
-    return std::max(0.0f, static_cast<float>(left));
+    return static_cast<float>(CUtils::TimeLeftUntil(CUtils::GetActionTime(Quorlan::Utils::SPEED_X2)));
 }
 
 std::string SpeedX2Dialog::TimeText(float seconds) {

@@ -246,6 +246,17 @@ TEST_F(VideoPurchase, GoesByTheTrustedClockNotTheDeviceClock) {
     EXPECT_TRUE(Utils::UseAdsToBuyPlane(2));
 }
 
+// A purchase stored far ahead of now (a save edited, a clock record lost) closes the offer for one
+// period from now, never until that time comes.
+TEST_F(VideoPurchase, APurchaseStoredFarAheadClosesTheOfferForOnePeriodAtMost) {
+    GameTools::DateTime ahead = GameTools::TrustedNow();
+    ahead.ticks += 3000LL * 365 * GameTools::kTicksPerDay;
+    GameTools::WriteTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, ahead);
+    EXPECT_FALSE(Utils::UseAdsToBuyPlane(2));
+    trusted.ShiftHours(5);
+    EXPECT_TRUE(Utils::UseAdsToBuyPlane(2));
+}
+
 TEST_F(VideoPurchase, SurvivesAMoveToAnotherTimeZone) {
     GameTools::WriteTimestamp(GameTools::LAST_ADS_BUYPLANE_TIME, GameTools::TrustedNow());
     trusted.offsetSeconds += 9 * 3600;  // the same instant, nine hours ahead on the wall clock

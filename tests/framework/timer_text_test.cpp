@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,15 +56,38 @@ TEST_F(TimerTextTest, ACountdownShowsEachSecondDownToNoughtAndCompletesASecondLa
     EXPECT_EQ(journal.lines.size(), 1u);  // once
 }
 
-TEST_F(TimerTextTest, ACountdownStartedAtNoughtOrLessCompletesAtOnce) {
+TEST_F(TimerTextTest, ACountdownStartedAtNoughtOrLessCompletesOnTheNextFrameNeverInsideRun) {
     for (int start : {0, -5}) {
         journal.lines.clear();
         timer->SetTime(start);
         EXPECT_EQ(timer->timeValue, 0);
         timer->Run();
+        EXPECT_EQ(journal.lines, Names{}) << start;
+        EXPECT_TRUE(timer->isRunning);
+        timer->Run();  // already on its way: not twice
+        Frames(1);
         EXPECT_EQ(journal.lines, Names{"complete 00:00"}) << start;
         EXPECT_FALSE(timer->isRunning);
     }
+}
+
+// A listener that starts the countdown again at once (as the ruby shop does when its time is up)
+// gets one completion a frame, never a call of itself from inside Run.
+TEST_F(TimerTextTest, AListenerThatRestartsAFinishedCountdownDoesNotRecurse) {
+    int depth = 0, deepest = 0, calls = 0;
+    engine::ScopedConnection again = timer->onCountDownComplete.Connect([&] {
+        ++calls;
+        deepest = std::max(deepest, ++depth);
+        timer->SetTime(0);
+        timer->Run();
+        --depth;
+    });
+    timer->SetTime(0);
+    timer->Run();
+    EXPECT_EQ(calls, 0);
+    Frames(3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(deepest, 1);
 }
 
 TEST_F(TimerTextTest, ANewTimeWhileRunningKeepsTheClockGoingFromIt) {

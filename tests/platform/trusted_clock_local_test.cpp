@@ -60,6 +60,67 @@ TEST_F(TrustedClock, AClockWoundBackWhileTheGameWasClosedIsCaughtNextRun) {
     }
 }
 
+// Winding the device back before one start and forward again before the next gains nothing: the
+// clock goes on from the latest time it handed out, however often.
+TEST_F(TrustedClock, BackThenForwardBetweenRunsGainsNothingHoweverOften) {
+    {
+        LocalTrustedClock clock(device, dir.Path());
+        device.Shift(3600.0);
+        ASSERT_EQ(clock.NowUnixMillis(), kStart + kHour);
+    }
+    for (int i = 0; i < 3; ++i) {
+        device.Shift(-24 * 3600.0);
+        {
+            LocalTrustedClock back(device, dir.Path());
+            EXPECT_EQ(back.NowUnixMillis(), kStart + kHour);
+        }
+        device.Shift(24 * 3600.0);
+        LocalTrustedClock forward(device, dir.Path());
+        EXPECT_EQ(forward.NowUnixMillis(), kStart + kHour) << i;
+        EXPECT_EQ(forward.CorrectionMillis(), 0);
+    }
+    // Moved forward once, it is followed: nothing here tells that from an hour away.
+    device.Shift(3600.0);
+    LocalTrustedClock later(device, dir.Path());
+    EXPECT_EQ(later.NowUnixMillis(), kStart + 2 * kHour);
+}
+
+// Given the run's own time, it runs on by that while the device lags, and a device that comes
+// forward again catches up with it instead of carrying it along.
+TEST_F(TrustedClock, BackThenForwardWhilePlayingGainsNothing) {
+    double run = 0;
+    LocalTrustedClock clock(device, dir.Path(), [&run] { return run; });
+    const auto play = [&](double seconds) {
+        run += seconds;
+        device.Shift(seconds);
+    };
+    ASSERT_EQ(clock.NowUnixMillis(), kStart);
+    for (int i = 1; i <= 3; ++i) {
+        device.Shift(-24 * 3600.0);
+        play(10);
+        EXPECT_EQ(clock.NowUnixMillis(), kStart + (2 * i - 1) * 10'000);
+        device.Shift(24 * 3600.0);
+        play(10);
+        EXPECT_EQ(clock.NowUnixMillis(), kStart + 2 * i * 10'000);
+    }
+    device.Shift(3600.0);
+    EXPECT_EQ(clock.NowUnixMillis(), kStart + 60'000 + kHour);
+}
+
+// The latest time the save recorded stands in for a lost file.
+TEST_F(TrustedClock, ATimeSeenElsewhereIsNeverReadEarlierAgain) {
+    LocalTrustedClock clock(device, dir.Path());
+    ASSERT_EQ(clock.NowUnixMillis(), kStart);
+    clock.SeenAtLeast(kStart + kHour);
+    EXPECT_EQ(clock.NowUnixMillis(), kStart + kHour);
+    clock.SeenAtLeast(kStart);                                   // earlier: nothing
+    clock.SeenAtLeast(LocalTrustedClock::kMaxLatestMillis + 1);  // no time: nothing
+    device.Shift(1.0);
+    EXPECT_EQ(clock.NowUnixMillis(), kStart + kHour + 1000);
+    LocalTrustedClock next(device, dir.Path());
+    EXPECT_EQ(next.NowUnixMillis(), kStart + kHour + 1000);
+}
+
 class DamagedClockFile : public TrustedClock, public ::testing::WithParamInterface<const char*> {};
 
 // Damaged contents cost only the correction: the clock starts from the device's time.
