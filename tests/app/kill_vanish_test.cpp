@@ -1,0 +1,158 @@
+// A kill storm over files that vanish: at a random moment of the kill tests' play, the save's
+// journal, its index, the save file, the whole folder or the lock file is deleted; once the game
+// has played on for a moment and a half (by its own dumps, so that it has had its look at its
+// files), it is killed outright at a random moment after that. It comes back as it was at one moment
+// of the last second before the kill, as after any kill (tests/app/kill_safety_test.cpp). (That a
+// second copy is refused with the lock file gone is VanishedFilesTest's: a headless game plays too
+// fast for a second copy to start while it is sure to run.)
+//
+// 108 trials in ./test, in four tests of 27; MERGELINGS_KILL_STORM=N runs N in each instead, by
+// hand (docs/testing.md).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/kill_play.hpp"
+
+namespace {
+
+using namespace kill_play;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBatches = 4;
+constexpr int kTrials = 27;  // in each, unless MERGELINGS_KILL_STORM says otherwise
+constexpr int kAtOnce = 3;   // games at a time in each (the processors ctest counts it for)
+// Dumps the game writes after the files went before the kill may come: more than a second and a
+// half of play (a dump after every frame of waiting), past the game's look at its files.
+constexpr size_t kDumpsToNotice = 100;
+
+const char* const kTaken[] = {"mergelings.db-wal", "mergelings.db-shm", "mergelings.db", "",
+                              "mergelings.lock"};
+
+int Trials() {
+    const char* env = std::getenv("MERGELINGS_KILL_STORM");
+    return env && std::atoi(env) > 0 ? std::atoi(env) : kTrials;
+}
+
+struct Trial {
+    int index = 0;
+    std::uintmax_t afterBytes = 0;  // the files go once the run has written this much
+    int taken = 0;                  // of kTaken ("" the whole folder)
+    double killAfter = 0;           // seconds after the game has played on
+    bool killed = false;
+    long lastSeen = 0;
+    std::optional<int> restartStatus;
+    std::string restartErr;
+    std::optional<json> restored;
+};
+
+class KillVanishTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSecond) {
+    const std::string dir = testing_support::TempFolder("kill-vanish-" + std::to_string(GetParam()));
+    const std::string data = RichData(dir);
+    const std::string script = testing_support::WriteFile(dir, "play.scn", WithDumps(kPlay));
+    const std::string look = testing_support::WriteFile(dir, "look.scn", "frames 1\ndump\n");
+    auto args = [&](const std::string& scn, const std::string& save, bool fresh) {
+        std::vector<std::string> a{"--headless", "--script", scn, "--save-dir", save, "--seed", "7"};
+        if (fresh) a.push_back("--fresh");
+        return a;
+    };
+
+    GameProcess whole(args(script, dir + "/whole", true), data, dir + "/whole.out", dir + "/whole.err");
+    ASSERT_TRUE(whole.Started());
+    const auto started = Clock::now();
+    ASSERT_EQ(whole.Wait(std::chrono::minutes(5)), std::optional<int>(0))
+        << testing_support::ReadText(dir + "/whole.err");
+    const std::vector<json> dumps = Dumps(dir + "/whole.out");
+    const std::vector<Moment> moments = Moments(dumps);
+    const std::vector<std::uintmax_t> lineEnds = LineEnds(dir + "/whole.out");
+    ASSERT_GT(lineEnds.size(), 2 * kDumpsToNotice);
+    const double stretchSeconds =
+        std::chrono::duration<double>(Clock::now() - started).count() / static_cast<double>(dumps.size());
+
+    const auto seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> within(0, 1);
+    const int count = Trials();
+    std::vector<Trial> trials(count);
+    const size_t last = lineEnds.size() - kDumpsToNotice - 2;
+    for (int i = 0; i < count; ++i) {
+        trials[i].index = i;
+        trials[i].afterBytes = lineEnds[static_cast<size_t>(within(random) * last)];
+        trials[i].taken = static_cast<int>(random() % std::size(kTaken));
+        trials[i].killAfter = 10 * stretchSeconds * within(random);
+    }
+    std::mutex next;
+    int taken = 0;
+    auto work = [&] {
+        for (;;) {
+            Trial* trial;
+            {
+                std::lock_guard lock(next);
+                if (taken == count) return;
+                trial = &trials[taken++];
+            }
+            const std::string base = dir + "/trial" + std::to_string(trial->index);
+            const std::string save = base + "-save";
+            {
+                GameProcess game(args(script, save, true), data, base + ".out", base + ".err");
+                GameProcess::WaitForOutput(base + ".out", trial->afterBytes, std::chrono::minutes(2));
+                const std::string name = kTaken[trial->taken];
+                std::error_code ec;
+                if (name.empty())
+                    fs::remove_all(save, ec);
+                else
+                    fs::remove(fs::path(save) / name, ec);
+                const size_t seen = LineEnds(base + ".out").size();
+                const size_t until = std::min(seen + kDumpsToNotice, lineEnds.size());
+                GameProcess::WaitForOutput(base + ".out", lineEnds[until - 1], std::chrono::minutes(2));
+                std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
+                trial->killed = game.Kill();
+            }
+            const auto seen = Moments(Dumps(base + ".out"));
+            trial->lastSeen = seen.empty() ? 0 : seen.back().frame;
+            GameProcess again(args(look, save, false), data, base + ".look", base + ".lookerr");
+            trial->restartStatus = again.Wait(std::chrono::minutes(2));
+            trial->restartErr = testing_support::ReadText(base + ".lookerr");
+            const auto dumps = Dumps(base + ".look");
+            if (!dumps.empty()) trial->restored = dumps.back();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < kAtOnce; ++i) workers.emplace_back(work);
+    for (std::thread& w : workers) w.join();
+
+    int killed = 0;
+    for (const Trial& trial : trials) {
+        SCOPED_TRACE("trial " + std::to_string(trial.index) + ", " +
+                     (*kTaken[trial.taken] ? kTaken[trial.taken] : "the folder") + " deleted after " +
+                     std::to_string(trial.afterBytes) + " bytes, killed " + std::to_string(trial.killAfter) +
+                     " s later, its last dump at frame " + std::to_string(trial.lastSeen));
+        killed += trial.killed;
+        ASSERT_EQ(trial.restartStatus, std::optional<int>(0)) << trial.restartErr;
+        ASSERT_TRUE(trial.restored.has_value());
+        const json& restored = *trial.restored;
+        const long at = LatestMatch(moments, Key(restored), testing_support::DumpedCoins(restored));
+        EXPECT_GE(at, 0) << "the coins " << restored["coins"] << " with the board " << restored["board_text"]
+                         << " and these prices were never held together: " << restored["prices"];
+        if (at >= 0 && trial.killed) {
+            EXPECT_GE(at, trial.lastSeen - kFramesPerSecond - 2) << "more than the last second was lost";
+        }
+        EXPECT_TRUE(restored["dialogs"].empty()) << "no damaged save: " << restored["dialogs"];
+    }
+    EXPECT_GE(killed, count * 9 / 10) << "the kills should fall while the game plays";
+    RecordProperty("killed", killed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storms, KillVanishTest, ::testing::Range(0, kBatches));
+
+}  // namespace
