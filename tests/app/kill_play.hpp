@@ -6,6 +6,7 @@
 // (the script is written so), and the coins change by the laps the next dump lists, in order, and
 // by the trade. A killed run is then restarted and its first state looked up among those moments.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -303,6 +304,44 @@ inline std::vector<std::uintmax_t> LineEnds(const std::string& outFile) {
     for (size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at + 1))
         ends.push_back(at + 1);
     return ends;
+}
+
+// What a killed game came back as: the frame of the last dump it wrote before it died, and the
+// first state of the game started again on its save, with `lookArgs` (a script that dumps it).
+struct Comeback {
+    long lastSeen = 0;
+    std::optional<int> status;
+    std::string err;
+    std::optional<json> restored;
+};
+
+inline Comeback ComeBack(const std::vector<std::string>& lookArgs, const std::string& dataDir,
+                         const std::string& base) {
+    Comeback back;
+    const auto seen = Moments(Dumps(base + ".out"));
+    back.lastSeen = seen.empty() ? 0 : seen.back().frame;
+    GameProcess again(lookArgs, dataDir, base + ".look", base + ".lookerr");
+    back.status = again.Wait(std::chrono::minutes(2));
+    back.err = testing_support::ReadText(base + ".lookerr");
+    const auto dumps = Dumps(base + ".look");
+    if (!dumps.empty()) back.restored = dumps.back();
+    return back;
+}
+
+// That it came back as it was at one moment of the play, and (when it was killed while it ran)
+// one of about the last second.
+inline void ExpectOneMomentOfTheLastSecond(const std::vector<Moment>& moments, const Comeback& back,
+                                           bool killed) {
+    ASSERT_EQ(back.status, std::optional<int>(0)) << back.err;
+    ASSERT_TRUE(back.restored.has_value());
+    const json& restored = *back.restored;
+    const long at = LatestMatch(moments, Key(restored), testing_support::DumpedCoins(restored));
+    EXPECT_GE(at, 0) << "the coins " << restored["coins"] << " with the board " << restored["board_text"]
+                     << " and these prices were never held together: " << restored["prices"];
+    // The paced coin save may hold the coins of the last laps back for one second and a frame.
+    if (at >= 0 && killed) {
+        EXPECT_GE(at, back.lastSeen - kFramesPerSecond - 2) << "more than the last second was lost";
+    }
 }
 
 }  // namespace kill_play

@@ -34,10 +34,7 @@ struct Trial {
     std::optional<std::uintmax_t> afterBytes;
     double killAfter = 0;
     bool killed = false;  // the game was still running then
-    long lastSeen = 0;    // the frame of the last dump it wrote before it died
-    std::optional<int> restartStatus;
-    std::string restartErr;
-    std::optional<json> restored;
+    Comeback back;
 };
 
 class KillSafetyTest : public ::testing::TestWithParam<int> {};
@@ -111,13 +108,7 @@ TEST_P(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomen
                 std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
                 trial->killed = game.Kill();
             }
-            const auto seen = Moments(Dumps(base + ".out"));
-            trial->lastSeen = seen.empty() ? 0 : seen.back().frame;
-            GameProcess again(args(look, save, false), data, base + ".look", base + ".lookerr");
-            trial->restartStatus = again.Wait(std::chrono::minutes(2));
-            trial->restartErr = testing_support::ReadText(base + ".lookerr");
-            const auto dumps = Dumps(base + ".look");
-            if (!dumps.empty()) trial->restored = dumps.back();
+            trial->back = ComeBack(args(look, save, false), data, base);
         }
     };
     std::vector<std::thread> workers;
@@ -128,18 +119,9 @@ TEST_P(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomen
     for (const Trial& trial : trials) {
         SCOPED_TRACE("trial " + std::to_string(trial.index) + ", killed " + std::to_string(trial.killAfter) +
                      (trial.afterBytes ? " s after a dump" : " s after its start") +
-                     ", its last dump at frame " + std::to_string(trial.lastSeen));
+                     ", its last dump at frame " + std::to_string(trial.back.lastSeen));
         killed += trial.killed;
-        ASSERT_EQ(trial.restartStatus, std::optional<int>(0)) << trial.restartErr;
-        ASSERT_TRUE(trial.restored.has_value());
-        const json& restored = *trial.restored;
-        const long at = LatestMatch(moments, Key(restored), testing_support::DumpedCoins(restored));
-        EXPECT_GE(at, 0) << "the coins " << restored["coins"] << " with the board " << restored["board_text"]
-                         << " and these prices were never held together: " << restored["prices"];
-        // The paced coin save may hold the coins of the last laps back for one second and a frame.
-        if (at >= 0 && trial.killed) {
-            EXPECT_GE(at, trial.lastSeen - kFramesPerSecond - 2) << "more than the last second was lost";
-        }
+        ExpectOneMomentOfTheLastSecond(moments, trial.back, trial.killed);
     }
     EXPECT_GE(killed, kTrials - 1) << "the kills should fall while the game plays";
     RecordProperty("killed", killed);

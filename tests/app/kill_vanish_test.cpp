@@ -47,10 +47,7 @@ struct Trial {
     int taken = 0;                  // of kTaken ("" the whole folder)
     double killAfter = 0;           // seconds after the game has played on
     bool killed = false;
-    long lastSeen = 0;
-    std::optional<int> restartStatus;
-    std::string restartErr;
-    std::optional<json> restored;
+    Comeback back;
 };
 
 class KillVanishTest : public ::testing::TestWithParam<int> {};
@@ -118,13 +115,7 @@ TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSeco
                 std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
                 trial->killed = game.Kill();
             }
-            const auto seen = Moments(Dumps(base + ".out"));
-            trial->lastSeen = seen.empty() ? 0 : seen.back().frame;
-            GameProcess again(args(look, save, false), data, base + ".look", base + ".lookerr");
-            trial->restartStatus = again.Wait(std::chrono::minutes(2));
-            trial->restartErr = testing_support::ReadText(base + ".lookerr");
-            const auto dumps = Dumps(base + ".look");
-            if (!dumps.empty()) trial->restored = dumps.back();
+            trial->back = ComeBack(args(look, save, false), data, base);
         }
     };
     std::vector<std::thread> workers;
@@ -136,18 +127,10 @@ TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSeco
         SCOPED_TRACE("trial " + std::to_string(trial.index) + ", " +
                      (*kTaken[trial.taken] ? kTaken[trial.taken] : "the folder") + " deleted after " +
                      std::to_string(trial.afterBytes) + " bytes, killed " + std::to_string(trial.killAfter) +
-                     " s later, its last dump at frame " + std::to_string(trial.lastSeen));
+                     " s later, its last dump at frame " + std::to_string(trial.back.lastSeen));
         killed += trial.killed;
-        ASSERT_EQ(trial.restartStatus, std::optional<int>(0)) << trial.restartErr;
-        ASSERT_TRUE(trial.restored.has_value());
-        const json& restored = *trial.restored;
-        const long at = LatestMatch(moments, Key(restored), testing_support::DumpedCoins(restored));
-        EXPECT_GE(at, 0) << "the coins " << restored["coins"] << " with the board " << restored["board_text"]
-                         << " and these prices were never held together: " << restored["prices"];
-        if (at >= 0 && trial.killed) {
-            EXPECT_GE(at, trial.lastSeen - kFramesPerSecond - 2) << "more than the last second was lost";
-        }
-        EXPECT_TRUE(restored["dialogs"].empty()) << "no damaged save: " << restored["dialogs"];
+        ExpectOneMomentOfTheLastSecond(moments, trial.back, trial.killed);
+        if (trial.back.restored) EXPECT_TRUE((*trial.back.restored)["dialogs"].empty()) << "no damaged save";
     }
     EXPECT_GE(killed, count * 9 / 10) << "the kills should fall while the game plays";
     RecordProperty("killed", killed);
