@@ -130,7 +130,9 @@ TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSeco
                      " s later, its last dump at frame " + std::to_string(trial.back.lastSeen));
         killed += trial.killed;
         ExpectOneMomentOfTheLastSecond(moments, trial.back, trial.killed);
-        if (trial.back.restored) EXPECT_TRUE((*trial.back.restored)["dialogs"].empty()) << "no damaged save";
+        if (trial.back.restored) {
+            EXPECT_TRUE((*trial.back.restored)["dialogs"].empty()) << "no damaged save";
+        }
     }
     EXPECT_GE(killed, count * 9 / 10) << "the kills should fall while the game plays";
     RecordProperty("killed", killed);

@@ -101,10 +101,11 @@ TEST_P(VanishedFilesTest, AreNoticedWrittenAnewAndToldAndAKillLaterLosesAtMostTh
         const auto second = secondCopy();
         EXPECT_EQ(second.status, app::kExitAlreadyRunning) << second.out << second.err;
         const std::vector<std::string> toasts = ToastTexts(json::parse(noticed));
-        if (v.told)
+        if (v.told) {
             EXPECT_EQ(toasts, std::vector<std::string>{app::kSavedAnewToast});
-        else
+        } else {
             EXPECT_TRUE(toasts.empty()) << json::parse(noticed)["toasts"];
+        }
         before = json::parse(held.Reach());
         late = json::parse(held.Reach());
         ASSERT_EQ(kill(held.pid(), SIGKILL), 0);
