@@ -306,6 +306,12 @@ void CreateWithHeader(const std::filesystem::path& file) {
     std::error_code ec;
     for (const char* left : {"", "-wal", "-shm"})
         std::filesystem::remove(made.string() + left, ec);  // a kill's
+    // A journal whose save file was deleted belongs to no save: SQLite would read its pages into the
+    // new file, half of another game.
+    for (const char* journal : {"-wal", "-shm"}) {
+        if (std::filesystem::remove(file.string() + journal, ec))
+            Log().warn("removed {}{}: its save file is gone", file.string(), journal);
+    }
     {
         Failure failure;
         auto conn = SqliteSaveFile::Connection::Open(made.string(),
