@@ -4,7 +4,9 @@
 // files), it is killed outright at a random moment after that. It comes back as it was at one moment
 // of the last second before the kill, as after any kill (tests/app/kill_safety_test.cpp). (That a
 // second copy is refused with the lock file gone is VanishedFilesTest's: a headless game plays too
-// fast for a second copy to start while it is sure to run.)
+// fast for a second copy to start while it is sure to run.) A save file or folder deleted while
+// the script restarts the game, before it had noticed, is a save deleted while no game ran: the
+// next start rightly begins a new game, and such trials are counted, not checked.
 //
 // 108 trials in ./test, in four tests of 27; MERGELINGS_KILL_STORM=N runs N in each instead, by
 // hand (docs/testing.md).
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_session.hpp"
 #include "tests/app/kill_play.hpp"
 
 namespace {
@@ -47,6 +50,9 @@ struct Trial {
     int taken = 0;                  // of kTaken ("" the whole folder)
     double killAfter = 0;           // seconds after the game has played on
     bool killed = false;
+    // The files went while the game restarted (between the quit's save and the next start, which
+    // then rightly finds no save), before it had seen them gone.
+    bool betweenSessions = false;
     Comeback back;
 };
 
@@ -103,6 +109,7 @@ TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSeco
             {
                 GameProcess game(args(script, save, true), data, base + ".out", base + ".err");
                 GameProcess::WaitForOutput(base + ".out", trial->afterBytes, std::chrono::minutes(2));
+                const size_t before = LineEnds(base + ".out").size();
                 const std::string name = kTaken[trial->taken];
                 std::error_code ec;
                 if (name.empty())
@@ -114,6 +121,15 @@ TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSeco
                 GameProcess::WaitForOutput(base + ".out", lineEnds[until - 1], std::chrono::minutes(2));
                 std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
                 trial->killed = game.Kill();
+                const std::vector<json> written = Dumps(base + ".out");
+                for (size_t k = std::max<size_t>(before, 1); k < written.size(); ++k) {
+                    if (written[k]["toasts"].dump().find(app::kSavedAnewToast) != std::string::npos) break;
+                    if (written[k]["frame"].is_number() && written[k - 1]["frame"].is_number() &&
+                        written[k]["frame"].get<long>() < written[k - 1]["frame"].get<long>()) {
+                        trial->betweenSessions = name.empty() || name == "mergelings.db";
+                        break;
+                    }
+                }
             }
             trial->back = ComeBack(args(look, save, false), data, base);
         }
@@ -122,20 +138,26 @@ TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSeco
     for (int i = 0; i < kAtOnce; ++i) workers.emplace_back(work);
     for (std::thread& w : workers) w.join();
 
-    int killed = 0;
+    int killed = 0, betweenSessions = 0;
     for (const Trial& trial : trials) {
         SCOPED_TRACE("trial " + std::to_string(trial.index) + ", " +
                      (*kTaken[trial.taken] ? kTaken[trial.taken] : "the folder") + " deleted after " +
                      std::to_string(trial.afterBytes) + " bytes, killed " + std::to_string(trial.killAfter) +
                      " s later, its last dump at frame " + std::to_string(trial.back.lastSeen));
         killed += trial.killed;
+        if (trial.betweenSessions) {
+            ++betweenSessions;
+            continue;
+        }
         ExpectOneMomentOfTheLastSecond(moments, trial.back, trial.killed);
         if (trial.back.restored) {
             EXPECT_TRUE((*trial.back.restored)["dialogs"].empty()) << "no damaged save";
         }
     }
     EXPECT_GE(killed, count * 9 / 10) << "the kills should fall while the game plays";
+    EXPECT_LE(betweenSessions, count / 4) << "most trials should fall while a game runs";
     RecordProperty("killed", killed);
+    RecordProperty("between_sessions", betweenSessions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storms, KillVanishTest, ::testing::Range(0, kBatches));
