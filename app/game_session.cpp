@@ -1,6 +1,7 @@
 #include "app/game_session.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -171,6 +172,8 @@ void GameSession::OpenStores() {
     obscured_ = std::move(obscured);
     store->SetSaveStateListener(
         [this](bool failing, const std::string& why) { TellSaveState(failing, why); });
+    store->File()->SetFolderKeeper([this](std::string* why) { return KeepFolder(why); });
+    store->File()->SetRenewedListener([this] { savedAnewToTell_ = true; });
     saveFile_ = store.get();
     prefs_ = std::move(store);
     cipher_ = config->prefsCipher;
@@ -184,7 +187,45 @@ void GameSession::OpenStores() {
 void GameSession::TellSaveState(bool failing, const std::string& reason) {
     // The player plays on either way; they must know whether what they do is kept.
     saveStateToTell_ = failing;
-    if (failing) saveFailure_ = reason;
+    if (failing) {
+        saveFailure_ = reason;
+        failingSince_ = engine_ ? engine_->time() : 0;
+    }
+}
+
+bool GameSession::KeepFolder(std::string* why) {
+    engine::SaveFolderLock::Failure failure{};
+    if (lock_->Renew(&failure, why)) return true;
+    if (failure == engine::SaveFolderLock::Failure::AlreadyLocked)
+        *why = "another copy of the game has taken the save folder";
+    else
+        *why = "the save folder cannot be made again (" + *why + ")";
+    return false;
+}
+
+void GameSession::TellSaveStateWhenFree() {
+    // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
+    // before the first scene has a toast); a failure mended before it was told needs no word, and
+    // another program holding the file for a moment is none of the player's business.
+    // Nor under an advert, which would cover it.
+    if (!Toast::instance || Toast::instance->isShowing || quit_ ||
+        adNetwork_->state().showing != platform::LocalAdNetwork::Showing::None)
+        return;
+    if (savedAnewToTell_) {
+        Toast::instance->ShowMessage(kSavedAnewToast, kSaveToastSeconds);
+        savedAnewToTell_ = false;
+        return;
+    }
+    if (!saveStateToTell_) return;
+    if (*saveStateToTell_ && saveFile_->File()->LastFailureWasBusy() &&
+        engine_->time() - failingSince_ < kBusyPatienceSeconds)
+        return;
+    if (*saveStateToTell_ != toldFailing_) {
+        Toast::instance->ShowMessage(*saveStateToTell_ ? kSaveFailedToast + saveFailure_ : kSavedAgainToast,
+                                     kSaveToastSeconds);
+        toldFailing_ = *saveStateToTell_;
+    }
+    saveStateToTell_.reset();
 }
 
 void GameSession::Frame(double dt, bool render) {
@@ -217,18 +258,17 @@ void GameSession::Frame(double dt, bool render) {
         if (dialog) FitDialogMessage(dialog->message);
         wentBack_ = false;
     }
-    // Said once the toast is free (a toast that waits too long is dropped, and a failure may come
-    // before the first scene has a toast); a failure mended before it was told needs no word.
-    // Nor under an advert, which would cover it.
-    if (saveStateToTell_ && Toast::instance && !Toast::instance->isShowing && !quit_ &&
-        adNetwork_->state().showing == platform::LocalAdNetwork::Showing::None) {
-        if (*saveStateToTell_ != toldFailing_) {
-            Toast::instance->ShowMessage(
-                *saveStateToTell_ ? kSaveFailedToast + saveFailure_ : kSavedAgainToast, kSaveToastSeconds);
-            toldFailing_ = *saveStateToTell_;
-        }
-        saveStateToTell_.reset();
+    // A save deleted while nothing changes would be lost with the next crash: the files are looked
+    // at now and then even when there is nothing to save, and made anew at once when they are gone.
+    if (engine_->time() >= nextFileCheck_ && !quit_) {
+        nextFileCheck_ = engine_->time() + kFileCheckSeconds;
+        std::string why;
+        if (!saveFile_->File()->FilesInPlace())
+            SaveNow();
+        else if (!saveFile_->File()->IsReadOnly())
+            KeepFolder(&why);  // the lock file alone deleted; the folder's own lock still holds
     }
+    TellSaveStateWhenFree();
 }
 
 bool GameSession::SaveNow() {
@@ -299,7 +339,18 @@ void GameSession::Quit() {
     quit_ = true;
     engine_->Quit();
     CurrencyController::SavePendingCoin();
+    // The last save may wait a moment for another program holding the file: nothing is drawn now.
+    saveFile_->File()->SetWaitsWhenBusy(true);
     prefs_->Save();
+    const auto* file = saveFile_->File().get();
+    const double longest = std::chrono::duration<double, std::milli>(file->LongestCommit()).count();
+    if (file->BusyCommits() > 0)
+        engine::Log().info(
+            "the longest save took {:.1f} ms; {} saves were put off while another program "
+            "held the save file",
+            longest, file->BusyCommits());
+    else
+        engine::Log().debug("the longest save took {:.1f} ms", longest);
 }
 
 }  // namespace app

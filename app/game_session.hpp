@@ -70,6 +70,15 @@ inline constexpr int kExitNotSaved = 5;
 // What the player is told when saving stops working (followed by the reason) and when it works again.
 inline constexpr const char* kSaveFailedToast = "Progress cannot be saved: ";
 inline constexpr const char* kSavedAgainToast = "Progress is saved again";
+// What the player is told when the save files were deleted or replaced while the game ran, and the
+// game has written them anew.
+inline constexpr const char* kSavedAnewToast = "Save files went missing: all progress is saved again";
+// How long saving may be put off by another program holding the save file before the player is told
+// (game seconds): a moment's wait is no news.
+inline constexpr double kBusyPatienceSeconds = 5;
+// How often the game looks whether its files are still there when it has nothing to save (game
+// seconds): a save deleted while nothing changes is written anew as soon as this.
+inline constexpr double kFileCheckSeconds = 0.5;
 // The dialog's title when a damaged save was put aside and a new game began.
 inline constexpr const char* kDamagedSaveTitle = "Save damaged";
 // The dialog's title when the newest save could not be read and the game went back to the one
@@ -131,6 +140,10 @@ class GameSession {
     std::function<double()> RunSeconds() const {
         return [device = deviceClock_] { return device->elapsed(); };
     }
+    void TellSaveStateWhenFree();
+    // Takes the save folder's lock again where it was lost (the folder deleted); false with the
+    // reason when it cannot be had.
+    bool KeepFolder(std::string* why);
 
     SessionOptions options_;
     engine::SteppedDeviceClock* deviceClock_;
@@ -142,6 +155,9 @@ class GameSession {
     std::optional<bool> saveStateToTell_;                // failing or not, once the toast is free to say it
     std::string saveFailure_;                            // why, for the toast
     bool toldFailing_ = false;                           // what the player was told last
+    double failingSince_ = 0;                            // game time saving began to fail
+    bool savedAnewToTell_ = false;                       // the files went missing and were written anew
+    double nextFileCheck_ = 0;                           // game time
     std::string damagedSaveAside_;                       // the damaged save's name, until the dialog says it
     bool wentBack_ = false;  // the moment before the newest was read, until the dialog says it
     std::unique_ptr<engine::ObscuredStore> obscured_;

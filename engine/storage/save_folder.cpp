@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <system_error>
 #include <utility>
 
@@ -43,42 +44,119 @@ bool CreateSaveFolder(const std::filesystem::path& folder, std::string* error) {
     return false;
 }
 
+namespace {
+
+// Whether `path` names the very file that `fd` has open (same device, same inode).
+bool IsOpenAt(int fd, const std::filesystem::path& path) {
+    struct stat open {
+    }, there{};
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::stat(path.c_str(), &there) == 0 &&
+           open.st_dev == there.st_dev && open.st_ino == there.st_ino;
+}
+
+// An exclusive flock on `fd`, without waiting: 0, or the errno of the failure.
+int LockNow(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+int OpenFolder(const std::filesystem::path& folder) {
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The lock file, made where the folder lets us; -1 in a read-only folder without one.
+int OpenLockFile(const std::filesystem::path& folder) {
+    const std::filesystem::path lockFile = folder / SaveFolderLock::kLockFileName;
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM))
+        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+SaveFolderLock::Failure FailureOf(int err) {
+    return err == EWOULDBLOCK ? SaveFolderLock::Failure::AlreadyLocked : SaveFolderLock::Failure::CannotLock;
+}
+
+}  // namespace
+
 std::optional<SaveFolderLock> SaveFolderLock::TryLock(const std::filesystem::path& folder, Failure* why,
                                                       std::string* error) {
-    auto fail = [&](Failure failure, int err) -> std::optional<SaveFolderLock> {
+    auto fail = [&](Failure failure, int err,
+                    std::initializer_list<int> fds) -> std::optional<SaveFolderLock> {
+        for (int fd : fds)
+            if (fd >= 0) ::close(fd);
         if (why) *why = failure;
         if (error) *error = std::strerror(err);
         return std::nullopt;
     };
-    const std::filesystem::path lockFile = folder / kLockFileName;
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
-        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The lock file first, as an earlier version takes it: whichever copy comes second is told.
+    const int file = OpenLockFile(folder);
+    if (file < 0 && errno != EROFS && errno != EACCES && errno != EPERM && errno != ENOENT)
+        return fail(Failure::CannotLock, errno, {});
+    if (file >= 0) {
+        if (const int err = LockNow(file)) return fail(FailureOf(err), err, {file});
     }
-    if (fd < 0) return fail(Failure::CannotLock, errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail(err == EWOULDBLOCK ? Failure::AlreadyLocked : Failure::CannotLock, err);
+    const int dir = OpenFolder(folder);
+    if (dir < 0) return fail(Failure::CannotLock, errno, {file});
+    if (const int err = LockNow(dir)) return fail(FailureOf(err), err, {file, dir});
+    return SaveFolderLock(folder, dir, file);
+}
+
+bool SaveFolderLock::Renew(Failure* why, std::string* error) {
+    auto fail = [&](Failure failure, const std::string& text) {
+        if (why) *why = failure;
+        if (error) *error = text;
+        return false;
+    };
+    if (folderFd_ < 0 || !IsOpenAt(folderFd_, folder_)) {
+        std::string made;
+        if (!CreateSaveFolder(folder_, &made)) return fail(Failure::CannotLock, made);
+        const int dir = OpenFolder(folder_);
+        if (dir < 0) return fail(Failure::CannotLock, std::strerror(errno));
+        if (const int err = LockNow(dir)) {
+            ::close(dir);
+            return fail(FailureOf(err), std::strerror(err));
+        }
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folderFd_ = dir;
     }
-    return SaveFolderLock(folder, fd);
+    // The folder's own lock is what keeps a second copy out; the lock file is taken again where it
+    // can be, for an earlier version's sake.
+    if (fileFd_ < 0 || !IsOpenAt(fileFd_, folder_ / kLockFileName)) {
+        const int file = OpenLockFile(folder_);
+        if (file >= 0 && LockNow(file) == 0) {
+            if (fileFd_ >= 0) ::close(fileFd_);
+            fileFd_ = file;
+        } else if (file >= 0) {
+            ::close(file);
+        }
+    }
+    return true;
 }
 
 SaveFolderLock::SaveFolderLock(SaveFolderLock&& other) noexcept
-    : folder_(std::move(other.folder_)), fd_(std::exchange(other.fd_, -1)) {}
+    : folder_(std::move(other.folder_)),
+      folderFd_(std::exchange(other.folderFd_, -1)),
+      fileFd_(std::exchange(other.fileFd_, -1)) {}
 
 SaveFolderLock& SaveFolderLock::operator=(SaveFolderLock&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        Close();
         folder_ = std::move(other.folder_);
-        fd_ = std::exchange(other.fd_, -1);
+        folderFd_ = std::exchange(other.folderFd_, -1);
+        fileFd_ = std::exchange(other.fileFd_, -1);
     }
     return *this;
 }
 
+void SaveFolderLock::Close() {
+    // Closing the descriptors releases the flocks.
+    if (folderFd_ >= 0) ::close(folderFd_);
+    if (fileFd_ >= 0) ::close(fileFd_);
+    folderFd_ = fileFd_ = -1;
+}
+
 SaveFolderLock::~SaveFolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the flock
+    Close();
 }
 
 bool RemoveGameFiles(const SaveFolderLock& lock, const std::vector<std::string>& names, std::string* error) {

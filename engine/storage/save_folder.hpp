@@ -26,9 +26,11 @@ std::optional<std::filesystem::path> ResolveSaveFolder(
 // Creates the folder and its parents; false (and `error` filled) when that fails.
 bool CreateSaveFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
-// Sole use of a save folder for as long as the object lives: an exclusive flock on the folder's
-// lock file, so that a second copy of the game can tell that one is already running. The lock goes
-// with the process, so a crashed game never leaves the folder locked.
+// Sole use of a save folder for as long as the object lives: an exclusive flock on the folder itself
+// and on its lock file, so that a second copy of the game can tell that one is already running. The
+// folder's own lock holds when the lock file is deleted; the lock file's keeps out an earlier
+// version of the game, which knows only that one. The locks go with the process, so a crashed game
+// never leaves the folder locked.
 class SaveFolderLock {
   public:
     enum class Failure { AlreadyLocked, CannotLock };
@@ -47,11 +49,19 @@ class SaveFolderLock {
 
     const std::filesystem::path& Folder() const { return folder_; }
 
+    // Takes the locks again where their files were deleted or replaced while the game ran: a folder
+    // deleted is made again. False (with the reason) when the folder cannot be had, another copy of
+    // the game having taken it meanwhile (AlreadyLocked) or the folder not being made.
+    bool Renew(Failure* why = nullptr, std::string* error = nullptr);
+
   private:
-    SaveFolderLock(std::filesystem::path folder, int fd) : folder_(std::move(folder)), fd_(fd) {}
+    SaveFolderLock(std::filesystem::path folder, int folderFd, int fileFd)
+        : folder_(std::move(folder)), folderFd_(folderFd), fileFd_(fileFd) {}
+    void Close();
 
     std::filesystem::path folder_;
-    int fd_ = -1;
+    int folderFd_ = -1;  // the folder itself
+    int fileFd_ = -1;    // the lock file, where it could be made
 };
 
 // Starts a save folder afresh (the --fresh option): removes the files named in `names` from the

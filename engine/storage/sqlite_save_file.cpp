@@ -1,7 +1,10 @@
 #include "engine/storage/sqlite_save_file.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
@@ -80,6 +83,22 @@ std::string ImmutableUri(const std::filesystem::path& file) {
 
 }  // namespace
 
+namespace {
+
+// The journal is folded into the file once it holds 16 pages (a commit writes one to three), and
+// cut back to 64 KB after that: it stays a few times the size of the save, even on a small disk.
+constexpr const char* kJournalBound = "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65536";
+
+// What the files of a save are called, after the save file's own name.
+constexpr std::array<const char*, 3> kFileSuffixes{"", "-wal", "-shm"};
+
+bool IsBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
 struct SqliteSaveFile::Connection {
     struct TableStatements {
         Statement replace;
@@ -129,7 +148,8 @@ struct SqliteSaveFile::Connection {
             return nullptr;
         }
         sqlite3_extended_result_codes(conn->db, 1);
-        sqlite3_busy_timeout(conn->db, 2000);
+        // A start may wait for another program; the commits of play are told otherwise.
+        sqlite3_busy_timeout(conn->db, kBusyWaitMillis);
         return conn;
     }
 
@@ -138,8 +158,11 @@ struct SqliteSaveFile::Connection {
         auto conn = Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
         if (!conn) return nullptr;
         if ((failure = conn->Exec("PRAGMA journal_mode=WAL"))) return nullptr;
-        if (!conn->InWalMode())
+        if (!conn->InWalMode()) {
             Log().warn("save file {} keeps a rollback journal: WAL is not available", file.string());
+        } else if ((failure = conn->Exec(kJournalBound))) {
+            return nullptr;
+        }
         if ((failure = conn->Exec("PRAGMA synchronous=FULL"))) return nullptr;
         // SQLite quietly opens a file it may not write read-only; treat that as "not writable yet".
         conn->writable = sqlite3_db_readonly(conn->db, "main") == 0;
@@ -296,6 +319,12 @@ void CreateWithHeader(const std::filesystem::path& file) {
     std::error_code ec;
     for (const char* left : {"", "-wal", "-shm"})
         std::filesystem::remove(made.string() + left, ec);  // a kill's
+    // A journal whose save file was deleted belongs to no save: SQLite would read its pages into the
+    // new file, half of another game.
+    for (const char* journal : {"-wal", "-shm"}) {
+        if (std::filesystem::remove(file.string() + journal, ec))
+            Log().warn("removed {}{}: its save file is gone", file.string(), journal);
+    }
     {
         Failure failure;
         auto conn = SqliteSaveFile::Connection::Open(made.string(),
@@ -345,7 +374,9 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
             if (!conn->writable)
                 Log().error("save file {} is read-only; progress stays in memory until it can be written",
                             file.string());
+            save->ApplyBusyWait(*conn);
             save->db_ = std::move(conn);
+            save->RecordFiles();
             return save;
         }
     }
@@ -375,6 +406,7 @@ std::shared_ptr<SqliteSaveFile> SqliteSaveFile::Open(const std::filesystem::path
 }
 
 SqliteSaveFile::~SqliteSaveFile() {
+    SetWaitsWhenBusy(true);  // the last chance to save: worth a wait
     if (HasUnsavedChanges() && !Commit()) {
         Log().error("save file {} closed with unsaved changes", path_.string());
     }
@@ -409,6 +441,72 @@ void SqliteSaveFile::ApplyDurability(Connection& conn) const {
         Log().warn("save file {}: cannot set how commits reach the disk: {}", path_.string(), f.message);
 }
 
+void SqliteSaveFile::SetWaitsWhenBusy(bool waits) {
+    waitsWhenBusy_ = waits;
+    if (db_) ApplyBusyWait(*db_);
+}
+
+void SqliteSaveFile::ApplyBusyWait(Connection& conn) const {
+    sqlite3_busy_timeout(conn.db, waitsWhenBusy_ ? kBusyWaitMillis : 0);
+}
+
+void SqliteSaveFile::SetFolderKeeper(std::function<bool(std::string* why)> keeper) {
+    keeper_ = std::move(keeper);
+}
+
+void SqliteSaveFile::SetRenewedListener(std::function<void()> renewed) {
+    renewed_ = std::move(renewed);
+}
+
+void SqliteSaveFile::RecordFiles() {
+    if (!db_ || !db_->writable) return;
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (files_[i].known) continue;
+        struct stat st {};
+        if (::stat((path_.string() + kFileSuffixes[i]).c_str(), &st) == 0)
+            files_[i] = {st.st_dev, st.st_ino, true};
+    }
+}
+
+bool SqliteSaveFile::FilesInPlace() const {
+    // The files SQLite has open keep their inodes, so no other file can have taken their numbers.
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (!files_[i].known) continue;
+        struct stat st {};
+        if (::stat((path_.string() + kFileSuffixes[i]).c_str(), &st) != 0 || st.st_dev != files_[i].dev ||
+            st.st_ino != files_[i].ino)
+            return false;
+    }
+    return true;
+}
+
+void SqliteSaveFile::LetGoOfVanishedFiles() {
+    Log().warn(
+        "the save file {} or its journal was deleted or replaced while the game ran; the whole "
+        "game is saved anew",
+        path_.string());
+    // Closed so, SQLite folds the journal into the file it has open and deletes nothing by name: the
+    // names may stand for other files by now.
+    int persist = 1;
+    sqlite3_file_control(db_->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    db_.reset();
+    // A journal of ours still in place belongs to no save any more: left there, it would be read
+    // into the new file.
+    for (size_t i = 1; i < files_.size(); ++i) {
+        const std::string name = path_.string() + kFileSuffixes[i];
+        struct stat st {};
+        if (files_[i].known && ::stat(name.c_str(), &st) == 0 && st.st_dev == files_[i].dev &&
+            st.st_ino == files_[i].ino)
+            ::unlink(name.c_str());
+    }
+    files_ = {};
+    for (auto& table : tables_) {
+        table->cleared_ = true;
+        for (const auto& [key, cell] : table->cells_) table->dirty_.insert(key);
+    }
+    renewing_ = true;
+}
+
 void SqliteSaveFile::SetCommitHooks(std::function<void()> before, std::function<void()> committed) {
     beforeCommit_ = std::move(before);
     committed_ = std::move(committed);
@@ -434,13 +532,28 @@ bool SqliteSaveFile::CopyTo(const std::filesystem::path& copy, std::string* erro
 }
 
 bool SqliteSaveFile::Commit() {
+    const auto started = std::chrono::steady_clock::now();
+    const bool saved = CommitNow();
+    longestCommit_ = std::max(longestCommit_, std::chrono::steady_clock::now() - started);
+    return saved;
+}
+
+bool SqliteSaveFile::CommitNow() {
+    lastFailureBusy_ = false;
     if (beforeCommit_) beforeCommit_();
+    if (db_ && db_->writable && !FilesInPlace()) LetGoOfVanishedFiles();
     if (!HasUnsavedChanges()) {
         lastFailure_.clear();
         return true;
     }
     if (IsReadOnly()) {
         Failure failure;
+        std::string why;
+        if (renewing_ && keeper_ && !keeper_(&why)) {
+            Log().error("cannot save {} anew: {}", path_.string(), why);
+            lastFailure_ = why;
+            return false;
+        }
         // A game that started without a file (a read-only folder) makes it as a first start does.
         std::error_code ec;
         if (!std::filesystem::exists(path_, ec)) CreateWithHeader(path_);
@@ -451,7 +564,9 @@ bool SqliteSaveFile::Commit() {
             lastFailure_ = failure ? InWords(failure) : "the save folder may not be written to";
             return false;
         }
+        ApplyBusyWait(*conn);
         db_ = std::move(conn);
+        files_ = {};
         if (!survivesSystemCrash_) ApplyDurability(*db_);
     }
     Failure failure = db_->Exec("BEGIN IMMEDIATE");
@@ -464,8 +579,15 @@ bool SqliteSaveFile::Commit() {
         // The rollback may have taken back the tables this transaction created: their statements
         // are prepared anew (and the tables made again) by the next try.
         db_->statements.clear();
-        Log().error("saving to {} failed: {}", path_.string(), failure.message);
         lastFailure_ = InWords(failure);
+        lastFailureBusy_ = IsBusy(failure.code);
+        if (lastFailureBusy_ && !waitsWhenBusy_) {
+            // Tried again on a later frame; the player hears of it if it lasts.
+            ++busyCommits_;
+            Log().debug("saving to {} put off: {}", path_.string(), failure.message);
+            return false;
+        }
+        Log().error("saving to {} failed: {}", path_.string(), failure.message);
         return false;
     }
     for (auto& table : tables_) {
@@ -473,7 +595,9 @@ bool SqliteSaveFile::Commit() {
         table->cleared_ = false;
     }
     lastFailure_.clear();
+    RecordFiles();
     if (committed_) committed_();
+    if (std::exchange(renewing_, false) && renewed_) renewed_();
     return true;
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+#include <sys/types.h>
+
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,7 +21,11 @@ namespace engine {
 // mirrored in memory. Reads and writes touch only the mirror; Commit() writes every change made
 // since the last successful commit, of every table, in one transaction. A failed commit leaves the
 // file as it was and keeps the changes for the next try, so a full disk or a read-only folder costs
-// nothing but the wait. All SQLite calls of the game live in sqlite_save_file.cpp.
+// nothing but the wait. A commit never waits for another program that holds the file (unless told
+// to, for an app's last save): it fails at once and is tried again on a later frame. A save file or
+// journal deleted or replaced while the game runs is noticed at the next commit, which writes the
+// whole state into new files. The journal is folded into the file every few pages, so that it stays
+// small. All SQLite calls of the game live in sqlite_save_file.cpp.
 class SqliteSaveFile {
   public:
     // A new file is made under its name with this added, then renamed into place.
@@ -88,6 +96,28 @@ class SqliteSaveFile {
     bool CopyTo(const std::filesystem::path& copy, std::string* error);
     // True while the file could not be opened for writing; each Commit() tries again.
     bool IsReadOnly() const;
+
+    // Whether the files at the save's paths are still the ones this store writes: false once the
+    // save file or a journal file was deleted (its folder with it, say) or another file stands in
+    // its place. The next Commit() then lets go of them and writes the whole state anew.
+    bool FilesInPlace() const;
+    // Called by such a commit before it makes the new files: readies their folder (made again, and
+    // locked again); false, with the reason in words, when it cannot be had.
+    void SetFolderKeeper(std::function<bool(std::string* why)> keeper);
+    // Called once such a commit is on disk, so that the player can be told.
+    void SetRenewedListener(std::function<void()> renewed);
+
+    // Whether a commit that finds the file held by another program waits up to kBusyWaitMillis for
+    // it (an app's last save; the closing commit always does) or fails at once (the default: the
+    // game plays on and tries again on a later frame).
+    void SetWaitsWhenBusy(bool waits);
+    static constexpr int kBusyWaitMillis = 2000;
+    // Whether the last Commit() failed because another program held the file.
+    bool LastFailureWasBusy() const { return lastFailureBusy_; }
+    // What the commits cost the frames that made them: the longest one, and how many were put off
+    // because the file was busy.
+    std::chrono::nanoseconds LongestCommit() const { return longestCommit_; }
+    long BusyCommits() const { return busyCommits_; }
     const std::filesystem::path& Path() const { return path_; }
 
     struct Connection;  // the SQLite handle and its prepared statements
@@ -95,13 +125,30 @@ class SqliteSaveFile {
   private:
     explicit SqliteSaveFile(std::filesystem::path path);
     void ApplyDurability(Connection& conn) const;
+    void ApplyBusyWait(Connection& conn) const;
+    bool CommitNow();
+    // The files' identities (device and inode) while they are ours: the file, "-wal", "-shm".
+    struct FileId {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        bool known = false;
+    };
+    void RecordFiles();
+    void LetGoOfVanishedFiles();
 
     std::filesystem::path path_;
     std::unique_ptr<Connection> db_;
     std::vector<std::unique_ptr<Table>> tables_;
     std::string lastFailure_;
-    std::function<void()> beforeCommit_, committed_;
+    bool lastFailureBusy_ = false;
+    std::function<void()> beforeCommit_, committed_, renewed_;
+    std::function<bool(std::string*)> keeper_;
     bool survivesSystemCrash_ = true;
+    bool waitsWhenBusy_ = false;
+    std::array<FileId, 3> files_;
+    bool renewing_ = false;  // the files vanished: the next commit writes everything anew
+    std::chrono::nanoseconds longestCommit_{0};
+    long busyCommits_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The real game on a save folder that fills up, or turns read-only, in the middle of play: it plays
-// on, tells the player, saves again by itself once it can, and nothing stored is damaged. The save
-// folder is a small tmpfs of its own in a private mount namespace (`unshare -m`, as root); the
-// script waits at named pipes while the test fills or locks the folder.
+// on, tells the player, saves again by itself once it can, and nothing stored is damaged. And on a
+// small disk its journal never fills it. The save folder is a small tmpfs of its own in a private
+// mount namespace (`unshare -m`, as root); the script waits at named pipes while the test fills or
+// locks the folder.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,32 @@ std::vector<json> Dumps(const std::string& text) {
     return dumps;
 }
 
+// The game's command line, its save folder "$SAVE".
+std::string GameCommand() {
+    return "MERGELINGS_DATA='" + std::string(MERGELINGS_SOURCE_DIR) + "/tests/scenarios/data' '" +
+           MERGELINGS_BINARY + "' --headless --seed 7 --save-dir \"$SAVE\"";
+}
+
+// Runs the shell commands `body` with $SAVE a tmpfs of `size` of its own (in DIR/save), GAME the
+// game's command; the exit status of the whole, 77 where no folder can be mounted here.
+testing_support::GameRun OnTmpfs(const std::string& dir, const std::string& size, const std::string& body) {
+    const std::string shell = Substitute(Substitute(Substitute(R"(
+set -u
+SAVE=DIR/save
+mkdir -p "$SAVE"
+mount -t tmpfs -o size=SIZE,mode=755 mergelings-test "$SAVE" || exit 77
+)" + body,
+                                                               "SIZE", size),
+                                                    "GAME", GameCommand()),
+                                         "DIR", dir);
+    const std::string driver = WriteFile(dir, "driver.sh", shell);
+    return RunGame("/usr/bin/env", "timeout 1200 unshare -m --propagation private bash '" + driver + "'");
+}
+
+bool CannotMount(const testing_support::GameRun& r) {
+    return r.status == 77 || (r.status == 1 && r.err.find("unshare") != std::string::npos);
+}
+
 class DiskFaultTest : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(DiskFaultTest, TheGamePlaysOnTellsThePlayerAndSavesAgainByItself) {
@@ -73,14 +100,7 @@ quit
 )",
                                                   "DIR", dir));
     const std::string again = WriteFile(dir, "again.scn", "frames 1\ndump\n");
-    const std::string game = "MERGELINGS_DATA='" + std::string(MERGELINGS_SOURCE_DIR) +
-                             "/tests/scenarios/data' '" + MERGELINGS_BINARY +
-                             "' --headless --seed 7 --save-dir \"$SAVE\"";
-    const std::string shell = Substitute(Substitute(Substitute(Substitute(R"(
-set -u
-SAVE=DIR/save
-mkdir -p "$SAVE"
-mount -t tmpfs -o size=1m,mode=755 mergelings-test "$SAVE" || exit 77
+    const std::string body = Substitute(Substitute(Substitute(Substitute(R"(
 mkfifo DIR/reached DIR/go
 GAME --script 'PLAY' >DIR/play.out 2>DIR/play.err &
 game=$!
@@ -91,16 +111,12 @@ wait $game; echo "play $?" >DIR/status
 GAME --script 'AGAIN' >DIR/again.out 2>DIR/again.err; echo "again $?" >>DIR/status
 ls "$SAVE" >DIR/files
 )",
-                                                                          "BEGIN", f.begin),
-                                                               "END", f.end),
-                                                    "GAME", game),
-                                         "DIR", dir);
-    const std::string driver =
-        WriteFile(dir, "driver.sh", Substitute(Substitute(shell, "PLAY", play), "AGAIN", again));
-    const auto r =
-        RunGame("/usr/bin/env", "timeout 300 unshare -m --propagation private bash '" + driver + "'");
-    if (r.status == 77 || (r.status == 1 && r.err.find("unshare") != std::string::npos))
-        GTEST_SKIP() << "this machine cannot mount a folder of its own: " << r.err;
+                                                                         "BEGIN", f.begin),
+                                                              "END", f.end),
+                                                   "PLAY", play),
+                                        "AGAIN", again);
+    const auto r = OnTmpfs(dir, "1m", body);
+    if (CannotMount(r)) GTEST_SKIP() << "this machine cannot mount a folder of its own: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(ReadText(dir + "/status"), "play 0\nagain 0\n")
         << ReadText(dir + "/play.err") << ReadText(dir + "/again.err");
@@ -138,5 +154,64 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"ReadOnly", "mount --bind \"$SAVE\" \"$SAVE\" && mount -o remount,bind,ro \"$SAVE\"",
               "umount \"$SAVE\"", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SmallDisk {
+    const char* name;
+    const char* size;  // of the disk the save folder is alone on
+    int days;          // of play on it, and
+    int seconds;       // seconds
+};
+
+void PrintTo(const SmallDisk& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SmallDiskTest : public ::testing::TestWithParam<SmallDisk> {};
+
+// Three monsters fly laps all along, so that the game has a save to make every second; the journal
+// is folded into the save file often enough that the two, with the journal's index, fit the disk
+// at every moment: no save fails, and the next start finds it all.
+TEST_P(SmallDiskTest, TheJournalNeverFillsIt) {
+    const SmallDisk& c = GetParam();
+    const std::string dir = TempFolder(std::string("small-disk-") + c.name);
+    std::string script = R"(click buy
+click buy
+click buy
+drag-place 0 battle
+drag-place 1 battle
+drag-place 2 battle
+wait 1
+dump
+)";
+    for (int d = 0; d < c.days; ++d) script += "wait 86400\n";
+    script += "wait " + std::to_string(c.seconds) + "\ndump\nquit\n";
+    const std::string play = WriteFile(dir, "play.scn", script);
+    const std::string again = WriteFile(dir, "again.scn", "frames 1\ndump\n");
+    const auto r = OnTmpfs(dir, c.size,
+                           Substitute(Substitute(R"(
+GAME --script 'PLAY' >DIR/play.out 2>DIR/play.err; echo "play $?" >DIR/status
+GAME --script 'AGAIN' >DIR/again.out 2>DIR/again.err; echo "again $?" >>DIR/status
+)",
+                                                 "PLAY", play),
+                                      "AGAIN", again));
+    if (CannotMount(r)) GTEST_SKIP() << "this machine cannot mount a folder of its own: " << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(ReadText(dir + "/status"), "play 0\nagain 0\n") << ReadText(dir + "/play.err");
+    const std::vector<json> dumps = Dumps(ReadText(dir + "/play.out"));
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["board"].size(), dumps[1]["board"].size());
+    EXPECT_NE(dumps[0]["coins"], dumps[1]["coins"]) << "the monsters flew and earned";
+    EXPECT_TRUE(dumps[1]["toasts"].empty()) << dumps[1]["toasts"];
+    EXPECT_TRUE(dumps[1]["log_errors"].empty()) << dumps[1]["log_errors"];
+    const std::vector<json> back = Dumps(ReadText(dir + "/again.out"));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]["coin_groups"], dumps[1]["coin_groups"]);
+    EXPECT_EQ(back[0]["board_text"], dumps[1]["board_text"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SmallDiskTest,
+                         ::testing::Values(SmallDisk{"TenMinutesOn200KB", "200k", 0, 600},
+                                           SmallDisk{"ThirtyDaysOn1MB", "1m", 30, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,4 +53,20 @@ std::optional<std::string> RawSqlText(const std::filesystem::path& file, const s
     });
 }
 
+RawWriteLock::RawWriteLock(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, 2000);
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    }
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    Release();
+    throw std::runtime_error("cannot take the write lock of " + file.string() + ": " + message);
+}
+
+void RawWriteLock::Release() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);  // the open transaction is rolled back
+    db_ = nullptr;
+}
+
 }  // namespace testing_support

@@ -122,6 +122,36 @@ TEST(SaveFolderLockTest, AMissingFolderCannotBeLocked) {
     EXPECT_FALSE(error.empty());
 }
 
+// The folder's own lock keeps a second copy out when the lock file is deleted; Renew() makes the
+// lock file again, and a folder deleted and its lock with it are made and taken again, unless
+// another copy took the new folder first.
+TEST(SaveFolderLockTest, HoldsWhenItsFileIsDeletedAndIsTakenAgainWhenTheFolderGoes) {
+    TempDir dir;
+    const auto folder = dir / "save";
+    ASSERT_TRUE(engine::CreateSaveFolder(folder));
+    auto lock = SaveFolderLock::TryLock(folder);
+    ASSERT_TRUE(lock);
+    std::filesystem::remove(folder / SaveFolderLock::kLockFileName);
+    SaveFolderLock::Failure why{};
+    EXPECT_FALSE(SaveFolderLock::TryLock(folder, &why));
+    EXPECT_EQ(why, SaveFolderLock::Failure::AlreadyLocked);
+    EXPECT_TRUE(lock->Renew());
+    EXPECT_TRUE(std::filesystem::exists(folder / SaveFolderLock::kLockFileName));
+
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(lock->Renew());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(SaveFolderLock::TryLock(folder, &why));
+    EXPECT_EQ(why, SaveFolderLock::Failure::AlreadyLocked);
+
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(engine::CreateSaveFolder(folder));
+    auto second = SaveFolderLock::TryLock(folder);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(lock->Renew(&why));
+    EXPECT_EQ(why, SaveFolderLock::Failure::AlreadyLocked);
+}
+
 TEST(SaveFolderFreshStart, RemovesTheNamedFilesOnlyAndLeavesFoldersOfTheirName) {
     TempDir dir;
     std::ofstream(dir / "game.db") << "x";

@@ -164,6 +164,55 @@ TEST_F(SaveFile, AFileWithADamagedPageIsNeitherOpenedNorTouched) {
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes) << "the file was changed";
 }
 
+// The save file or a journal file deleted behind the store's back: noticed, and the next commit
+// writes every value anew, not only the changed ones.
+class VanishingSaveFile : public SaveFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VanishingSaveFile, IsNoticedAndTheNextCommitWritesEverythingAnew) {
+    auto store = OpenSqlitePreferenceStore(dir.Path());
+    ASSERT_TRUE(store);
+    int renewed = 0;
+    store->File()->SetRenewedListener([&] { ++renewed; });
+    store->SetInt("level", 3);
+    store->SetString("board", "b");
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(store->File()->FilesInPlace());
+    ASSERT_TRUE(std::filesystem::remove(File().string() + GetParam()));
+    EXPECT_FALSE(store->File()->FilesInPlace());
+    store->SetInt("coins", 5);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(renewed, 1);
+    EXPECT_TRUE(store->File()->FilesInPlace());
+    EXPECT_EQ(Stored("level"), "3");
+    EXPECT_EQ(Stored("board"), "b");
+    EXPECT_EQ(Stored("coins"), "5");
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(renewed, 1) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, VanishingSaveFile, ::testing::Values("", "-wal", "-shm"),
+                         [](const auto& info) { return std::string(*info.param ? info.param + 1 : "db"); });
+
+// Another program holding the write lock: the commit fails at once, says why, and the changes wait
+// for the next one.
+TEST_F(SaveFile, ACommitThatFindsTheFileBusyFailsAtOnceAndTheNextOneSaves) {
+    auto store = OpenSqlitePreferenceStore(dir.Path());
+    ASSERT_TRUE(store);
+    store->SetInt("coins", 1);
+    ASSERT_TRUE(store->Save());
+    {
+        testing_support::RawWriteLock other(File());
+        store->SetInt("coins", 2);
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(store->File()->LastFailureWasBusy());
+        EXPECT_EQ(store->SaveFailure(), "another program holds the save file");
+        EXPECT_EQ(store->File()->BusyCommits(), 1);
+    }
+    EXPECT_TRUE(store->Save());
+    EXPECT_FALSE(store->File()->LastFailureWasBusy());
+    EXPECT_EQ(Stored("coins"), "2");
+}
+
 // A full disk, as the process sees it: writes beyond a size fail. Run in a child because the limit
 // applies to the whole process.
 TEST_F(SaveFile, AFailedSaveKeepsValuesInMemoryDamagesNothingAndIsRetried) {
