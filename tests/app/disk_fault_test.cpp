@@ -5,6 +5,7 @@
 // locks the folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -168,6 +169,17 @@ void PrintTo(const SmallDisk& c, std::ostream* os) {
 
 class SmallDiskTest : public ::testing::TestWithParam<SmallDisk> {};
 
+// The sanitizer build plays ten times slower: there three of the days show the journal folded
+// often enough (it is folded every few seconds, so each day is as the first), and the release build
+// plays all of them.
+int PlayedDays(int days) {
+#if defined(__SANITIZE_ADDRESS__)
+    return std::min(days, 3);
+#else
+    return days;
+#endif
+}
+
 // Three monsters fly laps all along, so that the game has a save to make every second; the journal
 // is folded into the save file often enough that the two, with the journal's index, fit the disk
 // at every moment: no save fails, and the next start finds it all.
@@ -183,7 +195,7 @@ drag-place 2 battle
 wait 1
 dump
 )";
-    for (int d = 0; d < c.days; ++d) script += "wait 86400\n";
+    for (int d = 0; d < PlayedDays(c.days); ++d) script += "wait 86400\n";
     script += "wait " + std::to_string(c.seconds) + "\ndump\nquit\n";
     const std::string play = WriteFile(dir, "play.scn", script);
     const std::string again = WriteFile(dir, "again.scn", "frames 1\ndump\n");
