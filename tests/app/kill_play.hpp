@@ -16,10 +16,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "economy/big_part_number.hpp"
@@ -30,6 +33,26 @@
 extern char** environ;
 
 namespace kill_play {
+
+// Plays trial 0, 1, ... count-1 with `atOnce` of them at a time, each on the first worker free.
+inline void PlayTrials(int count, int atOnce, const std::function<void(int)>& play) {
+    std::mutex next;
+    int taken = 0;
+    auto work = [&] {
+        for (;;) {
+            int trial;
+            {
+                std::lock_guard lock(next);
+                if (taken == count) return;
+                trial = taken++;
+            }
+            play(trial);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < atOnce; ++i) workers.emplace_back(work);
+    for (std::thread& w : workers) w.join();
+}
 
 namespace fs = std::filesystem;
 using nlohmann::json;

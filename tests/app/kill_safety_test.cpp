@@ -89,31 +89,19 @@ TEST_P(KillSafetyTest, AfterASigkillAtAnyMomentTheGameComesBackAsItWasAtOneMomen
             trials[i].killAfter = 10 * stretchSeconds * within(random);
         }
     }
-    std::mutex next;
-    int taken = 0;
-    auto work = [&] {
-        for (;;) {
-            Trial* trial;
-            {
-                std::lock_guard lock(next);
-                if (taken == kTrials) return;
-                trial = &trials[taken++];
-            }
-            const std::string base = dir + "/trial" + std::to_string(trial->index);
-            const std::string save = base + "-save";
-            {
-                GameProcess game(args(script, save, true), data, base + ".out", base + ".err");
-                if (trial->afterBytes)
-                    GameProcess::WaitForOutput(base + ".out", *trial->afterBytes, std::chrono::minutes(2));
-                std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
-                trial->killed = game.Kill();
-            }
-            trial->back = ComeBack(args(look, save, false), data, base);
+    PlayTrials(kTrials, kAtOnce, [&](int i) {
+        Trial* trial = &trials[i];
+        const std::string base = dir + "/trial" + std::to_string(trial->index);
+        const std::string save = base + "-save";
+        {
+            GameProcess game(args(script, save, true), data, base + ".out", base + ".err");
+            if (trial->afterBytes)
+                GameProcess::WaitForOutput(base + ".out", *trial->afterBytes, std::chrono::minutes(2));
+            std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
+            trial->killed = game.Kill();
         }
-    };
-    std::vector<std::thread> workers;
-    for (int i = 0; i < kAtOnce; ++i) workers.emplace_back(work);
-    for (std::thread& w : workers) w.join();
+        trial->back = ComeBack(args(look, save, false), data, base);
+    });
 
     int killed = 0;
     for (const Trial& trial : trials) {

@@ -94,49 +94,37 @@ TEST_P(KillVanishTest, FilesDeletedAtRandomMomentsThenAKillLoseAtMostTheLastSeco
         trials[i].taken = static_cast<int>(random() % std::size(kTaken));
         trials[i].killAfter = 10 * stretchSeconds * within(random);
     }
-    std::mutex next;
-    int taken = 0;
-    auto work = [&] {
-        for (;;) {
-            Trial* trial;
-            {
-                std::lock_guard lock(next);
-                if (taken == count) return;
-                trial = &trials[taken++];
-            }
-            const std::string base = dir + "/trial" + std::to_string(trial->index);
-            const std::string save = base + "-save";
-            {
-                GameProcess game(args(script, save, true), data, base + ".out", base + ".err");
-                GameProcess::WaitForOutput(base + ".out", trial->afterBytes, std::chrono::minutes(2));
-                const size_t before = LineEnds(base + ".out").size();
-                const std::string name = kTaken[trial->taken];
-                std::error_code ec;
-                if (name.empty())
-                    fs::remove_all(save, ec);
-                else
-                    fs::remove(fs::path(save) / name, ec);
-                const size_t seen = LineEnds(base + ".out").size();
-                const size_t until = std::min(seen + kDumpsToNotice, lineEnds.size());
-                GameProcess::WaitForOutput(base + ".out", lineEnds[until - 1], std::chrono::minutes(2));
-                std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
-                trial->killed = game.Kill();
-                const std::vector<json> written = Dumps(base + ".out");
-                for (size_t k = std::max<size_t>(before, 1); k < written.size(); ++k) {
-                    if (written[k]["toasts"].dump().find(app::kSavedAnewToast) != std::string::npos) break;
-                    if (written[k]["frame"].is_number() && written[k - 1]["frame"].is_number() &&
-                        written[k]["frame"].get<long>() < written[k - 1]["frame"].get<long>()) {
-                        trial->betweenSessions = name.empty() || name == "mergelings.db";
-                        break;
-                    }
+    PlayTrials(count, kAtOnce, [&](int i) {
+        Trial* trial = &trials[i];
+        const std::string base = dir + "/trial" + std::to_string(trial->index);
+        const std::string save = base + "-save";
+        {
+            GameProcess game(args(script, save, true), data, base + ".out", base + ".err");
+            GameProcess::WaitForOutput(base + ".out", trial->afterBytes, std::chrono::minutes(2));
+            const size_t before = LineEnds(base + ".out").size();
+            const std::string name = kTaken[trial->taken];
+            std::error_code ec;
+            if (name.empty())
+                fs::remove_all(save, ec);
+            else
+                fs::remove(fs::path(save) / name, ec);
+            const size_t seen = LineEnds(base + ".out").size();
+            const size_t until = std::min(seen + kDumpsToNotice, lineEnds.size());
+            GameProcess::WaitForOutput(base + ".out", lineEnds[until - 1], std::chrono::minutes(2));
+            std::this_thread::sleep_for(std::chrono::duration<double>(trial->killAfter));
+            trial->killed = game.Kill();
+            const std::vector<json> written = Dumps(base + ".out");
+            for (size_t k = std::max<size_t>(before, 1); k < written.size(); ++k) {
+                if (written[k]["toasts"].dump().find(app::kSavedAnewToast) != std::string::npos) break;
+                if (written[k]["frame"].is_number() && written[k - 1]["frame"].is_number() &&
+                    written[k]["frame"].get<long>() < written[k - 1]["frame"].get<long>()) {
+                    trial->betweenSessions = name.empty() || name == "mergelings.db";
+                    break;
                 }
             }
-            trial->back = ComeBack(args(look, save, false), data, base);
         }
-    };
-    std::vector<std::thread> workers;
-    for (int i = 0; i < kAtOnce; ++i) workers.emplace_back(work);
-    for (std::thread& w : workers) w.join();
+        trial->back = ComeBack(args(look, save, false), data, base);
+    });
 
     int killed = 0, betweenSessions = 0;
     for (const Trial& trial : trials) {
